@@ -1,0 +1,29 @@
+# The two everyday commands: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+BUILD_RELEASE ?= build/release
+BUILD_TEST ?= build/test
+
+.PHONY: run test deps build build-test clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD_RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_WERROR=OFF
+	cmake --build $(BUILD_RELEASE) --target vantorel -j $(JOBS)
+
+run: build
+	$(BUILD_RELEASE)/ui/main/vantorel
+
+# Tests run in a debug build with warnings as errors and the address and
+# undefined-behaviour sanitizers on.
+build-test: deps
+	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DVANTOREL_WERROR=ON -DVANTOREL_SANITIZE=ON
+	cmake --build $(BUILD_TEST) -j $(JOBS)
+
+test: build-test
+	cd $(BUILD_TEST) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace vantorel {
+
+// The five shapes of cboShape, in list order.
+inline constexpr std::array<std::string_view, 5> kShapeNames = {
+    "Rectangular with a flat roof",
+    "Rectangular with a pitched gabled roof",
+    "Rectangular with a pitched hipped roof",
+    "Cylindrical",
+    "Complex with a known collection area",
+};
+
+struct FactorOption {
+    std::string_view control;  // objectName of the option button
+    std::string_view text;
+    float value;
+    int width;  // option button width in twips
+};
+
+struct FactorTable {
+    char letter;                    // 'A'..'E'
+    std::string_view pageCaption;   // tab caption, also the "Choose an option" title
+    std::string_view frameName;
+    std::string_view frameCaption;
+    std::string_view summaryCaption;
+    std::string_view summaryCaptionLabel;  // objectName of the Summary caption label
+    std::string_view summaryValueLabel;    // objectName of the Summary value label
+    std::string_view labelName;     // value label, "Multiplying factor = ..."
+    std::string_view continueName;
+    int continueWidth;              // twips
+    std::string_view continueTooltip;
+    std::string_view continueHint;  // status-bar hint
+    std::span<const FactorOption> options;  // top to bottom
+};
+
+// Factors A..E (Tables 8 to 12 of BS 6651).
+const std::array<FactorTable, 5>& factorTables();
+
+inline constexpr std::string_view kFactorLabelPrefix = "Multiplying factor = ";
+
+// UK list List1: flash densities read off the map, flashes per km² per year.
+struct UkEntry {
+    std::string_view text;
+    float density;
+};
+const std::array<UkEntry, 16>& ukFlashDensities();
+
+// World list List2: thunderstorm days per year and the flash density each stands for.
+struct WorldEntry {
+    std::string_view text;
+    float days;
+    float density;
+};
+const std::array<WorldEntry, 9>& worldThunderstormDays();
+
+}  // namespace vantorel

@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD_RELEASE ?= build/release
 BUILD_TEST ?= build/test
 
-.PHONY: run test deps build build-test clean
+.PHONY: run test fuzz deps build build-test clean
 
 deps:
 	@scripts/install-deps
@@ -24,6 +24,17 @@ build-test: deps
 test: build-test
 	cd $(BUILD_TEST) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	  ctest --output-on-failure -j $(JOBS)
+
+# Fuzzes the core with libFuzzer for FUZZ_SECONDS; a failing input is written to
+# build/fuzz/ and belongs in tests/fuzz/regressions/ once fixed.
+FUZZ_SECONDS ?= 60
+BUILD_FUZZ ?= build/fuzz
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_FUZZ=ON -DVANTOREL_BUILD_UI=OFF
+	cmake --build $(BUILD_FUZZ) --target core_fuzz -j $(JOBS)
+	mkdir -p $(BUILD_FUZZ)/corpus
+	cd $(BUILD_FUZZ) && ./tests/fuzz/core_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=512 -print_final_stats=1 \
+	  corpus $(CURDIR)/tests/fuzz/seeds $(CURDIR)/tests/fuzz/regressions
 
 clean:
 	rm -rf build

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+#include <variant>
+
+class QPaintDevice;
+class QSvgRenderer;
+
+namespace vantorel {
+
+// A column stop: moves to column n (1 is the left edge; one column is the average
+// character width of the current font), or to column n of the next line when the
+// position already stands past it.
+struct Tab {
+    int column;
+};
+
+// A print item: a text drawn unchanged (a CR LF inside ends the line), a number
+// drawn as its number text, or a column stop.
+using PrintItem = std::variant<QString, float, Tab>;
+
+enum class LineEnd { Ends, Continues };
+
+// A page on which lines of text run downwards from a current position, in twips from
+// the top-left corner of the printable area. Once a step fails, every later step does
+// nothing, so a composition can simply run on and look at failed() at the end.
+class PageSurface {
+public:
+    explicit PageSurface(char decimalSeparator);
+    virtual ~PageSurface() = default;
+    PageSurface(const PageSurface&) = delete;
+    PageSurface& operator=(const PageSurface&) = delete;
+
+    void setFontName(const QString& name);
+    void setFontSize(double points);
+    void setFontBold(bool bold);
+    const QFont& font() const { return m_font; }
+
+    double currentX() const { return m_x; }
+    double currentY() const { return m_y; }
+    void setCurrentX(double twips) { m_x = twips; }
+    void setCurrentY(double twips) { m_y = twips; }
+
+    // The print statement: draws the items from the current position, then ends the
+    // line (x to 0, y one line height down) or leaves the position after the last item.
+    void print(std::initializer_list<PrintItem> items, LineEnd end = LineEnd::Ends);
+    // The whole picture scaled to the rectangle (twips).
+    void paintPicture(QSvgRenderer& picture, const QRectF& twipsRect);
+    // Finishes the page; the next one starts at (0, 0).
+    void newPage();
+    // Ends the document; after newPage() it adds no empty page.
+    void endDoc();
+    bool failed() const { return m_failed; }
+
+    // Measured in the current font on this surface's device, in twips.
+    double lineHeight() const;
+    double textWidth(const QString& text) const;
+    double columnX(int column) const;
+
+    // Text about to be drawn with its line reaching below `limit` first calls
+    // `overflow`, which is expected to finish the page; the text then goes on at the
+    // top of the next page in the same font and column.
+    void setBodyLimit(double limit, std::function<void()> overflow);
+    void clearBodyLimit();
+
+protected:
+    // The device whose font metrics lay out the page.
+    virtual const QPaintDevice& metricsDevice() const = 0;
+    // Each returns false on failure.
+    virtual bool drawText(double x, double y, const QString& text) = 0;  // top-left, twips
+    virtual bool drawPicture(QSvgRenderer& picture, const QRectF& twipsRect) = 0;
+    virtual bool finishPage() = 0;
+    virtual bool finishDocument() = 0;
+
+    double twipsPerPixel() const;
+
+private:
+    void printText(const QString& text);
+    void drawSegment(const QString& segment);
+    void endLine();
+    void check(bool ok);
+
+    QFont m_font;
+    char m_decimalSeparator;
+    double m_x = 0;
+    double m_y = 0;
+    bool m_failed = false;
+    double m_limit = 0;
+    std::function<void()> m_overflow;
+};
+
+}  // namespace vantorel

@@ -1,0 +1,83 @@
+#include "report/printersurface.h"
+
+#include <QFontMetricsF>
+#include <QPrinter>
+#include <QSvgRenderer>
+
+namespace vantorel {
+
+PrinterSurface::PrinterSurface(QPrinter& printer, char decimalSeparator)
+    : PageSurface(decimalSeparator), m_printer(printer)
+{
+}
+
+PrinterSurface::~PrinterSurface()
+{
+    if (m_painter.isActive()) {
+        if (!m_ended)
+            m_printer.abort();
+        m_painter.end();
+    }
+}
+
+const QPaintDevice& PrinterSurface::metricsDevice() const
+{
+    return m_printer;
+}
+
+bool PrinterSurface::ready()
+{
+    if (!m_painter.isActive()) {
+        if (m_ended || !m_painter.begin(&m_printer))
+            return false;
+        m_pageFinished = false;
+    }
+    if (m_pageFinished) {
+        if (!m_printer.newPage())
+            return false;
+        m_pageFinished = false;
+    }
+    return true;
+}
+
+QPointF PrinterSurface::toDevice(double x, double y) const
+{
+    return {x * m_printer.logicalDpiX() / 1440.0, y * m_printer.logicalDpiY() / 1440.0};
+}
+
+bool PrinterSurface::drawText(double x, double y, const QString& text)
+{
+    if (!ready())
+        return false;
+    m_painter.setFont(QFont(font(), &m_printer));
+    const QFontMetricsF metrics(font(), &m_printer);
+    m_painter.drawText(toDevice(x, y) + QPointF(0, metrics.ascent()), text);
+    return true;
+}
+
+bool PrinterSurface::drawPicture(QSvgRenderer& picture, const QRectF& twipsRect)
+{
+    if (!picture.isValid() || !ready())
+        return false;
+    picture.setAspectRatioMode(Qt::IgnoreAspectRatio);
+    picture.render(&m_painter, QRectF(toDevice(twipsRect.left(), twipsRect.top()),
+                                      toDevice(twipsRect.right(), twipsRect.bottom())));
+    return true;
+}
+
+bool PrinterSurface::finishPage()
+{
+    // A page that nothing was drawn on still counts as a page of the document.
+    if (!ready())
+        return false;
+    m_pageFinished = true;
+    return true;
+}
+
+bool PrinterSurface::finishDocument()
+{
+    m_ended = true;
+    return !m_painter.isActive() || m_painter.end();
+}
+
+}  // namespace vantorel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "report/pagesurface.h"
+
+#include <QPainter>
+
+class QPrinter;
+
+namespace vantorel {
+
+// The page surface on a printer. The document begins with the first thing drawn;
+// a finished page is only followed by a new one when more is drawn, so ending the
+// document right after a page adds no empty page. A document left unfinished by a
+// failure is aborted.
+class PrinterSurface final : public PageSurface {
+public:
+    PrinterSurface(QPrinter& printer, char decimalSeparator);
+    ~PrinterSurface() override;
+
+protected:
+    const QPaintDevice& metricsDevice() const override;
+    bool drawText(double x, double y, const QString& text) override;
+    bool drawPicture(QSvgRenderer& picture, const QRectF& twipsRect) override;
+    bool finishPage() override;
+    bool finishDocument() override;
+
+private:
+    bool ready();
+    QPointF toDevice(double x, double y) const;
+
+    QPrinter& m_printer;
+    QPainter m_painter;
+    bool m_pageFinished = false;
+    bool m_ended = false;
+};
+
+}  // namespace vantorel

@@ -1,0 +1,236 @@
+#include "report/printreport.h"
+
+#include "core/assessment.h"
+#include "report/printdialog.h"
+#include "report/printersurface.h"
+#include "report/reportconfig.h"
+#include "ui/common/clock.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPrinter>
+#include <QScopeGuard>
+
+#include <algorithm>
+
+namespace vantorel {
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const QString CrLf = u"\r\n"_s;
+
+constexpr QRectF kLogoRect(9000, 500, 1845, 2385);
+constexpr double kLetterheadX = 9000;
+constexpr double kLetterheadY = 3200;
+constexpr double kLetterheadGap = 25;
+constexpr double kFooterX = 3000;
+constexpr double kFooterY = 15000;
+// Body text must end this far above the footer, else it goes on on the next page.
+constexpr double kBodyLimit = kFooterY - 240;
+
+QString text(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+char localDecimalSeparator()
+{
+    const QString point = QLocale().decimalPoint();
+    return point.size() == 1 && point.front().unicode() < 0x80 ? char(point.front().unicode())
+                                                                : '.';
+}
+
+class ReportPage {
+public:
+    ReportPage(PageSurface& surface, const ReportSources& sources, const Clock& clock)
+        : s(surface), a(sources.assessment), sheet(sources.sheet), details(sources.details),
+          logo(sources.logo), clock(clock)
+    {
+    }
+
+    // One copy: the body, with the letterhead on its first page and the footer on
+    // every page.
+    void compose()
+    {
+        firstPageOfCopy = true;
+        s.setBodyLimit(kBodyLimit, [this] { endPage(); });
+        body();
+        s.clearBodyLimit();
+        endPage();
+    }
+
+private:
+    void body()
+    {
+        s.setFontName(u"Arial"_s);                                                    // 1
+        s.setFontSize(13);
+        s.setFontBold(true);
+        s.print({CrLf});
+        s.print({Tab{9}, u"Lightning Protection Calculations - Structural Risk Assessment "_s,
+                 CrLf, CrLf});                                                        // 2
+        s.setFontSize(9);                                                             // 3
+        s.print({Tab{10}, u"Project Details"_s, CrLf});
+        s.setFontBold(false);                                                         // 4
+        s.print({Tab{15}, u"Company name:"_s, Tab{45}, details.company});
+        s.print({Tab{15}, u"Contact name:"_s, Tab{45}, details.contact});             // 5
+        s.print({Tab{15}, u"Tel:"_s, Tab{45}, details.telephone});                    // 6
+        s.print({Tab{15}, u"Fax:"_s, Tab{45}, details.fax});                          // 7
+        s.print({Tab{15}, u"Project name:"_s, Tab{45}, details.projectName});         // 8
+        s.print({Tab{15}, u"Project address:"_s});                                    // 9
+        addressLines();                                                               // 10
+        s.print({u"\r"_s});                                                           // 11
+        s.print({Tab{15}, u"Project reference:"_s, Tab{45}, details.reference});      // 12
+        s.print({Tab{15}, u"Date:"_s, Tab{45},
+                 QLocale().toString(clock.today(), QLocale::LongFormat), CrLf, CrLf}); // 13
+        s.setFontBold(true);                                                          // 14
+        s.print({Tab{10}, u"1. Collection area of the structure (Ac)"_s, CrLf});
+        s.setFontBold(false);                                                         // 15-18
+        for (std::size_t i = 0; i < 4; ++i) {
+            const bool last = i == 3;
+            if (last) {
+                s.print({Tab{15}, text(sheet.dimCaption[i]), Tab{45}, text(sheet.dimValue[i]),
+                         CrLf});
+            } else {
+                s.print({Tab{15}, text(sheet.dimCaption[i]), Tab{45}, text(sheet.dimValue[i])},
+                        LineEnd::Continues);
+            }
+        }
+        s.print({Tab{15}, u"Ac = "_s, a.Ac, u" square metres"_s, CrLf});              // 19
+        s.setFontBold(true);                                                          // 20
+        s.print({Tab{10},
+                 u"2. Number of flashes to ground per kilometre square per year (Ng)"_s, CrLf});
+        s.setFontBold(false);                                                         // 21
+        s.print({Tab{15}, u"Ng = "_s, a.Ng, CrLf});
+        s.setFontBold(true);                                                          // 22
+        s.print({Tab{10}, u"3. Probable number of strikes to the structure per year (p)"_s,
+                 CrLf});
+        s.setFontBold(false);                                                         // 23
+        s.print({Tab{15}, u"p = Ac x Ng x 1E-6"_s, CrLf});
+        s.print({Tab{15}, u"p = "_s, a.P, CrLf});                                     // 24
+        s.setFontBold(true);                                                          // 25
+        s.print({Tab{10}, u"4. Weighting Factors"_s, CrLf});
+        s.setFontBold(false);                                                         // 26
+        s.print({Tab{15}, u"A - Use of Structure:"_s, Tab{60}, a.factor_A});
+        s.print({Tab{15}, u"B - Type of construction:"_s, Tab{60}, a.factor_B});      // 27
+        s.print({Tab{15}, u"C - Contents or consequential effects:"_s, Tab{60},
+                 a.factor_C});                                                        // 28
+        s.print({Tab{15}, u"D - Degree of isolation:"_s, Tab{60}, a.factor_D});       // 29
+        s.print({Tab{15}, u"E - Type of terrain:"_s, Tab{60}, a.factor_E, CrLf});     // 30
+        s.print({Tab{15}, u"Overall weighting factor = AxBxCxDxE = "_s, a.totalfactor,
+                 CrLf});                                                              // 31
+        s.setFontBold(true);                                                          // 32
+        s.print({Tab{10}, u"5. Overall risk factor (po)"_s, CrLf});
+        s.setFontBold(false);                                                         // 33
+        s.print({Tab{15}, u"po = probability of being struck x overall weighting factor"_s,
+                 CrLf});
+        s.print({Tab{15}, u"po = "_s, a.Po, CrLf});                                   // 34
+        s.setFontBold(true);                                                          // 35
+        s.print({Tab{10}, u"6. Calculation Results"_s, CrLf});
+        s.setFontBold(false);                                                         // 36
+        s.print({Tab{15}, u"Overall risk factor = "_s, a.Po, CrLf});
+        s.print({Tab{15}, u"Risk expressed as a probability of 1 in "_s, a.Prob, CrLf}); // 37
+        s.print({Tab{15}, text(sheet.thresholdSentence), CrLf});                      // 38
+        s.setFontSize(14);                                                            // 39
+        s.print({Tab{15}, text(a.Result)});
+    }
+
+    // Each address line at column 45, the first beside its caption, which the line
+    // above has just ended. A CR is dropped only where it ends a line, so bare line
+    // feeds (pasted text) break lines too.
+    void addressLines()
+    {
+        const QString& address = details.address;
+        if (address.isEmpty())
+            return;
+        s.setCurrentX(0);
+        s.setCurrentY(s.currentY() - s.lineHeight());
+        qsizetype start = 0;
+        for (qsizetype lf = address.indexOf(u'\n'); lf >= 0; lf = address.indexOf(u'\n', start)) {
+            QString line = address.mid(start, lf - start);
+            if (line.endsWith(u'\r'))
+                line.chop(1);
+            s.print({Tab{45}, line});
+            start = lf + 1;
+        }
+        if (start < address.size())
+            s.print({Tab{45}, address.mid(start)});
+    }
+
+    void letterhead()
+    {
+        s.paintPicture(logo, kLogoRect);
+        s.setCurrentX(kLetterheadX);
+        s.setCurrentY(kLetterheadY);
+        s.setFontSize(10);
+        s.setFontName(u"Times New Roman"_s);
+        s.setFontBold(false);
+        s.print({QString::fromUtf8(LetterheadLines[0])});
+        for (std::size_t i = 1; i < LetterheadLines.size(); ++i) {
+            s.setCurrentX(kLetterheadX);
+            s.setCurrentY(s.currentY() + kLetterheadGap);
+            s.print({QString::fromUtf8(LetterheadLines[i])});
+        }
+    }
+
+    void footer()
+    {
+        s.setCurrentX(kFooterX);
+        s.setCurrentY(kFooterY);
+        s.setFontSize(8);
+        s.setFontName(u"Arial"_s);
+        s.setFontBold(false);
+        s.print({QString::fromUtf8(FooterLine)});
+    }
+
+    void endPage()
+    {
+        if (firstPageOfCopy && details.printLogo)
+            letterhead();
+        firstPageOfCopy = false;
+        footer();
+        s.newPage();
+    }
+
+    PageSurface& s;
+    const Assessment& a;
+    const ResultSheet& sheet;
+    const ProjectDetails& details;
+    QSvgRenderer& logo;
+    const Clock& clock;
+    bool firstPageOfCopy = true;
+};
+
+}  // namespace
+
+bool composeReport(PageSurface& surface, const ReportSources& sources, int copies,
+                   const Clock& clock)
+{
+    ReportPage page(surface, sources, clock);
+    for (int copy = 0; copy < copies && !surface.failed(); ++copy)
+        page.compose();
+    surface.endDoc();
+    return !surface.failed();
+}
+
+void PrintReport(QWidget* parent, const Assessment& assessment, const ResultSheet& sheet,
+                 const ProjectDetails& details, QSvgRenderer& logo, PrintDialog& dialog,
+                 const Clock& clock)
+{
+    QPrinter* printer = dialog.choose(parent);
+    if (!printer)
+        return;
+    // We print every copy ourselves; the printer must not multiply them again.
+    const int copies = std::max(1, printer->copyCount());
+    printer->setCopyCount(1);
+    const auto restoreCopies = qScopeGuard([&] { printer->setCopyCount(copies); });
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    PrinterSurface surface(*printer, localDecimalSeparator());
+    composeReport(surface, {assessment, sheet, details, logo}, copies, clock);
+}
+
+}  // namespace vantorel

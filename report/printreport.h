@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/dialogs/projectdetails.h"
+
+class QSvgRenderer;
+class QWidget;
+
+namespace vantorel {
+
+struct Assessment;
+struct ResultSheet;
+class Clock;
+class PageSurface;
+class PrintDialog;
+
+// What one report reads, at the moment it prints.
+struct ReportSources {
+    const Assessment& assessment;
+    const ResultSheet& sheet;
+    const ProjectDetails& details;
+    QSvgRenderer& logo;
+};
+
+// Shows the print dialog and prints one report page per copy chosen. Cancelling, or
+// any printer failure, ends it quietly; nothing it reads is changed.
+void PrintReport(QWidget* parent, const Assessment& assessment, const ResultSheet& sheet,
+                 const ProjectDetails& details, QSvgRenderer& logo, PrintDialog& dialog,
+                 const Clock& clock);
+
+// Composes `copies` copies of the report on the surface and ends the document. A
+// copy is one page unless the body runs into the footer. Returns false when the
+// surface failed part-way (drawing stopped there).
+bool composeReport(PageSurface& surface, const ReportSources& sources, int copies,
+                   const Clock& clock);
+
+}  // namespace vantorel

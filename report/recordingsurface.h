@@ -1,0 +1,56 @@
+#pragma once
+
+#include "report/pagesurface.h"
+
+#include <QImage>
+#include <QList>
+
+namespace vantorel {
+
+// A page surface that draws nothing and records every step, for tests. Fonts are
+// measured on a 1200 dpi image, so columns and line heights are those of real fonts.
+class RecordingSurface final : public PageSurface {
+public:
+    enum class Kind { Text, Picture, NewPage, EndDoc };
+
+    struct Step {
+        Kind kind = Kind::Text;
+        int page = 0;     // 0 for the first page
+        QString text;     // Text
+        double x = 0;     // Text: top-left, twips
+        double y = 0;
+        QString fontName;
+        double fontSize = 0;
+        bool bold = false;
+        QRectF rect;      // Picture, twips
+
+        bool operator==(const Step&) const = default;
+    };
+
+    explicit RecordingSurface(char decimalSeparator = '.');
+
+    const QList<Step>& steps() const { return m_steps; }
+    QList<Step> texts() const;
+    // The first text step with exactly this text, or nullptr.
+    const Step* find(const QString& text) const;
+
+    // Makes the n-th call (0 first) of finishPage() fail.
+    void failAtPage(int n) { m_failingPage = n; }
+
+protected:
+    const QPaintDevice& metricsDevice() const override { return m_device; }
+    bool drawText(double x, double y, const QString& text) override;
+    bool drawPicture(QSvgRenderer& picture, const QRectF& twipsRect) override;
+    bool finishPage() override;
+    bool finishDocument() override;
+
+private:
+    void append(Kind kind);
+
+    QImage m_device;
+    QList<Step> m_steps;
+    int m_page = 0;
+    int m_failingPage = -1;
+};
+
+}  // namespace vantorel

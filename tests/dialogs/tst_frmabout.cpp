@@ -1,0 +1,128 @@
+#include "ui/common/fonts.h"
+#include "ui/dialogs/frmabout.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace vantorel;
+
+class TestFrmAbout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installFontSubstitutes(); }
+    void texts();
+    void titleFonts();
+    void warningWrapsInsideFrame();
+    void okAndTitleBarCloseOnlyHide_data();
+    void okAndTitleBarCloseOnlyHide();
+    void escapeDoesNotClose();
+};
+
+namespace {
+
+QLabel* label(QWidget& dialog, const char* name)
+{
+    auto* found = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no label %s", name);
+    return found;
+}
+
+}  // namespace
+
+void TestFrmAbout::texts()
+{
+    FrmAbout about;
+    QCOMPARE(about.windowTitle(), QStringLiteral("About Vantorel"));
+    QCOMPARE(label(about, "Label4")->text(), QStringLiteral("Vantorel"));
+    QCOMPARE(label(about, "Label6")->text(), QStringLiteral("V 2.0"));
+    QCOMPARE(label(about, "Label1")->text(),
+             QStringLiteral("BS6651:1999 Lightning Protection Structural Risk Assessment Calculations"));
+    QCOMPARE(label(about, "lblPublisher")->text(), QStringLiteral("Map data: Natural Earth"));
+    const QString warning = label(about, "Label5")->text();
+    QVERIFY(warning.contains(QStringLiteral("copyright")));
+    QVERIFY(!warning.endsWith(u'.'));
+    auto* ok = about.findChild<QPushButton*>(QStringLiteral("cmdAboutOk"));
+    QVERIFY(ok);
+    QCOMPARE(ok->text(), QStringLiteral("Ok"));
+    QCOMPARE(ok->toolTip(), QStringLiteral("Left click to close"));
+    QVERIFY(!ok->isDefault() && !ok->autoDefault());
+}
+
+void TestFrmAbout::titleFonts()
+{
+    FrmAbout about;
+    struct Title {
+        const char* name;
+        double points;
+    };
+    for (const Title title : {Title{"Label4", 27.75}, Title{"Label6", 14.25}}) {
+        const QLabel* l = label(about, title.name);
+        QCOMPARE(l->font().family(), QStringLiteral("Times New Roman"));
+        QCOMPARE(l->font().pointSizeF(), title.points);
+        QVERIFY2(l->font().italic(), title.name);
+        QCOMPARE(l->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QVERIFY2(l->width() >= l->sizeHint().width(), title.name);
+    }
+    // The version stands clear of the product name.
+    QVERIFY(label(about, "Label4")->geometry().right() < label(about, "Label6")->x());
+}
+
+void TestFrmAbout::warningWrapsInsideFrame()
+{
+    FrmAbout about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QLabel* warning = label(about, "Label5");
+    QVERIFY(warning->wordWrap());
+    const QFontMetrics metrics(warning->font());
+    QVERIFY2(metrics.horizontalAdvance(warning->text()) > warning->width(), "fits one line");
+    QVERIFY(warning->height() >= warning->heightForWidth(warning->width()));
+    auto* frame = about.findChild<QGroupBox*>(QStringLiteral("Frame1"));
+    QVERIFY(frame->rect().contains(warning->geometry()));
+    QVERIFY(about.rect().contains(frame->geometry()));
+    QLabel* description = label(about, "Label1");
+    QVERIFY(description->height() >= description->heightForWidth(description->width()));
+}
+
+void TestFrmAbout::okAndTitleBarCloseOnlyHide_data()
+{
+    QTest::addColumn<bool>("byTitleBar");
+    QTest::newRow("Ok button") << false;
+    QTest::newRow("title-bar close") << true;
+}
+
+void TestFrmAbout::okAndTitleBarCloseOnlyHide()
+{
+    QFETCH(bool, byTitleBar);
+    FrmAbout about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    const QImage before = about.grab().toImage();
+    if (byTitleBar)
+        QVERIFY(about.close());
+    else
+        QTest::mouseClick(about.findChild<QPushButton*>(QStringLiteral("cmdAboutOk")),
+                          Qt::LeftButton);
+    QVERIFY(!about.isVisible());
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QCOMPARE(about.grab().toImage(), before);
+}
+
+void TestFrmAbout::escapeDoesNotClose()
+{
+    FrmAbout about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(about.isVisible());
+}
+
+QTEST_MAIN(TestFrmAbout)
+#include "tst_frmabout.moc"

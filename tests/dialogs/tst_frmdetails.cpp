@@ -1,0 +1,295 @@
+#include "ui/common/alerts.h"
+#include "ui/common/clock.h"
+#include "ui/common/fonts.h"
+#include "ui/dialogs/frmdetails.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTest>
+
+using namespace vantorel;
+
+namespace {
+
+class RecordingAlerts final : public Alerts {
+public:
+    void beep() override { ++beeps; }
+    void warning(QWidget*, const QString&, const QString&) override { ++warnings; }
+    int beeps = 0;
+    int warnings = 0;
+};
+
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(QDate date) : m_date(date) {}
+    QDate today() const override { return m_date; }
+
+private:
+    QDate m_date;
+};
+
+}  // namespace
+
+class TestFrmDetails : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsEmptyWithLogoChecked();
+    void tooltipsAndFocusOrder();
+    void dateLabelFromClock();
+    void phoneFilter_data();
+    void phoneFilter();
+    void pasteIsFiltered();
+    void enterInAddressStartsNewLine();
+    void enterAndEscapeDoNotClose();
+    void entriesSurviveHiding_data();
+    void entriesSurviveHiding();
+    void logoIsHiddenAndLoaded();
+
+private:
+    template <typename T>
+    T* control(const char* name) const
+    {
+        T* found = dialog->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    void fillEveryField();
+
+    RecordingAlerts alerts;
+    FixedClock clock{QDate(2026, 3, 9)};
+    FrmDetails* dialog = nullptr;
+};
+
+void TestFrmDetails::initTestCase()
+{
+    installFontSubstitutes();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+}
+
+void TestFrmDetails::init()
+{
+    alerts = RecordingAlerts();
+    dialog = new FrmDetails(alerts, clock);
+}
+
+void TestFrmDetails::cleanup()
+{
+    delete dialog;
+    dialog = nullptr;
+}
+
+void TestFrmDetails::startsEmptyWithLogoChecked()
+{
+    const ProjectDetails details = dialog->projectDetails();
+    QVERIFY(details.company.isEmpty());
+    QVERIFY(details.contact.isEmpty());
+    QVERIFY(details.telephone.isEmpty());
+    QVERIFY(details.fax.isEmpty());
+    QVERIFY(details.projectName.isEmpty());
+    QVERIFY(details.address.isEmpty());
+    QVERIFY(details.reference.isEmpty());
+    QVERIFY(details.printLogo);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Project details"));
+    QCOMPARE(control<QCheckBox>("chkPrintLogo")->text(), QStringLiteral("Print Calden logo"));
+}
+
+void TestFrmDetails::tooltipsAndFocusOrder()
+{
+    struct Field {
+        const char* name;
+        const char* tooltip;
+    };
+    const Field fields[] = {
+        {"txtCompany", "Enter the company name."},
+        {"txtContact", "Enter the contact name."},
+        {"txtTel", "Enter the company telephone number and STD code."},
+        {"txtFax", "Enter the company fax number and STD code."},
+        {"txtProject", "Enter the project name."},
+        {"txtLocation", "Enter the address of the project."},
+        {"txtRef", "Enter a referance or quotation number for the project."},
+        {"chkPrintLogo", "Deselect this item if printing on headed paper."},
+        {"cmdDetailsOk", "Left click to close"},
+    };
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtCompany"));
+    for (const Field& field : fields) {
+        QWidget* widget = control<QWidget>(field.name);
+        QCOMPARE(widget->toolTip(), QString::fromUtf8(field.tooltip));
+        QVERIFY2(QApplication::focusWidget() == widget, field.name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // The Tab key wraps round to the first field.
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtCompany"));
+    QCOMPARE(control<QLabel>("Label5")->toolTip(), QStringLiteral("Todays date."));
+}
+
+void TestFrmDetails::dateLabelFromClock()
+{
+    const QString text = control<QLabel>("Label5")->text();
+    QCOMPARE(text, QLocale().toString(QDate(2026, 3, 9), QLocale::LongFormat));
+    QVERIFY2(text.contains(QStringLiteral("March")) && text.contains(QStringLiteral("2026")),
+             qPrintable(text));
+    // The whole date is shown, not cut off.
+    QLabel* label = control<QLabel>("Label5");
+    QVERIFY(label->width() >= label->sizeHint().width());
+}
+
+void TestFrmDetails::phoneFilter_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("beeps");
+
+    QTest::newRow("tel area code in brackets") << "txtTel" << "(01632) 960123" << "(01632) 960123" << 0;
+    QTest::newRow("fax area code in brackets") << "txtFax" << "(01632) 960124" << "(01632) 960124" << 0;
+    QTest::newRow("tel plus sign") << "txtTel" << "+44" << "44" << 1;
+    QTest::newRow("tel minus and full stop") << "txtTel" << "01-23.4" << "01234" << 2;
+    QTest::newRow("fax letters and slash") << "txtFax" << "0a1/b" << "01" << 3;
+}
+
+void TestFrmDetails::phoneFilter()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QFETCH(int, beeps);
+    QLineEdit* edit = control<QLineEdit>(qPrintable(field));
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), expected);
+    QCOMPARE(alerts.beeps, beeps);
+    QCOMPARE(alerts.warnings, 0);
+
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(alerts.beeps, beeps + 1);
+    QCOMPARE(edit->text(), expected);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), expected.chopped(1));
+    QCOMPARE(alerts.beeps, beeps + 1);
+}
+
+void TestFrmDetails::pasteIsFiltered()
+{
+    QLineEdit* tel = control<QLineEdit>("txtTel");
+    QTest::keyClicks(tel, "0");
+    QApplication::clipboard()->setText(QStringLiteral("+44 (1632) 960-123"));
+    tel->paste();
+    QCOMPARE(tel->text(), QStringLiteral("044 (1632) 960123"));
+    QCOMPARE(alerts.beeps, 1);
+}
+
+void TestFrmDetails::enterInAddressStartsNewLine()
+{
+    auto* location = control<QPlainTextEdit>("txtLocation");
+    QCOMPARE(location->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QTest::keyClicks(location, "1 High Street");
+    QTest::keyClick(location, Qt::Key_Return);
+    QTest::keyClicks(location, "Caldenbury");
+    QTest::keyClick(location, Qt::Key_Return);
+    QTest::keyClick(location, Qt::Key_Return);
+    QTest::keyClicks(location, "CS1 4QT");
+    // Shift+Enter breaks the line too; it must reach the report as a CR LF as well.
+    QTest::keyClick(location, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(location, "UK");
+    QCOMPARE(dialog->projectDetails().address,
+             QStringLiteral("1 High Street\r\nCaldenbury\r\n\r\nCS1 4QT\r\nUK"));
+    QCOMPARE(alerts.beeps, 0);
+}
+
+void TestFrmDetails::enterAndEscapeDoNotClose()
+{
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    bool okClicked = false;
+    connect(control<QPushButton>("cmdDetailsOk"), &QPushButton::clicked, this,
+            [&] { okClicked = true; });
+    for (const char* name : {"txtCompany", "txtRef"}) {
+        QLineEdit* edit = control<QLineEdit>(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY2(dialog->isVisible(), name);
+    }
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!okClicked);
+    QVERIFY(!control<QPushButton>("cmdDetailsOk")->isDefault());
+}
+
+void TestFrmDetails::fillEveryField()
+{
+    QTest::keyClicks(control<QLineEdit>("txtCompany"), "Acme Surveys");
+    QTest::keyClicks(control<QLineEdit>("txtContact"), "J. Smith");
+    QTest::keyClicks(control<QLineEdit>("txtTel"), "(01632) 960001");
+    QTest::keyClicks(control<QLineEdit>("txtFax"), "(01632) 960002");
+    QTest::keyClicks(control<QLineEdit>("txtProject"), "Depot");
+    auto* location = control<QPlainTextEdit>("txtLocation");
+    QTest::keyClicks(location, "Mill Lane");
+    QTest::keyClick(location, Qt::Key_Return);
+    QTest::keyClicks(location, "Caldenbury");
+    QTest::keyClicks(control<QLineEdit>("txtRef"), "Q-17/3");
+    QTest::mouseClick(control<QCheckBox>("chkPrintLogo"), Qt::LeftButton);
+}
+
+void TestFrmDetails::entriesSurviveHiding_data()
+{
+    QTest::addColumn<bool>("byTitleBar");
+    QTest::newRow("Ok button") << false;
+    QTest::newRow("title-bar close") << true;
+}
+
+void TestFrmDetails::entriesSurviveHiding()
+{
+    QFETCH(bool, byTitleBar);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    fillEveryField();
+    const QString date = control<QLabel>("Label5")->text();
+
+    if (byTitleBar)
+        QVERIFY(dialog->close());
+    else
+        QTest::mouseClick(control<QPushButton>("cmdDetailsOk"), Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    const ProjectDetails details = dialog->projectDetails();
+    QCOMPARE(details.company, QStringLiteral("Acme Surveys"));
+    QCOMPARE(details.contact, QStringLiteral("J. Smith"));
+    QCOMPARE(details.telephone, QStringLiteral("(01632) 960001"));
+    QCOMPARE(details.fax, QStringLiteral("(01632) 960002"));
+    QCOMPARE(details.projectName, QStringLiteral("Depot"));
+    QCOMPARE(details.address, QStringLiteral("Mill Lane\r\nCaldenbury"));
+    QCOMPARE(details.reference, QStringLiteral("Q-17/3"));
+    QVERIFY(!details.printLogo);
+    QCOMPARE(control<QLabel>("Label5")->text(), date);
+}
+
+void TestFrmDetails::logoIsHiddenAndLoaded()
+{
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QWidget* image = control<QWidget>("Image2");
+    QVERIFY(!image->isVisible());
+    QVERIFY(!dialog->rect().intersects(image->geometry()));
+    if (!QFile::exists(QStringLiteral(":/logo-portrait.svg")))
+        QSKIP("the logo picture is not in the assets yet");
+    QVERIFY(dialog->logo().isValid());
+}
+
+QTEST_MAIN(TestFrmDetails)
+#include "tst_frmdetails.moc"

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/assessment.h"
+#include "ui/common/clock.h"
+
+#include <QByteArray>
+
+namespace vantorel::test {
+
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(QDate date) : m_date(date) {}
+    QDate today() const override { return m_date; }
+
+private:
+    QDate m_date;
+};
+
+// The worked example: flat roof 20 x 10 x 5 m, UK 0.6, factors 0.3, 1, 0.3, 1, 0.3.
+inline void fillWorkedExample(Assessment& a, ResultSheet& sheet)
+{
+    a.stShape = 0;
+    a.Ng = 0.6f;
+    a.Ac = 578.54f;
+    a.P = 0.000347124f;
+    a.factor_A = 0.3f;
+    a.factor_B = 1;
+    a.factor_C = 0.3f;
+    a.factor_D = 1;
+    a.factor_E = 0.3f;
+    a.totalfactor = 0.027f;
+    a.Po = 9.372348E-06f;
+    a.Prob = 106697;
+    a.Result = "PROTECTION IS NOT REQUIRED";
+    sheet.dimCaption = {"Length (L) in metres", "Width (W) in metres", "Height (H) in metres", ""};
+    sheet.dimValue = {"20", "10", "5", ""};
+    sheet.thresholdSentence =
+        "This value falls above the 1 in 100,000 threshold set by the British Standard,";
+}
+
+// A small portrait logo standing in for the Calden one.
+inline QByteArray logoSvg()
+{
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="54" height="72">)"
+           R"(<rect width="54" height="72" fill="navy"/></svg>)";
+}
+
+}  // namespace vantorel::test

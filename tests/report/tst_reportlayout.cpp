@@ -1,0 +1,527 @@
+#include "report/printreport.h"
+#include "report/recordingsurface.h"
+#include "tests/report/reportfixture.h"
+#include "ui/common/fonts.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QSvgRenderer>
+#include <QTest>
+
+using namespace vantorel;
+using Step = RecordingSurface::Step;
+using Kind = RecordingSurface::Kind;
+
+namespace {
+
+// Measures fonts as a 1200 dpi page does, in twips.
+class Ruler {
+public:
+    Ruler() : m_device(1, 1, QImage::Format_RGB32)
+    {
+        m_device.setDotsPerMeterX(47244);
+        m_device.setDotsPerMeterY(47244);
+    }
+    double line(const char* family, double points, bool bold = false) const
+    {
+        return QFontMetricsF(font(family, points, bold), &m_device).lineSpacing() * 1.2;
+    }
+    double column(int n, const char* family, double points, bool bold = false) const
+    {
+        return (n - 1) * QFontMetricsF(font(family, points, bold), &m_device).averageCharWidth()
+               * 1.2;
+    }
+    double width(const QString& text, const char* family, double points) const
+    {
+        return QFontMetricsF(font(family, points, false), &m_device).horizontalAdvance(text) * 1.2;
+    }
+
+private:
+    static QFont font(const char* family, double points, bool bold)
+    {
+        QFont f(QString::fromLatin1(family));
+        f.setPointSizeF(points);
+        f.setBold(bold);
+        return f;
+    }
+    QImage m_device;
+};
+
+constexpr double kTolerance = 0.01;
+
+bool near(double a, double b)
+{
+    return std::abs(a - b) < kTolerance;
+}
+
+QString describe(const Step& step)
+{
+    return QStringLiteral("'%1' at (%2, %3) page %4")
+        .arg(step.text)
+        .arg(step.x)
+        .arg(step.y)
+        .arg(step.page);
+}
+
+}  // namespace
+
+class TestReportLayout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void statementsInOrder();
+    void lineSpacing();
+    void columnsInFontInForce();
+    void numbersUseDecimalSeparator();
+    void dimensionBlock_data();
+    void dimensionBlock();
+    void longCaptionMovesValueDown();
+    void address_data();
+    void address();
+    void letterhead_data();
+    void letterhead();
+    void copiesAreIdenticalPages();
+    void longAddressContinuesOnNextPage();
+    void failureStopsDrawing_data();
+    void failureStopsDrawing();
+
+private:
+    const Step& text(const QString& t) const;
+    bool compose(int copies = 1);
+
+    Assessment assessment;
+    ResultSheet sheet;
+    ProjectDetails details;
+    QSvgRenderer logo{test::logoSvg()};
+    test::FixedClock clock{QDate(2026, 3, 9)};
+    Ruler ruler;
+    std::unique_ptr<RecordingSurface> surface;
+};
+
+void TestReportLayout::initTestCase()
+{
+    installFontSubstitutes();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    QVERIFY(logo.isValid());
+}
+
+void TestReportLayout::init()
+{
+    assessment = Assessment();
+    sheet = ResultSheet();
+    test::fillWorkedExample(assessment, sheet);
+    details = ProjectDetails();
+    details.company = QStringLiteral("Acme Surveys");
+    details.contact = QStringLiteral("J. Smith");
+    details.telephone = QStringLiteral("(01632) 960001");
+    details.fax = QStringLiteral("(01632) 960002");
+    details.projectName = QStringLiteral("Depot");
+    details.address = QStringLiteral("Mill Lane\r\nCaldenbury");
+    details.reference = QStringLiteral("Q-17/3");
+    surface = std::make_unique<RecordingSurface>('.');
+}
+
+bool TestReportLayout::compose(int copies)
+{
+    return composeReport(*surface, {assessment, sheet, details, logo}, copies, clock);
+}
+
+const Step& TestReportLayout::text(const QString& t) const
+{
+    static const Step missing;
+    const Step* step = surface->find(t);
+    if (!step) {
+        QTest::qFail(qPrintable(QStringLiteral("not printed: '%1'").arg(t)), __FILE__, __LINE__);
+        return missing;
+    }
+    return *step;
+}
+
+void TestReportLayout::statementsInOrder()
+{
+    details.printLogo = false;
+    QVERIFY(compose());
+    struct Expected {
+        const char* text;
+        double size;
+        bool bold;
+    };
+    const Expected expected[] = {
+        {"Lightning Protection Calculations - Structural Risk Assessment ", 13, true},
+        {"Project Details", 9, true},
+        {"Company name:", 9, false}, {"Acme Surveys", 9, false},
+        {"Contact name:", 9, false}, {"J. Smith", 9, false},
+        {"Tel:", 9, false}, {"(01632) 960001", 9, false},
+        {"Fax:", 9, false}, {"(01632) 960002", 9, false},
+        {"Project name:", 9, false}, {"Depot", 9, false},
+        {"Project address:", 9, false}, {"Mill Lane", 9, false}, {"Caldenbury", 9, false},
+        {"Project reference:", 9, false}, {"Q-17/3", 9, false},
+        {"Date:", 9, false}, {"Monday, 9 March 2026", 9, false},
+        {"1. Collection area of the structure (Ac)", 9, true},
+        {"Length (L) in metres", 9, false}, {"20", 9, false},
+        {"Width (W) in metres", 9, false}, {"10", 9, false},
+        {"Height (H) in metres", 9, false}, {"5", 9, false},
+        {"Ac = ", 9, false}, {"578.54", 9, false}, {" square metres", 9, false},
+        {"2. Number of flashes to ground per kilometre square per year (Ng)", 9, true},
+        {"Ng = ", 9, false}, {"0.6", 9, false},
+        {"3. Probable number of strikes to the structure per year (p)", 9, true},
+        {"p = Ac x Ng x 1E-6", 9, false},
+        {"p = ", 9, false}, {"0.000347124", 9, false},
+        {"4. Weighting Factors", 9, true},
+        {"A - Use of Structure:", 9, false}, {"0.3", 9, false},
+        {"B - Type of construction:", 9, false}, {"1", 9, false},
+        {"C - Contents or consequential effects:", 9, false}, {"0.3", 9, false},
+        {"D - Degree of isolation:", 9, false}, {"1", 9, false},
+        {"E - Type of terrain:", 9, false}, {"0.3", 9, false},
+        {"Overall weighting factor = AxBxCxDxE = ", 9, false}, {"0.027", 9, false},
+        {"5. Overall risk factor (po)", 9, true},
+        {"po = probability of being struck x overall weighting factor", 9, false},
+        {"po = ", 9, false}, {"9.372348E-06", 9, false},
+        {"6. Calculation Results", 9, true},
+        {"Overall risk factor = ", 9, false}, {"9.372348E-06", 9, false},
+        {"Risk expressed as a probability of 1 in ", 9, false}, {"106697", 9, false},
+        {"This value falls above the 1 in 100,000 threshold set by the British Standard,", 9, false},
+        {"PROTECTION IS NOT REQUIRED", 14, false},
+        {"Vantorel V2.0 - Calden Software Ltd", 8, false},
+    };
+    const QList<Step> texts = surface->texts();
+    QCOMPARE(texts.size(), qsizetype(std::size(expected)));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const Step& step = texts[i];
+        const Expected& want = expected[i];
+        QVERIFY2(step.text == QString::fromUtf8(want.text),
+                 qPrintable(QStringLiteral("#%1: %2").arg(i).arg(describe(step))));
+        QVERIFY2(step.fontName == QStringLiteral("Arial") && step.fontSize == want.size
+                     && step.bold == want.bold,
+                 qPrintable(describe(step)));
+    }
+    const QList<Step>& steps = surface->steps();
+    QCOMPARE(steps.size(), texts.size() + 2);
+    QCOMPARE(steps[steps.size() - 2].kind, Kind::NewPage);
+    QCOMPARE(steps.back().kind, Kind::EndDoc);
+}
+
+void TestReportLayout::lineSpacing()
+{
+    QVERIFY(compose());
+    const double title = ruler.line("Arial", 13, true);
+    const double body = ruler.line("Arial", 9);
+    // Two empty title lines, then the title; two empty lines after it.
+    QVERIFY(near(text(QStringLiteral("Lightning Protection Calculations - Structural Risk Assessment ")).y,
+                 2 * title));
+    const double heading = text(QStringLiteral("Project Details")).y;
+    QVERIFY(near(heading, 5 * title));
+    QVERIFY(near(text(QStringLiteral("Company name:")).y, heading + 2 * body));
+    QVERIFY(near(text(QStringLiteral("Contact name:")).y, heading + 3 * body));
+    // Two empty lines after the date, one after each section's figures.
+    const double date = text(QStringLiteral("Date:")).y;
+    QVERIFY(near(text(QStringLiteral("1. Collection area of the structure (Ac)")).y,
+                 date + 3 * body));
+    const double ng = text(QStringLiteral("Ng = ")).y;
+    QVERIFY(near(text(QStringLiteral("3. Probable number of strikes to the structure per year (p)")).y,
+                 ng + 2 * body));
+    // The weighting factors stand on consecutive lines.
+    QVERIFY(near(text(QStringLiteral("E - Type of terrain:")).y,
+                 text(QStringLiteral("A - Use of Structure:")).y + 4 * body));
+    const double threshold = text(QString::fromStdString(sheet.thresholdSentence)).y;
+    QVERIFY(near(text(QStringLiteral("PROTECTION IS NOT REQUIRED")).y, threshold + 2 * body));
+}
+
+void TestReportLayout::columnsInFontInForce()
+{
+    QVERIFY(compose());
+    struct Column {
+        const char* text;
+        int column;
+        double points;
+        bool bold;
+    };
+    const Column columns[] = {
+        {"Lightning Protection Calculations - Structural Risk Assessment ", 9, 13, true},
+        {"Project Details", 10, 9, true},
+        {"Company name:", 15, 9, false},
+        {"Acme Surveys", 45, 9, false},
+        {"Monday, 9 March 2026", 45, 9, false},
+        {"Length (L) in metres", 15, 9, false},
+        {"20", 45, 9, false},
+        {"6. Calculation Results", 10, 9, true},
+        {"PROTECTION IS NOT REQUIRED", 15, 14, false},
+    };
+    for (const Column& c : columns) {
+        const Step& step = text(QString::fromUtf8(c.text));
+        QVERIFY2(near(step.x, ruler.column(c.column, "Arial", c.points, c.bold)),
+                 qPrintable(describe(step)));
+    }
+    // The factor values at column 60, each on its caption's line.
+    const QList<Step> texts = surface->texts();
+    const qsizetype a = texts.indexOf(text(QStringLiteral("A - Use of Structure:")));
+    for (qsizetype i = a; i < a + 10; i += 2) {
+        QVERIFY2(near(texts[i + 1].x, ruler.column(60, "Arial", 9)), qPrintable(describe(texts[i + 1])));
+        QCOMPARE(texts[i + 1].y, texts[i].y);
+    }
+    QVERIFY(text(QStringLiteral("PROTECTION IS NOT REQUIRED")).x
+            > text(QStringLiteral("Company name:")).x);
+
+    // The items of one statement follow each other directly.
+    const Step& ac = text(QStringLiteral("Ac = "));
+    const Step& area = text(QStringLiteral("578.54"));
+    const Step& unit = text(QStringLiteral(" square metres"));
+    QVERIFY(near(area.x, ac.x + ruler.width(ac.text, "Arial", 9)));
+    QVERIFY(near(unit.x, area.x + ruler.width(area.text, "Arial", 9)));
+    QVERIFY(ac.y == area.y && area.y == unit.y);
+}
+
+void TestReportLayout::numbersUseDecimalSeparator()
+{
+    surface = std::make_unique<RecordingSurface>(',');
+    QVERIFY(compose());
+    QVERIFY(surface->find(QStringLiteral("578,54")));
+    QVERIFY(surface->find(QStringLiteral("9,372348E-06")));
+    QVERIFY(!surface->find(QStringLiteral("578.54")));
+}
+
+void TestReportLayout::dimensionBlock_data()
+{
+    QTest::addColumn<int>("pairs");
+    const char* names[] = {"flat roof", "gabled roof", "hipped roof", "cylinder", "complex"};
+    const int pairs[] = {3, 4, 4, 2, 1};
+    for (int i = 0; i < 5; ++i)
+        QTest::newRow(names[i]) << pairs[i];
+}
+
+void TestReportLayout::dimensionBlock()
+{
+    QFETCH(int, pairs);
+    for (int i = 0; i < 4; ++i) {
+        sheet.dimCaption[i] = i < pairs ? "Dimension caption " + std::to_string(i + 1) : "";
+        sheet.dimValue[i] = i < pairs ? std::to_string(10 * (i + 1)) : "";
+    }
+    QVERIFY(compose());
+    const double body = ruler.line("Arial", 9);
+    const double heading = text(QStringLiteral("1. Collection area of the structure (Ac)")).y;
+    for (int i = 0; i < pairs; ++i) {
+        const Step& caption = text(QStringLiteral("Dimension caption %1").arg(i + 1));
+        const Step& value = text(QString::number(10 * (i + 1)));
+        QVERIFY2(near(caption.y, heading + (i + 2) * body), qPrintable(describe(caption)));
+        QVERIFY(near(caption.x, ruler.column(15, "Arial", 9)));
+        QVERIFY(near(value.x, ruler.column(45, "Arial", 9)));
+        QCOMPARE(value.y, caption.y);
+    }
+    // After the heading's empty line always four lines, then one empty line.
+    QVERIFY(near(text(QStringLiteral("Ac = ")).y, heading + 7 * body));
+}
+
+void TestReportLayout::longCaptionMovesValueDown()
+{
+    sheet.dimCaption[0] = "A dimension caption long enough to reach past the value column";
+    QVERIFY(compose());
+    const double body = ruler.line("Arial", 9);
+    const Step& caption = text(QString::fromStdString(sheet.dimCaption[0]));
+    const Step& value = text(QStringLiteral("20"));
+    QVERIFY(near(value.x, ruler.column(45, "Arial", 9)));
+    QVERIFY(near(value.y, caption.y + body));
+    QVERIFY(near(text(QStringLiteral("Width (W) in metres")).y, caption.y + 2 * body));
+    QVERIFY(near(text(QStringLiteral("Ac = ")).y, caption.y + 6 * body));
+}
+
+void TestReportLayout::address_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QStringList>("lines");  // empty entries: empty printed lines
+
+    QTest::newRow("one line") << "Mill Lane" << QStringList{"Mill Lane"};
+    QTest::newRow("two lines") << "Mill Lane\r\nCaldenbury" << QStringList{"Mill Lane", "Caldenbury"};
+    QTest::newRow("trailing CR LF") << "Mill Lane\r\nCaldenbury\r\n"
+                                    << QStringList{"Mill Lane", "Caldenbury"};
+    QTest::newRow("empty line inside") << "Mill Lane\r\n\r\nCaldenbury"
+                                       << QStringList{"Mill Lane", "", "Caldenbury"};
+    QTest::newRow("empty address") << "" << QStringList{};
+    QTest::newRow("bare line feeds") << "Mill Lane\nCaldenbury\nCS1 4QT"
+                                     << QStringList{"Mill Lane", "Caldenbury", "CS1 4QT"};
+    QTest::newRow("leading bare line feed") << "\nMill Lane" << QStringList{"", "Mill Lane"};
+    QTest::newRow("last line one character") << "Mill Lane\r\nX" << QStringList{"Mill Lane", "X"};
+    QTest::newRow("one character") << "X" << QStringList{"X"};
+}
+
+void TestReportLayout::address()
+{
+    QFETCH(QString, address);
+    QFETCH(QStringList, lines);
+    details.address = address;
+    QVERIFY(compose());
+    const double body = ruler.line("Arial", 9);
+    const Step& caption = text(QStringLiteral("Project address:"));
+    const QList<Step> texts = surface->texts();
+    const qsizetype at = texts.indexOf(caption);
+    qsizetype next = at + 1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].isEmpty())
+            continue;
+        const Step& line = texts[next++];
+        QCOMPARE(line.text, lines[i]);
+        QVERIFY2(near(line.x, ruler.column(45, "Arial", 9)), qPrintable(describe(line)));
+        QVERIFY2(near(line.y, caption.y + i * body), qPrintable(describe(line)));
+    }
+    // One empty line, then the project reference.
+    const Step& reference = texts[next];
+    QCOMPARE(reference.text, QStringLiteral("Project reference:"));
+    const qsizetype used = std::max<qsizetype>(1, lines.size());
+    QVERIFY2(near(reference.y, caption.y + (used + 1) * body), qPrintable(describe(reference)));
+}
+
+void TestReportLayout::letterhead_data()
+{
+    QTest::addColumn<bool>("printLogo");
+    QTest::newRow("logo ticked") << true;
+    QTest::newRow("logo not ticked") << false;
+}
+
+void TestReportLayout::letterhead()
+{
+    QFETCH(bool, printLogo);
+    details.printLogo = printLogo;
+    QVERIFY(compose());
+
+    QList<Step> pictures;
+    QList<Step> letterLines;
+    for (const Step& step : surface->steps()) {
+        if (step.kind == Kind::Picture)
+            pictures.append(step);
+        if (step.kind == Kind::Text && step.fontName == QStringLiteral("Times New Roman"))
+            letterLines.append(step);
+    }
+    const Step& footer = text(QStringLiteral("Vantorel V2.0 - Calden Software Ltd"));
+    QCOMPARE(footer.x, 3000.0);
+    QCOMPARE(footer.y, 15000.0);
+    QCOMPARE(footer.fontSize, 8.0);
+    QVERIFY(!footer.bold);
+    if (!printLogo) {
+        QVERIFY(pictures.isEmpty());
+        QVERIFY(letterLines.isEmpty());
+        return;
+    }
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures[0].rect, QRectF(9000, 500, 1845, 2385));
+    const QStringList expected = {"Unit 3, Wexley Court", "Caldenbury", "CS1 4QT", "United Kingdom",
+                                  "Tel: 01632 960123", "Fax: 01632 960124", "Web: www.calden.example"};
+    QCOMPARE(letterLines.size(), expected.size());
+    const double line = ruler.line("Times New Roman", 10);
+    for (qsizetype i = 0; i < letterLines.size(); ++i) {
+        const Step& step = letterLines[i];
+        QCOMPARE(step.text, expected[i]);
+        QCOMPARE(step.x, 9000.0);
+        QVERIFY2(near(step.y, 3200 + i * (line + 25)), qPrintable(describe(step)));
+        QCOMPARE(step.fontSize, 10.0);
+        QVERIFY(!step.bold);
+    }
+    // Drawn after the body, before the footer.
+    const QList<Step>& steps = surface->steps();
+    QVERIFY(steps.indexOf(pictures[0]) > steps.indexOf(text(QStringLiteral("PROTECTION IS NOT REQUIRED"))));
+    QVERIFY(steps.indexOf(letterLines.back()) < steps.indexOf(footer));
+}
+
+void TestReportLayout::copiesAreIdenticalPages()
+{
+    QVERIFY(compose(3));
+    QList<QList<Step>> pages(3);
+    int newPages = 0;
+    for (const Step& step : surface->steps()) {
+        if (step.kind == Kind::NewPage)
+            ++newPages;
+        if (step.kind == Kind::Text || step.kind == Kind::Picture) {
+            QVERIFY(step.page < 3);
+            Step withoutPage = step;
+            withoutPage.page = 0;
+            pages[step.page].append(withoutPage);
+        }
+    }
+    QCOMPARE(newPages, 3);
+    QVERIFY(!pages[0].isEmpty());
+    QVERIFY(pages[1] == pages[0]);
+    QVERIFY(pages[2] == pages[0]);
+    const QList<Step>& steps = surface->steps();
+    QCOMPARE(steps.back().kind, Kind::EndDoc);
+    QCOMPARE(steps[steps.size() - 2].kind, Kind::NewPage);
+}
+
+void TestReportLayout::longAddressContinuesOnNextPage()
+{
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i)
+        lines << QStringLiteral("Address line %1").arg(i);
+    details.address = lines.join(QStringLiteral("\r\n"));
+    QVERIFY(compose(2));
+
+    const QString footerText = QStringLiteral("Vantorel V2.0 - Calden Software Ltd");
+    QList<int> footerPages;
+    QList<int> pictureAndLetterheadPages;
+    int newPages = 0;
+    for (const Step& step : surface->steps()) {
+        if (step.kind == Kind::NewPage)
+            ++newPages;
+        if (step.kind == Kind::Picture || step.fontName == QStringLiteral("Times New Roman"))
+            pictureAndLetterheadPages.append(step.page);
+        if (step.kind != Kind::Text)
+            continue;
+        if (step.text == footerText) {
+            footerPages.append(step.page);
+            continue;
+        }
+        if (step.fontName == QStringLiteral("Arial"))
+            QVERIFY2(step.y + ruler.line("Arial", step.fontSize, step.bold) <= 15000,
+                     qPrintable(describe(step)));
+    }
+    // Two copies of two pages each, a footer on every page, the letterhead once a copy.
+    QCOMPARE(newPages, 4);
+    QCOMPARE(footerPages, (QList<int>{0, 1, 2, 3}));
+    for (int page : pictureAndLetterheadPages)
+        QVERIFY(page == 0 || page == 2);
+
+    const QList<Step> texts = surface->texts();
+    const auto firstOnPage1 = std::find_if(texts.begin(), texts.end(),
+                                           [](const Step& s) { return s.page == 1; });
+    QVERIFY(firstOnPage1 != texts.end());
+    QVERIFY2(firstOnPage1->text.startsWith(QStringLiteral("Address line")), qPrintable(describe(*firstOnPage1)));
+    QCOMPARE(firstOnPage1->y, 0.0);
+    QVERIFY(near(firstOnPage1->x, ruler.column(45, "Arial", 9)));
+    QCOMPARE(firstOnPage1->fontSize, 9.0);
+    QCOMPARE(text(QStringLiteral("PROTECTION IS NOT REQUIRED")).page, 1);
+    QCOMPARE(text(QStringLiteral("Address line 60")).page, 1);
+}
+
+void TestReportLayout::failureStopsDrawing_data()
+{
+    QTest::addColumn<bool>("badLogo");
+    QTest::addColumn<int>("failingPage");
+    QTest::addColumn<int>("pagesDone");
+    QTest::newRow("logo cannot be drawn") << true << -1 << 0;
+    QTest::newRow("second page cannot be finished") << false << 1 << 1;
+}
+
+void TestReportLayout::failureStopsDrawing()
+{
+    QFETCH(bool, badLogo);
+    QFETCH(int, failingPage);
+    QFETCH(int, pagesDone);
+    QSvgRenderer broken;
+    surface->failAtPage(failingPage);
+    const bool ok = composeReport(*surface, {assessment, sheet, details, badLogo ? broken : logo},
+                                  3, clock);
+    QVERIFY(!ok);
+    int newPages = 0;
+    for (const Step& step : surface->steps()) {
+        QVERIFY(step.kind != Kind::EndDoc);
+        QVERIFY2(step.page <= pagesDone, qPrintable(describe(step)));
+        if (step.kind == Kind::NewPage)
+            ++newPages;
+    }
+    QCOMPARE(newPages, pagesDone);
+    if (badLogo)
+        QVERIFY(!surface->find(QStringLiteral("Vantorel V2.0 - Calden Software Ltd")));
+}
+
+QTEST_MAIN(TestReportLayout)
+#include "tst_reportlayout.moc"

@@ -1,0 +1,185 @@
+#include "ui/dialogs/frmdetails.h"
+
+#include "ui/common/clock.h"
+#include "ui/common/filteredlineedit.h"
+#include "ui/common/fonts.h"
+#include "ui/common/twips.h"
+#include "ui/dialogs/svgpicture.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <type_traits>
+
+namespace vantorel {
+
+namespace {
+
+// Right edge of the text boxes inside Frame1, in twips.
+constexpr int kFieldsRight = 1320 + 3015;
+
+void placeLabel(QLabel* label, const char* name, int left, int top)
+{
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(twips(left), twips(top));
+    label->adjustSize();
+}
+
+template <typename Edit>
+Edit* placeField(Edit* edit, const char* name, int left, int top, int width, int height,
+                 const char* tooltip)
+{
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setToolTip(QString::fromUtf8(tooltip));
+    QRect box = twipsRect(left, top, width, height);
+    // A single-line box a little taller than laid out if its font needs it.
+    if constexpr (std::is_base_of_v<QLineEdit, Edit>)
+        box.setHeight(std::max(box.height(), edit->sizeHint().height()));
+    edit->setGeometry(box);
+    return edit;
+}
+
+}  // namespace
+
+FrmDetails::FrmDetails(Alerts& alerts, const Clock& clock, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDetails"));
+    setWindowTitle(QStringLiteral("Project details"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
+    setFont(sansSerifFont(8.25));
+    setFixedSize(twipsSize(4710, 5535));
+
+    createFrame(alerts, clock);
+    createButtons();
+    setTabOrders();
+    txtCompany->setFocus();
+}
+
+void FrmDetails::createFrame(Alerts& alerts, const Clock& clock)
+{
+    Frame1 = new QGroupBox(QStringLiteral("Project details"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twipsRect(120, 120, 4455, 4455));
+
+    placeLabel(new QLabel(QStringLiteral("Company"), Frame1), "Label6", 120, 360);
+    txtCompany = placeField(new QLineEdit(Frame1), "txtCompany", 1320, 360, 3015, 285,
+                            "Enter the company name.");
+    placeLabel(new QLabel(QStringLiteral("Contact"), Frame1), "Label1", 120, 720);
+    txtContact = placeField(new QLineEdit(Frame1), "txtContact", 1320, 720, 3015, 285,
+                            "Enter the contact name.");
+    placeLabel(new QLabel(QStringLiteral("Telephone"), Frame1), "Label7", 120, 1080);
+    txtTel = placeField(new FilteredLineEdit(FilteredLineEdit::phoneChar, alerts, Frame1),
+                        "txtTel", 1320, 1080, 3015, 285,
+                        "Enter the company telephone number and STD code.");
+    placeLabel(new QLabel(QStringLiteral("Fax"), Frame1), "Label8", 120, 1440);
+    txtFax = placeField(new FilteredLineEdit(FilteredLineEdit::phoneChar, alerts, Frame1),
+                        "txtFax", 1320, 1440, 3015, 285,
+                        "Enter the company fax number and STD code.");
+    placeLabel(new QLabel(QStringLiteral("Project name"), Frame1), "Label2", 120, 1800);
+    txtProject = placeField(new QLineEdit(Frame1), "txtProject", 1320, 1800, 3015, 285,
+                            "Enter the project name.");
+    placeLabel(new QLabel(QStringLiteral("Project address"), Frame1), "Label3", 120, 2160);
+    txtLocation = placeField(new QPlainTextEdit(Frame1), "txtLocation", 1320, 2160, 3015, 1365,
+                             "Enter the address of the project.");
+    txtLocation->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the next field, as in the single-line boxes.
+    txtLocation->setTabChangesFocus(true);
+    placeLabel(new QLabel(QStringLiteral("Project ref"), Frame1), "Label9", 120, 3600);
+    txtRef = placeField(new QLineEdit(Frame1), "txtRef", 1320, 3600, 3015, 285,
+                        "Enter a referance or quotation number for the project.");
+    placeLabel(new QLabel(QStringLiteral("Date"), Frame1), "Label4", 120, 3960);
+
+    Label5 = new QLabel(QLocale().toString(clock.today(), QLocale::LongFormat), Frame1);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setToolTip(QStringLiteral("Todays date."));
+    Label5->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Label5->setLineWidth(1);
+    Label5->setAutoFillBackground(true);
+    QPalette white = Label5->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    Label5->setPalette(white);
+    // A long date in a wide font grows the box towards the fields' right edge
+    // rather than being cut off.
+    QRect dateBox = twipsRect(1320, 3960, 1575, 255);
+    const int fitting = Label5->sizeHint().width() + twips(60);
+    dateBox.setWidth(std::clamp(fitting, dateBox.width(), twips(kFieldsRight - 1320)));
+    dateBox.setHeight(std::max(dateBox.height(), Label5->sizeHint().height()));
+    Label5->setGeometry(dateBox);
+}
+
+void FrmDetails::createButtons()
+{
+    chkPrintLogo = new QCheckBox(QStringLiteral("Print Calden logo"), this);
+    chkPrintLogo->setObjectName(QStringLiteral("chkPrintLogo"));
+    chkPrintLogo->setToolTip(QStringLiteral("Deselect this item if printing on headed paper."));
+    chkPrintLogo->setChecked(true);
+    QRect box = twipsRect(240, 4680, 1575, 255);
+    box.setSize(box.size().expandedTo(chkPrintLogo->sizeHint()));
+    chkPrintLogo->setGeometry(box);
+
+    cmdDetailsOk = new QPushButton(QStringLiteral("Ok"), this);
+    cmdDetailsOk->setObjectName(QStringLiteral("cmdDetailsOk"));
+    cmdDetailsOk->setToolTip(QStringLiteral("Left click to close"));
+    // Neither default nor cancel button: Enter in a field must not close the dialog.
+    cmdDetailsOk->setAutoDefault(false);
+    cmdDetailsOk->setDefault(false);
+    cmdDetailsOk->setGeometry(twipsRect(3480, 5040, 1100, 375));
+    connect(cmdDetailsOk, &QPushButton::clicked, this, &FrmDetails::hide);
+
+    // Never seen: it holds the logo for the report, below the visible area.
+    Image2 = new SvgPicture(QStringLiteral(":/logo-portrait.svg"), this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(twipsRect(120, 5880, 1230, 1590));
+    Image2->hide();
+}
+
+void FrmDetails::setTabOrders()
+{
+    QWidget* const order[] = {txtCompany, txtContact, txtTel, txtFax, txtProject,
+                              txtLocation, txtRef, chkPrintLogo, cmdDetailsOk};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+ProjectDetails FrmDetails::projectDetails() const
+{
+    ProjectDetails details;
+    details.company = txtCompany->text();
+    details.contact = txtContact->text();
+    details.telephone = txtTel->text();
+    details.fax = txtFax->text();
+    details.projectName = txtProject->text();
+    details.address = txtLocation->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    details.reference = txtRef->text();
+    details.printLogo = chkPrintLogo->isChecked();
+    return details;
+}
+
+QSvgRenderer& FrmDetails::logo()
+{
+    return Image2->renderer();
+}
+
+void FrmDetails::keyPressEvent(QKeyEvent* event)
+{
+    // No cancel button: Escape leaves the dialog open.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace vantorel

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ui/dialogs/projectdetails.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSvgRenderer;
+
+namespace vantorel {
+
+class Alerts;
+class Clock;
+class FilteredLineEdit;
+class SvgPicture;
+
+// "Project details": the particulars that head the printed report. Its controls are
+// the only storage; Ok and the title-bar close both just hide it, so the entries
+// survive between openings.
+class FrmDetails : public QDialog {
+    Q_OBJECT
+public:
+    FrmDetails(Alerts& alerts, const Clock& clock, QWidget* parent = nullptr);
+
+    // What the controls hold now; the address with "\r\n" between its lines.
+    ProjectDetails projectDetails() const;
+    // The Calden logo (Image2) that the report paints when chkPrintLogo is checked.
+    QSvgRenderer& logo();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createFrame(Alerts& alerts, const Clock& clock);
+    void createButtons();
+    void setTabOrders();
+
+    QGroupBox* Frame1 = nullptr;
+    QLineEdit* txtCompany = nullptr;
+    QLineEdit* txtContact = nullptr;
+    FilteredLineEdit* txtTel = nullptr;
+    FilteredLineEdit* txtFax = nullptr;
+    QLineEdit* txtProject = nullptr;
+    QPlainTextEdit* txtLocation = nullptr;
+    QLineEdit* txtRef = nullptr;
+    QLabel* Label5 = nullptr;
+    QCheckBox* chkPrintLogo = nullptr;
+    QPushButton* cmdDetailsOk = nullptr;
+    SvgPicture* Image2 = nullptr;
+};
+
+}  // namespace vantorel

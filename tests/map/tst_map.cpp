@@ -1,0 +1,396 @@
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "ui/common/fonts.h"
+#include "ui/common/twips.h"
+#include "ui/map/frmmap.h"
+#include "ui/map/mapcanvas.h"
+#include "ui/map/mapgeometry.h"
+
+using namespace vantorel;
+
+namespace {
+
+void moveOver(QWidget* widget, QPoint local = {2, 2})
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(widget->mapToGlobal(local)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+}  // namespace
+
+class TestMap : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void scrollArithmetic_data();
+    void scrollArithmetic();
+    void steps_data();
+    void steps();
+    void layoutForClientSize();
+    void layoutNeverNegative();
+
+    void createdState();
+    void resizeLaysOutAndSetsSteps();
+    void canvasFollowsBars();
+    void viewportWiderThanCanvasPushesCanvasRight();
+    void markerShowsNameAndKeepsPlace_data();
+    void markerShowsNameAndKeepsPlace();
+    void namesStayUntilPointerCrossesMap();
+    void okRestoresMainWindowAndKeepsPosition();
+    void showModalReturnsWhenHidden();
+    void closeButtonHidesLikeOk();
+    void escapeDoesNothing();
+    void resetWorksWhileHidden();
+
+private:
+    std::unique_ptr<QWidget> m_main;
+    std::unique_ptr<FrmMap> m_map;
+};
+
+void TestMap::initTestCase()
+{
+    installFontSubstitutes();
+}
+
+void TestMap::init()
+{
+    m_main = std::make_unique<QWidget>();
+    m_main->resize(400, 300);
+    m_map = std::make_unique<FrmMap>(m_main.get());
+}
+
+void TestMap::cleanup()
+{
+    m_map.reset();
+    m_main.reset();
+}
+
+void TestMap::scrollArithmetic_data()
+{
+    // Canvas 600 x 800 mm; a viewport of 11340 x 17010 twips is 200 x 300 mm.
+    QTest::addColumn<double>("viewWidth");
+    QTest::addColumn<int>("hValue");
+    QTest::addColumn<int>("vValue");
+    QTest::addColumn<double>("Xstep");
+    QTest::addColumn<double>("Ystep");
+    QTest::addColumn<double>("Xdist");
+    QTest::addColumn<double>("Ydist");
+    QTest::newRow("both at 0") << 11340.0 << 0 << 0 << 0.04 << 0.05 << 0.0 << 0.0;
+    QTest::newRow("both at max") << 11340.0 << 10000 << 10000 << 0.04 << 0.05 << -400.0 << -500.0;
+    QTest::newRow("horizontal alone") << 11340.0 << 2500 << 0 << 0.04 << 0.05 << -100.0 << 0.0;
+    QTest::newRow("vertical alone") << 11340.0 << 0 << 7000 << 0.04 << 0.05 << 0.0 << -350.0;
+    QTest::newRow("viewport wider, at max")
+        << 39690.0 << 10000 << 5000 << -0.01 << 0.05 << 100.0 << -250.0;
+    QTest::newRow("viewport wider, midway") << 39690.0 << 4000 << 0 << -0.01 << 0.05 << 40.0 << 0.0;
+}
+
+void TestMap::scrollArithmetic()
+{
+    QFETCH(double, viewWidth);
+    QFETCH(int, hValue);
+    QFETCH(int, vValue);
+    const CanvasScroll s = scrollCanvas(600, 800, viewWidth, 17010, hValue, 10000, vValue, 10000);
+    QFETCH(double, Xstep);
+    QFETCH(double, Ystep);
+    QFETCH(double, Xdist);
+    QFETCH(double, Ydist);
+    QVERIFY(qAbs(s.Xstep - Xstep) < 1e-12);
+    QVERIFY(qAbs(s.Ystep - Ystep) < 1e-12);
+    QVERIFY2(qAbs(s.Xdist - Xdist) < 1e-9, qPrintable(QString::number(s.Xdist)));
+    QVERIFY2(qAbs(s.Ydist - Ydist) < 1e-9, qPrintable(QString::number(s.Ydist)));
+}
+
+void TestMap::steps_data()
+{
+    QTest::addColumn<int>("max");
+    QTest::addColumn<int>("large");
+    QTest::addColumn<int>("small");
+    QTest::newRow("the bars' range") << 10000 << 2000 << 500;
+    QTest::newRow("a twentieth of 10 halves down to 0") << 10 << 2 << 0;
+    QTest::newRow("a twentieth of 30 halves up to 2") << 30 << 6 << 2;
+    QTest::newRow("a twentieth of 50 halves down to 2") << 50 << 10 << 2;
+    QTest::newRow("a fifth of 12 rounds to 2") << 12 << 2 << 1;
+}
+
+void TestMap::steps()
+{
+    QFETCH(int, max);
+    QFETCH(int, large);
+    QFETCH(int, small);
+    QCOMPARE(largeStepFor(max), large);
+    QCOMPARE(smallStepFor(max), small);
+}
+
+void TestMap::layoutForClientSize()
+{
+    const MapLayout l = mapLayout(19200, 14400);
+    QCOMPARE(l.picture1.left, 120.0);
+    QCOMPARE(l.picture1.top, 120.0);
+    QCOMPARE(l.picture1.width, 18740.0);
+    QCOMPARE(l.picture1.height, 13380.0);
+    QCOMPARE(l.vScroll1.left, 18860.0);
+    QCOMPARE(l.vScroll1.top, 120.0);
+    QCOMPARE(l.vScroll1.width, 260.0);
+    QCOMPARE(l.vScroll1.height, 13380.0);
+    QCOMPARE(l.hScroll1.left, 120.0);
+    QCOMPARE(l.hScroll1.top, 13500.0);
+    QCOMPARE(l.hScroll1.width, 18740.0);
+    QCOMPARE(l.hScroll1.height, 260.0);
+    QCOMPARE(l.okLeft, 17980.0);
+    QCOMPARE(l.okTop, 13900.0);
+    QCOMPARE(l.titleLeft, 320.0);
+    QCOMPARE(l.titleTop, 13900.0);
+}
+
+void TestMap::layoutNeverNegative()
+{
+    const MapLayout l = mapLayout(300, 600);
+    QCOMPARE(l.picture1.width, 0.0);
+    QCOMPARE(l.picture1.height, 0.0);
+    QCOMPARE(l.hScroll1.width, 0.0);
+    QCOMPARE(l.vScroll1.height, 0.0);
+}
+
+void TestMap::createdState()
+{
+    QVERIFY(!m_map->isVisible());
+    QCOMPARE(m_map->windowTitle(), QStringLiteral("UK strike density map"));
+    QCOMPARE(m_map->VScroll1->value(), 0);
+    QCOMPARE(m_map->HScroll1->maximum(), 10000);
+    QCOMPARE(m_map->Picture2->pos(), QPoint(0, 0));
+    QCOMPARE(m_map->cmdMapOk->text(), QStringLiteral("Ok"));
+    QCOMPARE(m_map->cmdMapOk->toolTip(), QStringLiteral("Left click to close"));
+
+    // The picture is drawn once into the retained image, sea left in the back colour
+    // and land painted under the markers.
+    const QImage image = m_map->Picture2->retainedImage().toImage();
+    QCOMPARE(image.size(), twipsSize(kMapPictureWidth, kMapPictureHeight)
+                               * m_map->Picture2->devicePixelRatioF());
+    QCOMPARE(image.pixelColor(5, 5), QColor(192, 255, 255));  // Atlantic, top-left
+    const qreal ratio = image.devicePixelRatio();
+    const QPoint underEdinburgh(qRound(twips(18525 - 100) * ratio), qRound(twips(14160 + 135) * ratio));
+    QVERIFY(image.pixelColor(underEdinburgh) != QColor(192, 255, 255));
+
+    for (int i = 0; i < kMapMarkerCount; ++i) {
+        QLabel* marker = m_map->findChild<QLabel*>(QStringLiteral("lblMap(%1)").arg(i));
+        QVERIFY(marker);
+        QCOMPARE(marker, m_map->lblMap[static_cast<std::size_t>(i)]);
+        QCOMPARE(marker->text(), QString::number(i + 1));
+        QCOMPARE(marker->font().pointSizeF(), kMapMarkers[static_cast<std::size_t>(i)].points);
+    }
+}
+
+void TestMap::resizeLaysOutAndSetsSteps()
+{
+    QCOMPARE(m_map->VScroll1->pageStep(), 1000);
+    QCOMPARE(m_map->VScroll1->singleStep(), 100);
+    m_map->resize(1280, 960);
+    m_map->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_map.get()));
+    const MapLayout l = mapLayout(pixelsToTwips(m_map->width()), pixelsToTwips(m_map->height()));
+    QCOMPARE(m_map->Picture1->geometry(),
+             twipsRect(l.picture1.left, l.picture1.top, l.picture1.width, l.picture1.height));
+    QCOMPARE(m_map->VScroll1->geometry(),
+             twipsRect(l.vScroll1.left, l.vScroll1.top, l.vScroll1.width, l.vScroll1.height));
+    QCOMPARE(m_map->HScroll1->geometry(),
+             twipsRect(l.hScroll1.left, l.hScroll1.top, l.hScroll1.width, l.hScroll1.height));
+    QCOMPARE(m_map->cmdMapOk->pos(), QPoint(twips(l.okLeft), twips(l.okTop)));
+    for (QScrollBar* bar : {m_map->VScroll1, m_map->HScroll1}) {
+        QCOMPARE(bar->pageStep(), 2000);
+        QCOMPARE(bar->singleStep(), 500);
+    }
+    // A click on an arrow moves by a twentieth.
+    m_map->HScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(m_map->HScroll1->value(), 500);
+    m_map->HScroll1->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(m_map->HScroll1->value(), 2500);
+}
+
+void TestMap::canvasFollowsBars()
+{
+    m_map->resize(1280, 960);
+    m_map->Form_Resize();
+    QWidget* canvas = m_map->Picture2;
+    const QWidget* viewport = m_map->Picture1;
+
+    m_map->HScroll1->setValue(10000);
+    m_map->VScroll1->setValue(10000);
+    // Outer sizes meet: the canvas's right and bottom edges at the viewport's outer
+    // size, measured inside the viewport's border.
+    QVERIFY(qAbs(canvas->x() + canvas->width() - viewport->width()) <= 1);
+    QVERIFY(qAbs(canvas->y() + canvas->height() - viewport->height()) <= 1);
+    const int bottomY = canvas->y();
+
+    m_map->HScroll1->setValue(5000);
+    QCOMPARE(canvas->y(), bottomY);  // the other axis stays where its bar puts it
+    QVERIFY(qAbs(canvas->x() - (viewport->width() - canvas->width()) / 2) <= 1);
+
+    m_map->HScroll1->setValue(0);
+    m_map->VScroll1->setValue(0);
+    QCOMPARE(canvas->pos(), QPoint(0, 0));
+    QCOMPARE(m_map->scrollState().Xdist, 0.0);
+}
+
+void TestMap::viewportWiderThanCanvasPushesCanvasRight()
+{
+    QWidget* canvas = m_map->Picture2;
+    m_map->resize(canvas->width() + 400, 900);
+    m_map->Form_Resize();
+    QVERIFY(m_map->Picture1->width() > canvas->width());
+    m_map->HScroll1->setValue(10000);
+    QVERIFY(m_map->scrollState().Xstep < 0);
+    QVERIFY(canvas->x() > 0);
+    QVERIFY(qAbs(canvas->x() + canvas->width() - m_map->Picture1->width()) <= 1);
+}
+
+void TestMap::markerShowsNameAndKeepsPlace_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("marker 30") << 29 << QStringLiteral("Neath & Port Talbot");
+    QTest::newRow("marker 32") << 31 << QStringLiteral("Rhonda Cynon Taff");
+    QTest::newRow("marker 1") << 0 << QStringLiteral("Edinburgh");
+    QTest::newRow("marker 14, the larger font") << 13 << QStringLiteral("South Ayrshire");
+}
+
+void TestMap::markerShowsNameAndKeepsPlace()
+{
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    QLabel* marker = m_map->lblMap[static_cast<std::size_t>(index)];
+    const QRect before = marker->geometry();
+    moveOver(marker);
+    QCOMPARE(marker->text(), name);
+    QCOMPARE(marker->pos(), before.topLeft());
+    QVERIFY(marker->width() > before.width());
+    QVERIFY(marker->width() >= marker->fontMetrics().horizontalAdvance(name));
+
+    moveOver(m_map->Picture2);
+    QCOMPARE(marker->text(), QString::number(index + 1));
+    QCOMPARE(marker->geometry(), before);
+}
+
+void TestMap::namesStayUntilPointerCrossesMap()
+{
+    QLabel* neath = m_map->lblMap[29];
+    QLabel* rhondda = m_map->lblMap[31];
+    moveOver(neath);
+    moveOver(rhondda);  // straight from one marker to another
+    QCOMPARE(neath->text(), QStringLiteral("Neath & Port Talbot"));
+    QCOMPARE(rhondda->text(), QStringLiteral("Rhonda Cynon Taff"));
+
+    for (QWidget* elsewhere : std::initializer_list<QWidget*>{
+             m_map->cmdMapOk, m_map->lblMapTitle, m_map->HScroll1, m_map->VScroll1}) {
+        moveOver(elsewhere);
+    }
+    QCOMPARE(neath->text(), QStringLiteral("Neath & Port Talbot"));
+
+    moveOver(m_map->Picture2, {40, 40});
+    for (int i = 0; i < kMapMarkerCount; ++i)
+        QCOMPARE(m_map->lblMap[static_cast<std::size_t>(i)]->text(), QString::number(i + 1));
+}
+
+void TestMap::okRestoresMainWindowAndKeepsPosition()
+{
+    m_main->show();
+    m_main->setCursor(Qt::WaitCursor);
+    m_main->setEnabled(false);
+    m_map->resize(1000, 800);
+    m_map->show();
+    m_map->HScroll1->setValue(3000);
+    m_map->VScroll1->setValue(6000);
+    moveOver(m_map->lblMap[29]);
+    const QPoint where = m_map->Picture2->pos();
+
+    QTest::mouseClick(m_map->cmdMapOk, Qt::LeftButton);
+
+    QVERIFY(!m_map->isVisible());
+    QCOMPARE(m_main->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(m_main->isEnabled());
+    QVERIFY(m_main->isVisible());
+    QCOMPARE(m_map->HScroll1->value(), 3000);
+    QCOMPARE(m_map->VScroll1->value(), 6000);
+    QCOMPARE(m_map->Picture2->pos(), where);
+    QCOMPARE(m_map->lblMap[29]->text(), QStringLiteral("Neath & Port Talbot"));
+}
+
+void TestMap::showModalReturnsWhenHidden()
+{
+    m_map->HScroll1->setValue(4000);
+    bool wasModal = false;
+    QTimer::singleShot(0, m_map.get(), [this, &wasModal] {
+        wasModal = m_map->isVisible() && m_map->isModal()
+                   && (m_map->windowState() & Qt::WindowMaximized);
+        m_map->cmdMapOk->click();
+    });
+    m_map->showModal();
+    QVERIFY(wasModal);
+    QVERIFY(!m_map->isVisible());
+    QCOMPARE(m_map->HScroll1->value(), 4000);
+}
+
+void TestMap::closeButtonHidesLikeOk()
+{
+    m_main->show();
+    m_main->setCursor(Qt::WaitCursor);
+    m_main->setEnabled(false);
+    m_map->show();
+    m_map->VScroll1->setValue(7000);
+    QPointer<FrmMap> guard(m_map.get());
+
+    QVERIFY(m_map->close());
+
+    QVERIFY(guard);
+    QVERIFY(!m_map->isVisible());
+    QCOMPARE(m_main->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(m_main->isEnabled());
+    QCOMPARE(m_map->VScroll1->value(), 7000);
+}
+
+void TestMap::escapeDoesNothing()
+{
+    m_map->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_map.get()));
+    QTest::keyClick(m_map.get(), Qt::Key_Escape);
+    QVERIFY(m_map->isVisible());
+}
+
+void TestMap::resetWorksWhileHidden()
+{
+    m_map->resize(1000, 800);
+    m_map->Form_Resize();
+    m_map->HScroll1->setValue(9000);
+    m_map->VScroll1->setValue(2000);
+    QSignalSpy vertical(m_map->VScroll1, &QScrollBar::valueChanged);
+    QSignalSpy horizontal(m_map->HScroll1, &QScrollBar::valueChanged);
+
+    m_map->resetScroll();
+
+    QVERIFY(!m_map->isVisible());
+    QCOMPARE(vertical.count(), 1);
+    QCOMPARE(horizontal.count(), 1);
+    QCOMPARE(m_map->Picture2->pos(), QPoint(0, 0));
+
+    // A fresh window, created by the reset alone, stays hidden at its top-left corner.
+    FrmMap fresh(m_main.get());
+    fresh.resetScroll();
+    QVERIFY(!fresh.isVisible());
+    QCOMPARE(fresh.Picture2->pos(), QPoint(0, 0));
+}
+
+QTEST_MAIN(TestMap)
+#include "tst_map.moc"

@@ -1,0 +1,256 @@
+#include "ui/map/frmmap.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSvgRenderer>
+#include <cstdint>
+
+#include "ui/common/fonts.h"
+#include "ui/common/twips.h"
+#include "ui/map/mapcanvas.h"
+
+namespace vantorel {
+
+namespace {
+
+const char* const kMapPicture = ":/ukmap.svg";
+
+QRect toPixels(const TwipsBox& box)
+{
+    return twipsRect(box.left, box.top, box.width, box.height);
+}
+
+// A picture box's own frame: the sunken border of a bordered box.
+void giveBorder(QFrame* frame)
+{
+    frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+}
+
+}  // namespace
+
+FrmMap::FrmMap(QWidget* mainWindow, QWidget* parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_mainWindow(mainWindow)
+{
+    setObjectName(QStringLiteral("frmMap"));
+    setWindowTitle(QStringLiteral("UK strike density map"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
+    setFont(sansSerifFont());
+    setSizeGripEnabled(false);
+
+    createViewport();
+    createScrollBars();
+    createMarkers();
+    createButtonAndTitle();
+}
+
+void FrmMap::createViewport()
+{
+    auto* viewport = new QFrame(this);
+    giveBorder(viewport);
+    viewport->setObjectName(QStringLiteral("Picture1"));
+    viewport->setGeometry(twipsRect(120, 120, 32000, 44000));
+    Picture1 = viewport;
+
+    m_viewportInside = new QWidget(viewport);
+    m_viewportInside->setGeometry(viewport->contentsRect());
+
+    Picture2 = new MapCanvas(m_viewportInside);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setMouseTracking(true);
+    Picture2->installEventFilter(this);
+    QSvgRenderer renderer(QString::fromLatin1(kMapPicture));
+    Picture2->setPicture(renderer, twipsSize(kMapPictureWidth, kMapPictureHeight));
+    Picture2->move(0, 0);
+}
+
+void FrmMap::createScrollBars()
+{
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    VScroll1->setGeometry(twipsRect(12840, 120, 260, 10575));
+    HScroll1 = new QScrollBar(Qt::Horizontal, this);
+    HScroll1->setObjectName(QStringLiteral("HScroll1"));
+    HScroll1->setGeometry(twipsRect(120, 10680, 12735, 260));
+    for (QScrollBar* bar : {VScroll1, HScroll1}) {
+        bar->setRange(0, kMapScrollMax);
+        bar->setSingleStep(100);
+        bar->setPageStep(1000);
+        // With tracking on, a thumb drag reports every value, so the map follows the
+        // thumb; the value change and the drag share this one handler.
+        bar->setTracking(true);
+        connect(bar, &QScrollBar::valueChanged, this, &FrmMap::Scroll_Change);
+    }
+}
+
+void FrmMap::createMarkers()
+{
+    const QPoint origin = Picture2->pictureOrigin();
+    for (int i = 0; i < kMapMarkerCount; ++i) {
+        const MapMarker& marker = kMapMarkers[static_cast<std::size_t>(i)];
+        auto* label = new QLabel(QString::number(i + 1), Picture2);
+        label->setObjectName(QStringLiteral("lblMap(%1)").arg(i));
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(marker.points);
+        label->setFont(font);
+        label->setAlignment(Qt::AlignCenter);
+        label->setTextFormat(Qt::PlainText);
+        label->setMouseTracking(true);
+        label->move(origin + QPoint(twips(marker.left), twips(marker.top)));
+        label->adjustSize();
+        label->installEventFilter(this);
+        lblMap[static_cast<std::size_t>(i)] = label;
+    }
+}
+
+void FrmMap::createButtonAndTitle()
+{
+    cmdMapOk = new QPushButton(QStringLiteral("Ok"), this);
+    cmdMapOk->setObjectName(QStringLiteral("cmdMapOk"));
+    cmdMapOk->setToolTip(QStringLiteral("Left click to close"));
+    cmdMapOk->setGeometry(twipsRect(12240, 11400, 1095, 375));
+    cmdMapOk->setAutoDefault(false);  // no default button: Enter does not close the map
+    connect(cmdMapOk, &QPushButton::clicked, this, &FrmMap::cmdMapOk_Click);
+
+    lblMapTitle = new QLabel(
+        QStringLiteral("UK Lightning Flash Density Map (Derived from BS6651: 1999)"), this);
+    lblMapTitle->setObjectName(QStringLiteral("lblMapTitle"));
+    lblMapTitle->move(twips(2160), twips(44160));
+    lblMapTitle->adjustSize();
+}
+
+void FrmMap::showModal()
+{
+    if (!isVisible())
+        placeOnScreen();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+}
+
+void FrmMap::placeOnScreen()
+{
+    // Where no window manager maximizes the window, it still fills the screen.
+    const QScreen* screen = m_mainWindow ? m_mainWindow->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(screen->availableGeometry());
+}
+
+void FrmMap::resetScroll()
+{
+    VScroll1->setValue(0);
+    HScroll1->setValue(0);
+}
+
+void FrmMap::cmdMapOk_Click()
+{
+    if (m_mainWindow)
+        m_mainWindow->unsetCursor();  // the default arrow
+    hide();
+    if (m_mainWindow) {
+        m_mainWindow->setEnabled(true);
+        m_mainWindow->show();
+        m_mainWindow->raise();
+        m_mainWindow->activateWindow();
+    }
+}
+
+void FrmMap::Form_Resize()
+{
+    const MapLayout layout = mapLayout(pixelsToTwips(width()), pixelsToTwips(height()));
+    Picture1->setGeometry(toPixels(layout.picture1));
+    m_viewportInside->setGeometry(Picture1->contentsRect());
+    VScroll1->setGeometry(toPixels(layout.vScroll1));
+    HScroll1->setGeometry(toPixels(layout.hScroll1));
+    cmdMapOk->move(twips(layout.okLeft), twips(layout.okTop));
+    lblMapTitle->move(twips(layout.titleLeft), twips(layout.titleTop));
+    for (QScrollBar* bar : {VScroll1, HScroll1}) {
+        bar->setPageStep(largeStepFor(bar->maximum()));
+        bar->setSingleStep(smallStepFor(bar->maximum()));
+    }
+}
+
+void FrmMap::Scroll_Change()
+{
+    const double canvasWidthMm = pixelsToTwips(Picture2->width()) / kTwipsPerMillimetre;
+    const double canvasHeightMm = pixelsToTwips(Picture2->height()) / kTwipsPerMillimetre;
+    m_scroll = scrollCanvas(canvasWidthMm, canvasHeightMm,
+                            pixelsToTwips(Picture1->width()), pixelsToTwips(Picture1->height()),
+                            HScroll1->value(), HScroll1->maximum(),
+                            VScroll1->value(), VScroll1->maximum());
+    Picture2->move(twips(m_scroll.Xdist * kTwipsPerMillimetre),
+                   twips(m_scroll.Ydist * kTwipsPerMillimetre));
+}
+
+void FrmMap::lblMap_MouseMove(int index)
+{
+    QLabel* label = lblMap[static_cast<std::size_t>(index)];
+    const QString name = QString::fromUtf8(kMapMarkers[static_cast<std::size_t>(index)].name);
+    if (label->text() != name) {
+        label->setText(name);
+        label->adjustSize();  // grows to the right and down; left and top stay
+    }
+}
+
+void FrmMap::Picture2_MouseMove()
+{
+    for (std::int16_t I = 0; I < kMapMarkerCount; ++I) {
+        QLabel* label = lblMap[static_cast<std::size_t>(I)];
+        const QString number = QString::number(I + 1);
+        if (label->text() != number) {
+            label->setText(number);
+            label->adjustSize();
+        }
+    }
+}
+
+void FrmMap::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    Form_Resize();
+}
+
+void FrmMap::closeEvent(QCloseEvent* event)
+{
+    // The close button does what Ok does, so the main window gets its arrow back
+    // and the map keeps its scroll position.
+    if (isVisible())
+        cmdMapOk_Click();
+    event->accept();
+}
+
+void FrmMap::keyPressEvent(QKeyEvent* event)
+{
+    // The window has no cancel button: Escape does nothing.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool FrmMap::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == Picture2) {
+            Picture2_MouseMove();
+            return false;
+        }
+        for (int i = 0; i < kMapMarkerCount; ++i) {
+            if (watched == lblMap[static_cast<std::size_t>(i)]) {
+                lblMap_MouseMove(i);
+                return true;  // the canvas beneath must not reset it again
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace vantorel

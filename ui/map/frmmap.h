@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <array>
+
+#include "ui/map/mapgeometry.h"
+#include "ui/map/mapmarkers.h"
+
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+namespace vantorel {
+
+class MapCanvas;
+
+// The flash density map window `frmMap`: a large map panned with two scroll bars in
+// a viewport, with numbered markers that show the names of small council areas under
+// the pointer. Created once and hidden by Ok, so its scroll position survives.
+class FrmMap : public QDialog {
+    Q_OBJECT
+public:
+    // mainWindow is the window whose pointer, enabled state and place in front Ok
+    // restores; it may be null.
+    explicit FrmMap(QWidget* mainWindow, QWidget* parent = nullptr);
+
+    // Shows the window maximized and modal; returns when Ok or the close button hides it.
+    void showModal();
+
+    // Back to the map's top-left corner: VScroll1 to 0, then HScroll1 to 0. Works
+    // while the window is hidden.
+    void resetScroll();
+
+    const CanvasScroll& scrollState() const { return m_scroll; }
+
+    QWidget* Picture1 = nullptr;
+    MapCanvas* Picture2 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QScrollBar* HScroll1 = nullptr;
+    QPushButton* cmdMapOk = nullptr;
+    QLabel* lblMapTitle = nullptr;
+    std::array<QLabel*, kMapMarkerCount> lblMap{};
+
+    // Handlers, public so that tests can run them the way the events do.
+    void cmdMapOk_Click();
+    void Form_Resize();
+    void Scroll_Change();
+    void lblMap_MouseMove(int index);
+    void Picture2_MouseMove();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createViewport();
+    void createScrollBars();
+    void createMarkers();
+    void createButtonAndTitle();
+    void placeOnScreen();
+
+    QPointer<QWidget> m_mainWindow;
+    QWidget* m_viewportInside = nullptr;  // Picture1's client area, which clips the canvas
+    CanvasScroll m_scroll;
+};
+
+}  // namespace vantorel

@@ -1,0 +1,62 @@
+#include "ui/map/mapcanvas.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace vantorel {
+
+namespace {
+
+const QColor kBackColour(192, 255, 255);  // pale cyan: the sea
+
+}  // namespace
+
+MapCanvas::MapCanvas(QWidget* parent)
+    : QFrame(parent)
+{
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kBackColour);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    // The retained image covers the whole inside and the frame the rest.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void MapCanvas::setPicture(QSvgRenderer& renderer, QSize naturalSize)
+{
+    const qreal ratio = devicePixelRatioF();
+    m_image = QPixmap(naturalSize * ratio);
+    m_image.setDevicePixelRatio(ratio);
+    // The back colour goes into the image itself, so that copying it needs no
+    // blending: the map leaves the sea unpainted and the colour shows there.
+    m_image.fill(kBackColour);
+    if (renderer.isValid()) {
+        QPainter painter(&m_image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(naturalSize)));
+    }
+    const int border = frameWidth();
+    resize(naturalSize.width() + 2 * border, naturalSize.height() + 2 * border);
+    update();
+}
+
+void MapCanvas::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect inside = contentsRect();
+    const QRect exposed = event->rect() & inside;
+    if (!exposed.isEmpty()) {
+        const qreal ratio = m_image.isNull() ? 1.0 : m_image.devicePixelRatio();
+        const QRect source((exposed.topLeft() - inside.topLeft()) * ratio, exposed.size() * ratio);
+        const QRect available = QRect(QPoint(0, 0), m_image.size()) & source;
+        if (available != source)
+            painter.fillRect(exposed, kBackColour);
+        painter.drawPixmap(exposed, m_image, source);
+    }
+    drawFrame(&painter);
+}
+
+}  // namespace vantorel

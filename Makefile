@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD_RELEASE ?= build/release
 BUILD_TEST ?= build/test
 
-.PHONY: run test fuzz deps build build-test clean
+.PHONY: run test fuzz bench deps build build-test clean
 
 deps:
 	@scripts/install-deps
@@ -24,6 +24,15 @@ build-test: deps
 test: build-test
 	cd $(BUILD_TEST) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	  ctest --output-on-failure -j $(JOBS)
+
+# Benchmarks in an optimised build; window benchmarks draw offscreen.
+BUILD_BENCH ?= build/bench
+bench: deps
+	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DVANTOREL_BUILD_BENCH=ON
+	cmake --build $(BUILD_BENCH) -j $(JOBS)
+	$(BUILD_BENCH)/bench/bench_core
+	$(BUILD_BENCH)/bench/bench_map
+	$(BUILD_BENCH)/bench/bench_report
 
 # Fuzzes the core with libFuzzer for FUZZ_SECONDS; a failing input is written to
 # build/fuzz/ and belongs in tests/fuzz/regressions/ once fixed.

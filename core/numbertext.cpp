@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -19,13 +18,19 @@ std::string numberText(float value, char decimalSeparator)
     if (value == 0.0f)
         return "0";  // also for -0: no minus sign on a zero
 
-    // %G with 7 digits is exactly the general format: exponent form below 1E-4 and from
+    // The general format with 7 digits is exactly %G: exponent form below 1E-4 and from
     // 1E+7 on, trailing zeros and a bare point dropped, at least two exponent digits.
+    // to_chars gives the same text as printf, much faster.
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
-    std::string text(buffer);
-    if (decimalSeparator != '.')
-        std::replace(text.begin(), text.end(), '.', decimalSeparator);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                      std::chars_format::general, 7);
+    std::string text(buffer, result.ptr);
+    for (char& c : text) {
+        if (c == 'e')
+            c = 'E';
+        else if (c == '.')
+            c = decimalSeparator;
+    }
     return text;
 }
 
@@ -157,7 +162,9 @@ float roundByPattern(double value, int decimals)
 
     // The 15-significant-digit decimal form: d.dddddddddddddde±x.
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    const auto printed = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific, 14);
+    *printed.ptr = '\0';
     std::string digits;
     digits.push_back(buffer[0]);
     digits.append(buffer + 2, 14);

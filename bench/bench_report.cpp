@@ -1,0 +1,85 @@
+#include "core/assessment.h"
+#include "report/printreport.h"
+#include "report/printersurface.h"
+#include "report/recordingsurface.h"
+#include "ui/common/clock.h"
+#include "ui/common/fonts.h"
+
+#include <QApplication>
+#include <QPrinter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace vantorel;
+
+struct WorkedReport {
+    Assessment assessment;
+    ResultSheet sheet;
+    ProjectDetails details;
+    QSvgRenderer logo{QStringLiteral(":/logo-portrait.svg")};
+    SystemClock clock;
+
+    WorkedReport()
+    {
+        StructurePage page;
+        page.ukEntry = 9;
+        page.dimText = {"20", "10", "5", ""};
+        page.dimCaption = SelectShape(assessment, 0).caption;
+        assessment.factor_A = 0.3f;
+        assessment.factor_B = 1;
+        assessment.factor_C = 0.3f;
+        assessment.factor_D = 1;
+        assessment.factor_E = 0.3f;
+        CalculateResults(assessment, sheet, page);
+        details.company = QStringLiteral("Example Engineering Ltd");
+        details.address = QStringLiteral("1 High Street\r\nSometown\r\nAB1 2CD");
+        details.printLogo = true;
+    }
+
+    ReportSources sources() { return {assessment, sheet, details, logo}; }
+};
+
+// One page composed into a PDF file, as printing to a file does.
+void BM_ReportPageToPdf(benchmark::State& state)
+{
+    WorkedReport report;
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("report.pdf")));
+        PrinterSurface surface(printer, '.');
+        const bool ok = composeReport(surface, report.sources(), 1, report.clock);
+        benchmark::DoNotOptimize(ok);
+    }
+}
+BENCHMARK(BM_ReportPageToPdf)->Unit(benchmark::kMillisecond);
+
+// One page through the recording surface: the report's own work without a printer.
+void BM_ReportPageRecorded(benchmark::State& state)
+{
+    WorkedReport report;
+    for (auto _ : state) {
+        RecordingSurface surface;
+        const bool ok = composeReport(surface, report.sources(), 1, report.clock);
+        benchmark::DoNotOptimize(ok);
+    }
+}
+BENCHMARK(BM_ReportPageRecorded)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installFontSubstitutes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

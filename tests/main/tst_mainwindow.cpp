@@ -1,0 +1,950 @@
+#include "ui/common/alerts.h"
+#include "ui/common/clock.h"
+#include "ui/common/fonts.h"
+#include "ui/main/mainwindow.h"
+#include "ui/main/picturebox.h"
+#include "report/printdialog.h"
+#include "ui/dialogs/frmabout.h"
+#include "ui/dialogs/frmdetails.h"
+#include "ui/map/frmmap.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace vantorel;
+
+namespace {
+
+// Records the beep and the warning box, and what the page looked like when the box
+// came up, so that the order beep, message, emptied field, focus can be checked.
+class RecordingAlerts final : public Alerts {
+public:
+    void beep() override { events << QStringLiteral("beep"); }
+    void warning(QWidget* parent, const QString& title, const QString& message) override
+    {
+        events << QStringLiteral("warning:%1:%2").arg(title, message);
+        filledFieldsAtWarning.clear();
+        for (QLineEdit* field : parent->findChildren<QLineEdit*>(QRegularExpression("^txtDim\\d$")))
+            if (!field->text().isEmpty())
+                filledFieldsAtWarning << field->objectName();
+        QWidget* focus = QApplication::focusWidget();
+        focusAtWarning = focus ? focus->objectName() : QString();
+    }
+
+    QStringList events;
+    QStringList filledFieldsAtWarning;
+    QString focusAtWarning;
+};
+
+class FixedClock final : public Clock {
+public:
+    QDate today() const override { return QDate(2026, 3, 14); }
+};
+
+// Stands in for the print dialog: records each request and hands back a chosen
+// printer, or nullptr as a cancelled dialog does.
+class RecordingPrintDialog final : public PrintDialog {
+public:
+    QPrinter* choose(QWidget*) override
+    {
+        ++requests;
+        return printer;
+    }
+
+    int requests = 0;
+    QPrinter* printer = nullptr;
+};
+
+// Runs `step` once the next modal window is up, while exec() waits for it.
+void whenModalShows(std::function<void()> step)
+{
+    QTimer::singleShot(0, [step = std::move(step)] {
+        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+        step();
+    });
+}
+
+struct FactorChoices {
+    const char* options[5];
+};
+
+constexpr FactorChoices kWorkedFactors = {{"Option4", "Option13", "Option21", "Option24", "Option25"}};
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startState();
+    void windowSizeIsLocked();
+    void walkingForwardToTheResults();
+    void goingBackByATabKeepsChoices();
+    void structureTabFromLaterPage();
+    void cancelResetsStructureOnly();
+    void disabledTabIgnoresClicks();
+    void structureRefusals_data();
+    void structureRefusals();
+    void chooseAnOption();
+    void optionClickShowsFactor();
+    void unitedKingdomAndWorld();
+    void shapeChangeSetsUpFields();
+    void focusOrder();
+    void keyFilter_data();
+    void keyFilter();
+    void ctrlXExitsFromDimensionField();
+    void closeButtonExits();
+    void tooltips_data();
+    void tooltips();
+    void hints_data();
+    void hints();
+    void factorPageHintsAndNotes();
+    void summaryRowsPerShape_data();
+    void summaryRowsPerShape();
+    void verdicts_data();
+    void verdicts();
+
+    void printNeedsTheResultsPage();
+    void printCancelledSaysNothing();
+    void printBeforeProjectDetailsWereOpened();
+    void showMapShowsHourglassUntilOk();
+    void unitedKingdomResetsTheMap();
+    void projectDetailsKeepTheirEntries();
+    void aboutOpensAndHides();
+
+private:
+    template <typename T = QWidget>
+    T* control(const QString& name) const
+    {
+        auto* found = m_window->findChild<T*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QTabWidget* tabs() const { return control<QTabWidget>(QStringLiteral("SSTab1")); }
+    QString hint() const { return control<QLabel>(QStringLiteral("hintPanel"))->text(); }
+    void pointAt(const QString& name) const;
+    void clickTab(int tab) const;
+    void click(const QString& name) const;
+    void fillStructure(int ukRow, int shape, const QStringList& dims) const;
+    void walkToResults(const FactorChoices& factors = kWorkedFactors) const;
+
+    RecordingAlerts m_alerts;
+    FixedClock m_clock;
+    RecordingPrintDialog m_printDialog;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+    installFontSubstitutes();
+}
+
+void TestMainWindow::init()
+{
+    m_alerts = RecordingAlerts();
+    m_printDialog = RecordingPrintDialog();
+    m_window = std::make_unique<MainWindow>(m_alerts, m_clock, m_printDialog);
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+}
+
+// Pointer movement as the window system delivers it: the application's propagation
+// rules and the window's filter both apply.
+void TestMainWindow::pointAt(const QString& name) const
+{
+    QWidget* target = control(name);
+    if (auto* list = qobject_cast<QListWidget*>(target))
+        target = list->viewport();
+    // A spot of the widget's own background, not covered by a child.
+    QPoint local = target->rect().center();
+    for (int y = 2; target->childAt(local) && y < target->height(); y += 2)
+        for (int x = 2; x < target->width(); x += 2)
+            if (!target->childAt(QPoint(x, y))) {
+                local = QPoint(x, y);
+                break;
+            }
+    QVERIFY2(!target->childAt(local), qPrintable(name));
+    QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+}
+
+void TestMainWindow::clickTab(int tab) const
+{
+    QTabBar* bar = tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+}
+
+void TestMainWindow::click(const QString& name) const
+{
+    QWidget* widget = control(name);
+    QVERIFY2(widget->isVisible(), qPrintable(name));
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+void TestMainWindow::fillStructure(int ukRow, int shape, const QStringList& dims) const
+{
+    if (ukRow >= 0)
+        control<QListWidget>(QStringLiteral("List1"))->setCurrentRow(ukRow);
+    control<QComboBox>(QStringLiteral("cboShape"))->setCurrentIndex(shape);
+    for (int i = 0; i < dims.size(); ++i)
+        control<QLineEdit>(QStringLiteral("txtDim%1").arg(i + 1))->setText(dims[i]);
+}
+
+// The worked example: UK 0.6, flat roof 20 x 10 x 5, then the given option on each page.
+void TestMainWindow::walkToResults(const FactorChoices& factors) const
+{
+    fillStructure(9, 0, {QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("5")});
+    click(QStringLiteral("cmdContinue1"));
+    for (int i = 0; i < 5; ++i) {
+        click(QString::fromLatin1(factors.options[i]));
+        click(QStringLiteral("cmdContinue%1").arg(i + 2));
+    }
+}
+
+void TestMainWindow::startState()
+{
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Calden Vantorel V2.0"));
+    QCOMPARE(m_window->objectName(), QStringLiteral("frmMain"));
+    const QStringList captions = {"Structure", "Weighting factor A", "Weighting factor B", "Weighting factor C",
+                                  "Weighting factor D", "Weighting factor E", "Results"};
+    QCOMPARE(tabs()->count(), 7);
+    QCOMPARE(tabs()->currentIndex(), 0);
+    for (int i = 0; i < 7; ++i) {
+        QCOMPARE(tabs()->tabText(i), captions[i]);
+        QCOMPARE(tabs()->isTabEnabled(i), i == 0);
+    }
+    QVERIFY(control(QStringLiteral("cmdCancel"))->isHidden());
+    QVERIFY(control(QStringLiteral("cmdPrint"))->isHidden());
+    QVERIFY(control(QStringLiteral("cmdExit"))->isVisible());
+    QVERIFY(!control<QAction>(QStringLiteral("mnuPrint"))->isEnabled());
+    QCOMPARE(control<QAction>(QStringLiteral("mnuPrint"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    QCOMPARE(control<QAction>(QStringLiteral("mnuExit"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+    QCOMPARE(hint(), QString());
+    QCOMPARE(control<QLabel>(QStringLiteral("datePanel"))->text(), QLocale().toString(m_clock.today(), QLocale::ShortFormat));
+    QVERIFY(control(QStringLiteral("lblNote1"))->isHidden());
+    QVERIFY(control(QStringLiteral("lblNote2"))->isHidden());
+    QVERIFY(control<QRadioButton>(QStringLiteral("Option1"))->isChecked());
+    QVERIFY(control(QStringLiteral("List1"))->isVisible());
+    QVERIFY(control(QStringLiteral("List2"))->isHidden());
+    QVERIFY(control<QListWidget>(QStringLiteral("List1"))->selectedItems().isEmpty());
+    QCOMPARE(control<QListWidget>(QStringLiteral("List1"))->count(), 16);
+    QCOMPARE(control<QListWidget>(QStringLiteral("List2"))->count(), 9);
+    QCOMPARE(control<QListWidget>(QStringLiteral("List1"))->toolTip(), QString());
+    QCOMPARE(control<QComboBox>(QStringLiteral("cboShape"))->currentIndex(), 0);
+    QCOMPARE(control<QLabel>(QStringLiteral("lblDim3"))->text(), QStringLiteral("Height (H) in metres"));
+    QVERIFY(control(QStringLiteral("txtDim4"))->isHidden());
+    QVERIFY(control(QStringLiteral("Picture1(0)"))->isVisible());
+    for (const char* label : {"lblFactorA", "lblFactorB", "lblFactorC", "lblFactorD", "LblFactorE", "lblResult"})
+        QCOMPARE(control<QLabel>(QString::fromLatin1(label))->text(), QString());
+    for (int i = 0; i < 5; ++i)
+        QVERIFY2(control<PictureBox>(QStringLiteral("Picture1(%1)").arg(i))->hasPicture(), "diagram missing");
+}
+
+void TestMainWindow::windowSizeIsLocked()
+{
+    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+    QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(m_window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    const QSize before = m_window->size();
+    m_window->resize(before + QSize(200, 100));
+    QCOMPARE(m_window->size(), before);
+}
+
+void TestMainWindow::walkingForwardToTheResults()
+{
+    walkToResults();
+    QCOMPARE(tabs()->currentIndex(), 6);
+    for (int i = 0; i < 7; ++i)
+        QVERIFY(tabs()->isTabEnabled(i));
+    QVERIFY(control(QStringLiteral("cmdPrint"))->isVisible());
+    QVERIFY(control(QStringLiteral("cmdCancel"))->isHidden());
+    QVERIFY(control<QAction>(QStringLiteral("mnuPrint"))->isEnabled());
+    QCOMPARE(hint(), QString());
+    QCOMPARE(control<QLabel>(QStringLiteral("LblSumArea"))->text(), QStringLiteral("578.54 square metres"));
+    QCOMPARE(control<QLabel>(QStringLiteral("LblProb"))->text(), QStringLiteral("9.372348E-06"));
+    QCOMPARE(control<QLabel>(QStringLiteral("lblRisk"))->text(), QStringLiteral("1 in 106697"));
+    QCOMPARE(control<QLabel>(QStringLiteral("LblSumFactor"))->text(), QStringLiteral("0.027"));
+    QCOMPARE(control<QLabel>(QStringLiteral("LblSumStrikes"))->text(), QStringLiteral("0.6"));
+    QCOMPARE(control<QLabel>(QStringLiteral("lblResult"))->text(), QStringLiteral("PROTECTION IS NOT REQUIRED"));
+    QCOMPARE(control<QLabel>(QStringLiteral("Label29"))->text(),
+             QStringLiteral("This value falls above the 1 in 100,000 threshold set by the British Standard,"));
+    QCOMPARE(m_window->assessment().Result, std::string("PROTECTION IS NOT REQUIRED"));
+}
+
+void TestMainWindow::goingBackByATabKeepsChoices()
+{
+    walkToResults();
+    clickTab(3);
+    QCOMPARE(tabs()->currentIndex(), 3);
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(tabs()->isTabEnabled(i), i <= 3);
+    QVERIFY(control(QStringLiteral("cmdCancel"))->isVisible());
+    QVERIFY(control(QStringLiteral("cmdPrint"))->isHidden());
+    QVERIFY(control<QAction>(QStringLiteral("mnuPrint"))->isEnabled());
+    QCOMPARE(control<QLabel>(QStringLiteral("lblFactorC"))->text(), QStringLiteral("Multiplying factor = 0.3"));
+    QCOMPARE(control<QLabel>(QStringLiteral("lblRisk"))->text(), QStringLiteral("1 in 106697"));
+
+    // C changes to 1.3; D and E pass with their earlier choices.
+    click(QStringLiteral("Option18"));
+    for (int page = 4; page <= 6; ++page)
+        click(QStringLiteral("cmdContinue%1").arg(page));
+    QVERIFY(m_alerts.events.isEmpty());
+    QCOMPARE(tabs()->currentIndex(), 6);
+    QCOMPARE(control<QLabel>(QStringLiteral("LblSumFactor"))->text(), QStringLiteral("0.117"));
+    QCOMPARE(control<QLabel>(QStringLiteral("LblSumFactorC"))->text(), QStringLiteral("1.3"));
+    QCOMPARE(control<QLabel>(QStringLiteral("lblResult"))->text(), QStringLiteral("PROTECTION IS RECOMMENDED"));
+}
+
+void TestMainWindow::structureTabFromLaterPage()
+{
+    walkToResults();
+    clickTab(0);
+    QCOMPARE(tabs()->currentIndex(), 0);
+    for (int i = 1; i < 7; ++i)
+        QVERIFY(!tabs()->isTabEnabled(i));
+    QVERIFY(control(QStringLiteral("cmdCancel"))->isHidden());
+    QVERIFY(control(QStringLiteral("cmdPrint"))->isHidden());
+    QVERIFY(control<QAction>(QStringLiteral("mnuPrint"))->isEnabled());
+    QCOMPARE(control<QLineEdit>(QStringLiteral("txtDim1"))->text(), QStringLiteral("20"));
+
+    // Walking forward again needs no new choice.
+    click(QStringLiteral("cmdContinue1"));
+    for (int page = 2; page <= 6; ++page)
+        click(QStringLiteral("cmdContinue%1").arg(page));
+    QVERIFY(m_alerts.events.isEmpty());
+    QCOMPARE(tabs()->currentIndex(), 6);
+    QCOMPARE(control<QLabel>(QStringLiteral("lblRisk"))->text(), QStringLiteral("1 in 106697"));
+}
+
+void TestMainWindow::cancelResetsStructureOnly()
+{
+    fillStructure(9, 1, {QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("8")});
+    click(QStringLiteral("cmdContinue1"));
+    click(QStringLiteral("Option6"));
+    click(QStringLiteral("cmdContinue2"));
+    QCOMPARE(tabs()->currentIndex(), 2);
+
+    click(QStringLiteral("cmdCancel"));
+    QCOMPARE(tabs()->currentIndex(), 0);
+    for (int i = 1; i < 7; ++i)
+        QVERIFY(!tabs()->isTabEnabled(i));
+    QVERIFY(control(QStringLiteral("cmdCancel"))->isHidden());
+    QCOMPARE(control<QComboBox>(QStringLiteral("cboShape"))->currentIndex(), 0);
+    QVERIFY(control(QStringLiteral("txtDim4"))->isHidden());
+    for (int i = 1; i <= 4; ++i)
+        QCOMPARE(control<QLineEdit>(QStringLiteral("txtDim%1").arg(i))->text(), QString());
+    QCOMPARE(control<QListWidget>(QStringLiteral("List1"))->selectedItems().value(0)->text(), QStringLiteral("0.6"));
+    QVERIFY(control<QRadioButton>(QStringLiteral("Option6"))->isChecked());
+    QCOMPARE(control<QLabel>(QStringLiteral("lblFactorA"))->text(), QStringLiteral("Multiplying factor = 1"));
+    QCOMPARE(m_window->assessment().factor_A, 1.0f);
+
+    // The same round once more: page A passes at once with the earlier choice.
+    fillStructure(-1, 0, {QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("5")});
+    click(QStringLiteral("cmdContinue1"));
+    click(QStringLiteral("cmdContinue2"));
+    QVERIFY(m_alerts.events.isEmpty());
+    QCOMPARE(tabs()->currentIndex(), 2);
+}
+
+void TestMainWindow::disabledTabIgnoresClicks()
+{
+    clickTab(4);
+    QCOMPARE(tabs()->currentIndex(), 0);
+    QVERIFY(!tabs()->isTabEnabled(4));
+}
+
+void TestMainWindow::structureRefusals_data()
+{
+    QTest::addColumn<bool>("world");
+    QTest::addColumn<int>("ukRow");
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QStringList>("dims");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("emptied");
+    QTest::addColumn<QString>("focus");
+
+    const QString dims = QStringLiteral("Structure dimensions");
+    QTest::newRow("no flash density, all empty")
+        << false << -1 << 0 << QStringList() << "Strikes to ground" << "Please choose the value of strikes to ground"
+        << "" << "cmdContinue1";
+    QTest::newRow("world list without entry")
+        << true << 9 << 0 << QStringList{"20", "10", "5"} << "Strikes to ground"
+        << "Please choose the value of thunderstorm days" << "" << "cmdContinue1";
+    QTest::newRow("length empty") << false << 9 << 0 << QStringList{"", "10", "5"} << dims
+                                  << "Please enter the length of the structure" << "" << "txtDim1";
+    QTest::newRow("length below 1") << false << 9 << 0 << QStringList{"0.5", "10", "5"} << " Structure dimensions"
+                                    << "The length cannot be less than 1" << "txtDim1" << "txtDim1";
+    QTest::newRow("length above 1000") << false << 9 << 0 << QStringList{"1000.5", "10", "5"} << dims
+                                       << "The length cannot exceed 1000" << "txtDim1" << "txtDim1";
+    QTest::newRow("width empty") << false << 9 << 0 << QStringList{"20", "", "5"} << dims
+                                 << "Please enter the width of the structure" << "" << "txtDim2";
+    QTest::newRow("width below 1") << false << 9 << 0 << QStringList{"20", ".", "5"} << dims
+                                   << "The width cannot be less than 1" << "txtDim2" << "txtDim2";
+    QTest::newRow("width above 1000") << false << 9 << 0 << QStringList{"20", "1000.00001", "5"} << dims
+                                      << "The width cannot exceed 1000" << "txtDim2" << "txtDim2";
+    QTest::newRow("height empty") << false << 9 << 0 << QStringList{"20", "10", ""} << dims
+                                  << "Please enter the height of the structure" << "" << "txtDim3";
+    QTest::newRow("hipped ridge empty") << false << 9 << 2 << QStringList{"20", "10", "5", ""} << dims
+                                        << "Please enter the height to the ridge of the structur" << "" << "txtDim4";
+    QTest::newRow("gabled ridge at eaves")
+        << false << 9 << 1 << QStringList{"20", "10", "5", "5"} << dims
+        << "The height to the ridge must be greater than the height to the eaves" << "txtDim4" << "txtDim4";
+    QTest::newRow("cylinder too high") << false << 9 << 3 << QStringList{"10", "1001"} << dims
+                                       << "The height cannot exceed 1000" << "txtDim2" << "txtDim2";
+    QTest::newRow("complex area above limit") << false << 9 << 4 << QStringList{"10000001"} << dims
+                                              << "The collection area cannot exceed 10,000,000" << "txtDim1"
+                                              << "txtDim1";
+}
+
+void TestMainWindow::structureRefusals()
+{
+    QFETCH(bool, world);
+    QFETCH(int, ukRow);
+    QFETCH(int, shape);
+    QFETCH(QStringList, dims);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    QFETCH(QString, emptied);
+    QFETCH(QString, focus);
+
+    fillStructure(ukRow, shape, dims);
+    if (world)
+        click(QStringLiteral("Option2"));
+    QStringList filledBefore;
+    for (int i = 0; i < dims.size(); ++i)
+        if (!dims[i].isEmpty())
+            filledBefore << QStringLiteral("txtDim%1").arg(i + 1);
+
+    click(QStringLiteral("cmdContinue1"));
+
+    QCOMPARE(m_alerts.events, (QStringList{QStringLiteral("beep"), QStringLiteral("warning:%1:%2").arg(title, message)}));
+    QCOMPARE(m_alerts.filledFieldsAtWarning, filledBefore);  // the field is emptied after the box
+    QCOMPARE(m_alerts.focusAtWarning, QStringLiteral("cmdContinue1"));
+    for (int i = 1; i <= 4; ++i) {
+        const QString name = QStringLiteral("txtDim%1").arg(i);
+        const bool wasFilled = filledBefore.contains(name);
+        QCOMPARE(control<QLineEdit>(name)->text().isEmpty(), !wasFilled || name == emptied);
+    }
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(tabs()->currentIndex(), 0);
+    QVERIFY(!tabs()->isTabEnabled(1));
+    QVERIFY(control(QStringLiteral("cmdCancel"))->isHidden());
+}
+
+void TestMainWindow::chooseAnOption()
+{
+    static const char* const titles[] = {"Weighting factor A", "Weighting factor B", "Weighting factor C",
+                                         "Weighting factor D", "Weighting factor E"};
+    fillStructure(9, 0, {QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("5")});
+    click(QStringLiteral("cmdContinue1"));
+    for (int i = 0; i < 5; ++i) {
+        const QString next = QStringLiteral("cmdContinue%1").arg(i + 2);
+        m_alerts.events.clear();
+        click(next);
+        QCOMPARE(m_alerts.events,
+                 (QStringList{QStringLiteral("beep"), QStringLiteral("warning:%1:Choose an option").arg(titles[i])}));
+        QCOMPARE(tabs()->currentIndex(), i + 1);
+        QVERIFY(!tabs()->isTabEnabled(i + 2));
+        QCOMPARE(QApplication::focusWidget()->objectName(), next);
+
+        click(QString::fromLatin1(kWorkedFactors.options[i]));
+        click(next);
+        QCOMPARE(tabs()->currentIndex(), i + 2);
+    }
+}
+
+void TestMainWindow::optionClickShowsFactor()
+{
+    fillStructure(9, 0, {QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("5")});
+    click(QStringLiteral("cmdContinue1"));
+    click(QStringLiteral("Option6"));
+    QCOMPARE(control<QLabel>(QStringLiteral("lblFactorA"))->text(), QStringLiteral("Multiplying factor = 1"));
+    QCOMPARE(m_window->assessment().factor_A, 1.0f);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdContinue2"));
+    // A click on the second line of a wrapped option chooses it too.
+    auto* places = control<QRadioButton>(QStringLiteral("Option8"));
+    QTest::mouseClick(places, Qt::LeftButton, {}, QPoint(places->width() / 2, places->height() - 3));
+    QVERIFY(places->isChecked());
+    QCOMPARE(control<QLabel>(QStringLiteral("lblFactorA"))->text(), QStringLiteral("Multiplying factor = 1.3"));
+}
+
+void TestMainWindow::unitedKingdomAndWorld()
+{
+    auto* uk = control<QListWidget>(QStringLiteral("List1"));
+    auto* world = control<QListWidget>(QStringLiteral("List2"));
+    uk->setCurrentRow(9);
+    click(QStringLiteral("Option2"));
+    QVERIFY(world->isVisible() && uk->isHidden());
+    QVERIFY(control(QStringLiteral("Label10"))->isVisible());
+    QVERIFY(control(QStringLiteral("Label11(1)"))->isHidden());
+    QVERIFY(!control(QStringLiteral("cmdMap"))->isEnabled());
+    world->setCurrentRow(4);
+
+    click(QStringLiteral("Option1"));
+    QVERIFY(uk->isVisible() && world->isHidden());
+    QVERIFY(control(QStringLiteral("Label11(1)"))->isVisible());
+    QVERIFY(control(QStringLiteral("Label10"))->isHidden());
+    QVERIFY(control(QStringLiteral("cmdMap"))->isEnabled());
+    QCOMPARE(uk->selectedItems().value(0)->text(), QStringLiteral("0.6"));
+    QCOMPARE(world->selectedItems().value(0)->text(), QStringLiteral("40"));
+}
+
+void TestMainWindow::shapeChangeSetsUpFields()
+{
+    auto* shape = control<QComboBox>(QStringLiteral("cboShape"));
+    control<QLineEdit>(QStringLiteral("txtDim1"))->setText(QStringLiteral("20"));
+    shape->setCurrentIndex(4);
+    QCOMPARE(control<QLineEdit>(QStringLiteral("txtDim1"))->text(), QString());
+    QCOMPARE(control<QLabel>(QStringLiteral("lblDim1"))->text(), QStringLiteral("Collection area in square metres"));
+    for (int i = 2; i <= 4; ++i)
+        QVERIFY(control(QStringLiteral("txtDim%1").arg(i))->isHidden());
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(control(QStringLiteral("Picture1(%1)").arg(i))->isVisible(), i == 4);
+    auto* plan = control<PictureBox>(QStringLiteral("Picture1(4)"));
+    QCOMPARE(plan->contentsRect().size(), QSize(245, 181));
+
+    shape->setCurrentIndex(1);
+    QVERIFY(control(QStringLiteral("txtDim4"))->isVisible());
+    QCOMPARE(control<QLabel>(QStringLiteral("lblDim4"))->text(), QStringLiteral("Height to ridge (Hr) in metres"));
+    // Labels sized to their text keep clear of the diagram beside them.
+    QVERIFY(control(QStringLiteral("lblDim3"))->geometry().right() < control(QStringLiteral("Picture1(1)"))->x());
+}
+
+void TestMainWindow::focusOrder()
+{
+    // On the structure page at start the Tab key visits the controls on screen, the
+    // option group once.
+    const QStringList expected = {"Option1", "cmdMap", "cboShape", "txtDim1", "txtDim2", "txtDim3",
+                                  "cmdContinue1", "cmdExit"};
+    control(QStringLiteral("List1"))->setFocus();
+    for (const QString& name : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), tabs()->tabBar());
+}
+
+void TestMainWindow::keyFilter_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("beeps");
+
+    QTest::newRow("number") << QList<int>{Qt::Key_1, Qt::Key_2, Qt::Key_Period, Qt::Key_5} << "12.5" << 0;
+    QTest::newRow("slash passes") << QList<int>{Qt::Key_1, Qt::Key_Slash, Qt::Key_2} << "1/2" << 0;
+    QTest::newRow("letter") << QList<int>{Qt::Key_A} << "" << 1;
+    QTest::newRow("minus") << QList<int>{Qt::Key_Minus} << "" << 1;
+    QTest::newRow("comma") << QList<int>{Qt::Key_Comma} << "" << 1;
+    QTest::newRow("space") << QList<int>{Qt::Key_Space} << "" << 1;
+    QTest::newRow("enter") << QList<int>{Qt::Key_Return} << "" << 1;
+    QTest::newRow("escape") << QList<int>{Qt::Key_Escape} << "" << 1;
+    QTest::newRow("backspace") << QList<int>{Qt::Key_4, Qt::Key_2, Qt::Key_Backspace} << "4" << 0;
+}
+
+void TestMainWindow::keyFilter()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
+
+    auto* field = control<QLineEdit>(QStringLiteral("txtDim2"));
+    field->setFocus();
+    for (int key : keys)
+        QTest::keyClick(field, Qt::Key(key));
+    QCOMPARE(field->text(), text);
+    QCOMPARE(m_alerts.events.count(QStringLiteral("beep")), beeps);
+    QCOMPARE(m_alerts.events.size(), beeps);  // a refused key never shows a message
+    QCOMPARE(QApplication::focusWidget(), field);
+}
+
+void TestMainWindow::ctrlXExitsFromDimensionField()
+{
+    auto* field = control<QLineEdit>(QStringLiteral("txtDim1"));
+    field->setFocus();
+    field->setText(QStringLiteral("12"));
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    QVERIFY(m_window->isHidden());
+    QCOMPARE(field->text(), QStringLiteral("12"));
+}
+
+void TestMainWindow::closeButtonExits()
+{
+    QVERIFY(m_window->close());
+    QVERIFY(m_window->isHidden());
+}
+
+void TestMainWindow::tooltips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tooltip");
+
+    const QString next = QStringLiteral("Left click to continue and apply the next weighting factor");
+    QTest::newRow("cmdContinue1") << "cmdContinue1" << "Left click to continue and apply weighting factors";
+    QTest::newRow("cmdContinue2") << "cmdContinue2" << next;
+    QTest::newRow("cmdContinue5") << "cmdContinue5" << next;
+    QTest::newRow("cmdContinue6") << "cmdContinue6" << "Left click to continue and see the results";
+    QTest::newRow("cmdMap") << "cmdMap" << "Left click to show the map";
+    QTest::newRow("cboShape") << "cboShape" << "Choose the shape of the structure";
+    QTest::newRow("cmdCancel") << "cmdCancel" << "Left click to cancel and return to the begining";
+    QTest::newRow("cmdExit") << "cmdExit" << "Left click to exit the program";
+    QTest::newRow("Option4") << "Option4" << "Left click to choose the option";
+    QTest::newRow("Option28") << "Option28" << "Left click to choose the option";
+    QTest::newRow("cmdPrint has none") << "cmdPrint" << "";
+    QTest::newRow("txtDim1 has none") << "txtDim1" << "";
+}
+
+void TestMainWindow::tooltips()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, tooltip);
+    QCOMPARE(control(name)->toolTip(), tooltip);
+}
+
+void TestMainWindow::hints_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<bool>("world");
+    QTest::addColumn<QString>("expected");
+
+    const QString unchanged = QStringLiteral("Closes down the program");
+    const QString uk = QStringLiteral(
+        "Choose the number of strikes to ground per kilometre square per year (United Kingdom map)");
+    QTest::newRow("Continue 1") << "cmdContinue1" << 0 << false << "Continue and apply structural weighting factors";
+    QTest::newRow("Show Map") << "cmdMap" << 0 << false << "Show the UK map";
+    QTest::newRow("length of flat roof") << "txtDim1" << 0 << false << "Enter the structure length in metres";
+    QTest::newRow("ridge of gabled roof") << "txtDim4" << 1 << false << "Enter the height to the ridge of the roof in metres";
+    QTest::newRow("diameter") << "txtDim1" << 3 << false << "Enter the structure diameter in metres";
+    QTest::newRow("UK list") << "List1" << 0 << false << uk;
+    QTest::newRow("world list") << "List2" << 0 << true << "Choose the number of thunderstorm days per year (World map)";
+    QTest::newRow("flash density frame") << "Frame9" << 0 << false << "";
+    QTest::newRow("structure frame") << "Frame8" << 0 << false << "";
+    QTest::newRow("diagram") << "Picture1(0)" << 0 << false << "";
+    QTest::newRow("logo") << "Image2" << 0 << false << "";
+    QTest::newRow("tab control") << "SSTab1" << 0 << false << "";
+    QTest::newRow("shape list") << "cboShape" << 0 << false << unchanged;
+    QTest::newRow("United Kingdom option") << "Option1" << 0 << false << unchanged;
+    QTest::newRow("label") << "Label11(1)" << 0 << false << unchanged;
+    QTest::newRow("dimension label") << "lblDim1" << 0 << false << unchanged;
+}
+
+void TestMainWindow::hints()
+{
+    QFETCH(QString, target);
+    QFETCH(int, shape);
+    QFETCH(bool, world);
+    QFETCH(QString, expected);
+
+    control<QComboBox>(QStringLiteral("cboShape"))->setCurrentIndex(shape);
+    if (world)
+        click(QStringLiteral("Option2"));
+    pointAt(QStringLiteral("cmdExit"));
+    QCOMPARE(hint(), QStringLiteral("Closes down the program"));
+    pointAt(target);
+    QCOMPARE(hint(), expected);
+    if (auto* list = qobject_cast<QListWidget*>(control(target)))
+        QCOMPARE(list->toolTip(), expected);
+}
+
+void TestMainWindow::factorPageHintsAndNotes()
+{
+    struct Step {
+        const char* pointer;
+        const char* hint;  // nullptr: the panel keeps what it had
+        bool note1;
+        bool note2;
+    };
+    static const Step steps[] = {
+        {"cmdContinue3", "Continue to the next weighting factor", false, false},
+        {"Option14", nullptr, true, false},
+        {"Option15", nullptr, false, false},
+        {"Option16", nullptr, true, false},
+        {"Option10", nullptr, true, false},
+        {"Option13", nullptr, false, false},
+        {"Option14", nullptr, true, false},
+        {"Frame1", "", false, false},
+    };
+
+    fillStructure(9, 0, {QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("5")});
+    click(QStringLiteral("cmdContinue1"));
+    click(QStringLiteral("Option4"));
+    click(QStringLiteral("cmdContinue2"));
+    QString lastHint;
+    for (const Step& step : steps) {
+        pointAt(QString::fromLatin1(step.pointer));
+        if (step.hint)
+            lastHint = QString::fromLatin1(step.hint);
+        QVERIFY2(hint() == lastHint, step.pointer);
+        QVERIFY2(control(QStringLiteral("lblNote1"))->isVisible() == step.note1, step.pointer);
+    }
+
+    pointAt(QStringLiteral("Option16"));
+    click(QStringLiteral("Option16"));
+    click(QStringLiteral("cmdContinue3"));
+    auto* note2 = control<QLabel>(QStringLiteral("lblNote2"));
+    QCOMPARE(note2->text(), QStringLiteral("Specially valuable plant or materials vunerable to fire or the results of fire"));
+    pointAt(QStringLiteral("Option21"));
+    QVERIFY(note2->isVisible());
+    pointAt(QStringLiteral("Option17"));
+    QVERIFY(note2->isVisible());
+    pointAt(QStringLiteral("Option20"));
+    QVERIFY(note2->isHidden());
+    pointAt(QStringLiteral("Option21"));
+    pointAt(QStringLiteral("Frame4"));
+    QVERIFY(note2->isHidden());
+
+    // The first note kept its state while its page was away.
+    clickTab(2);
+    QVERIFY(control(QStringLiteral("lblNote1"))->isVisible());
+}
+
+void TestMainWindow::summaryRowsPerShape_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QStringList>("dims");
+    QTest::addColumn<QStringList>("captions");
+
+    QTest::newRow("flat roof") << 0 << QStringList{"20", "10", "5"}
+                               << QStringList{"Length (L) in metres", "Width (W) in metres", "Height (H) in metres", ""};
+    QTest::newRow("gabled roof") << 1 << QStringList{"20", "10", "5", "8"}
+                                 << QStringList{"Length (L) in metres", "Width (W) in metres",
+                                                "Height to eaves (He) in metres", "Height to ridge (Hr) in metres"};
+    QTest::newRow("cylinder") << 3 << QStringList{"10", "30"}
+                              << QStringList{"Diameter (D) in metres", "Height (H) in metres", "", ""};
+    QTest::newRow("complex") << 4 << QStringList{"5000"}
+                             << QStringList{"Collection area in square metres", "", "", ""};
+}
+
+void TestMainWindow::summaryRowsPerShape()
+{
+    QFETCH(int, shape);
+    QFETCH(QStringList, dims);
+    QFETCH(QStringList, captions);
+
+    fillStructure(9, shape, dims);
+    click(QStringLiteral("cmdContinue1"));
+    for (int i = 0; i < 5; ++i) {
+        click(QString::fromLatin1(kWorkedFactors.options[i]));
+        click(QStringLiteral("cmdContinue%1").arg(i + 2));
+    }
+    QCOMPARE(tabs()->currentIndex(), 6);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(control<QLabel>(QStringLiteral("lblDim%1cap").arg(i + 1))->text(), captions[i]);
+        QCOMPARE(control<QLabel>(QStringLiteral("lblSumDim%1").arg(i + 1))->text(), dims.value(i));
+    }
+}
+
+void TestMainWindow::verdicts_data()
+{
+    QTest::addColumn<int>("ukRow");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QColor>("colour");
+
+    QTest::newRow("not required") << 9 << QStringList{"Option4", "Option13", "Option21", "Option24", "Option25"}
+                                  << "This value falls above the 1 in 100,000 threshold set by the British Standard,"
+                                  << "PROTECTION IS NOT REQUIRED" << QColor(0, 0, 255);
+    QTest::newRow("required") << 15 << QStringList{"Option9", "Option10", "Option17", "Option22", "Option28"}
+                              << "This value falls below the 1 in 100,000 threshold set by the British Standard,"
+                              << "PROTECTION IS REQUIRED" << QColor(255, 0, 0);
+}
+
+void TestMainWindow::verdicts()
+{
+    QFETCH(int, ukRow);
+    QFETCH(QStringList, options);
+    QFETCH(QString, sentence);
+    QFETCH(QString, verdict);
+    QFETCH(QColor, colour);
+
+    fillStructure(ukRow, 0, {QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("5")});
+    click(QStringLiteral("cmdContinue1"));
+    for (int i = 0; i < 5; ++i) {
+        click(options[i]);
+        click(QStringLiteral("cmdContinue%1").arg(i + 2));
+    }
+    auto* frame = control(QStringLiteral("Frame7"));
+    struct Line {
+        const char* name;
+        QString text;
+        double designCentreTwips;
+    };
+    for (const Line& line : {Line{"Label29", sentence, 3645 + 360}, Line{"lblResult", verdict, 3555 + 472.5}}) {
+        auto* label = control<QLabel>(QString::fromLatin1(line.name));
+        QCOMPARE(label->text(), line.text);
+        QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+        QVERIFY2(frame->rect().contains(label->geometry()), line.name);
+        const double centre = line.designCentreTwips * label->logicalDpiX() / 1440.0;
+        QVERIFY2(qAbs(label->geometry().center().x() - centre) <= 1.5, line.name);
+    }
+}
+
+void TestMainWindow::printNeedsTheResultsPage()
+{
+    auto* mnuPrint = m_window->findChild<QAction*>(QStringLiteral("mnuPrint"));
+    QVERIFY(mnuPrint);
+    QVERIFY(!mnuPrint->isEnabled());
+    QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(m_printDialog.requests, 0);
+
+    walkToResults();
+    QVERIFY(mnuPrint->isEnabled());
+    click(QStringLiteral("cmdPrint"));
+    QCOMPARE(m_printDialog.requests, 1);
+    QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(m_printDialog.requests, 2);
+
+    // Still offered after going back to the first page.
+    clickTab(0);
+    mnuPrint->trigger();
+    QCOMPARE(m_printDialog.requests, 3);
+}
+
+void TestMainWindow::printCancelledSaysNothing()
+{
+    walkToResults();
+    m_alerts.events.clear();
+    click(QStringLiteral("cmdPrint"));
+    QCOMPARE(m_printDialog.requests, 1);
+    QVERIFY(m_alerts.events.isEmpty());
+    QCOMPARE(m_window->resultSheet().riskText, std::string("1 in 106697"));
+}
+
+void TestMainWindow::printBeforeProjectDetailsWereOpened()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("report.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    m_printDialog.printer = &printer;
+
+    walkToResults();
+    click(QStringLiteral("cmdPrint"));
+    QVERIFY(QFileInfo(file).size() > 0);
+    QVERIFY(m_window->detailsDialog()->projectDetails().printLogo);
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished());
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const char* expected : {"Company name:", "Ac = 578.54 square metres", "po = 9.372348E-06",
+                                 "Risk expressed as a probability of 1 in 106697", "PROTECTION IS NOT REQUIRED"})
+        QVERIFY2(text.contains(QLatin1String(expected)), expected);
+}
+
+void TestMainWindow::showMapShowsHourglassUntilOk()
+{
+    Qt::CursorShape duringMap = Qt::ArrowCursor;
+    bool mapShown = false;
+    whenModalShows([&] {
+        FrmMap* map = m_window->mapWindow();
+        mapShown = map->isVisible();
+        duringMap = m_window->cursor().shape();
+        map->cmdMapOk->click();
+    });
+    click(QStringLiteral("cmdMap"));
+    QVERIFY(mapShown);
+    QCOMPARE(duringMap, Qt::WaitCursor);
+    QVERIFY(m_window->mapWindow()->isHidden());
+    QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(m_window->isEnabled());
+}
+
+void TestMainWindow::unitedKingdomResetsTheMap()
+{
+    QVERIFY(!m_window->hasMapWindow());
+    click(QStringLiteral("Option2"));
+    QVERIFY(!m_window->hasMapWindow());
+    click(QStringLiteral("Option1"));
+    QVERIFY(m_window->hasMapWindow());
+    FrmMap* map = m_window->mapWindow();
+    QVERIFY(map->isHidden());
+
+    map->VScroll1->setValue(3000);
+    map->HScroll1->setValue(7000);
+    click(QStringLiteral("Option2"));
+    QCOMPARE(map->HScroll1->value(), 7000);
+    click(QStringLiteral("Option1"));
+    QCOMPARE(map->VScroll1->value(), 0);
+    QCOMPARE(map->HScroll1->value(), 0);
+}
+
+void TestMainWindow::projectDetailsKeepTheirEntries()
+{
+    auto* mnuProject = m_window->findChild<QAction*>(QStringLiteral("mnuProject"));
+    whenModalShows([this] {
+        FrmDetails* details = m_window->detailsDialog();
+        details->findChild<QLineEdit*>(QStringLiteral("txtCompany"))->setText(QStringLiteral("Example Ltd"));
+        details->findChild<QCheckBox*>(QStringLiteral("chkPrintLogo"))->setChecked(false);
+        details->close();  // the title-bar close hides, like Ok
+    });
+    mnuProject->trigger();
+
+    QString company;
+    whenModalShows([&] {
+        FrmDetails* details = m_window->detailsDialog();
+        company = details->findChild<QLineEdit*>(QStringLiteral("txtCompany"))->text();
+        details->findChild<QPushButton*>(QStringLiteral("cmdDetailsOk"))->click();
+    });
+    mnuProject->trigger();
+    QCOMPARE(company, QStringLiteral("Example Ltd"));
+    QCOMPARE(m_window->detailsDialog()->projectDetails().company, QStringLiteral("Example Ltd"));
+    QVERIFY(!m_window->detailsDialog()->projectDetails().printLogo);
+}
+
+void TestMainWindow::aboutOpensAndHides()
+{
+    bool shown = false;
+    whenModalShows([&] {
+        shown = m_window->aboutDialog()->isVisible();
+        m_window->aboutDialog()->findChild<QPushButton*>(QStringLiteral("cmdAboutOk"))->click();
+    });
+    m_window->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
+    QVERIFY(shown);
+    QVERIFY(m_window->aboutDialog()->isHidden());
+    QVERIFY(m_window->isEnabled());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

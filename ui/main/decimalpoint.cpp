@@ -1,0 +1,15 @@
+#include "ui/main/decimalpoint.h"
+
+#include <QLocale>
+
+namespace vantorel {
+
+char decimalPoint()
+{
+    const QString separator = QLocale().decimalPoint();
+    if (separator.size() != 1 || separator.front().unicode() > 0x7f)
+        return '.';
+    return char(separator.front().unicode());
+}
+
+}  // namespace vantorel

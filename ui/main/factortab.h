@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/assessment.h"
+#include "core/tables.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace vantorel {
+
+class WrappingRadioButton;
+
+// One weighting-factor page (tabs 1 to 5), built from its factor table. Places are in
+// the tab control's coordinates; the owner shifts the page's children afterwards.
+class FactorTab : public QWidget {
+    Q_OBJECT
+public:
+    // factorIndex 0..4 stands for A..E; the chosen factor is stored in the assessment.
+    FactorTab(const FactorTable& table, int factorIndex, Assessment& assessment, QWidget* parent = nullptr);
+
+    const FactorTable& table() const { return m_table; }
+    // True once any option of the page has been chosen.
+    bool hasChoice() const;
+    // A red remark inside the frame, hidden until pointer movement shows it.
+    QLabel* addNote(const QString& name, const QString& text, int left, int top, int width, int height);
+
+    QGroupBox* frame = nullptr;
+    std::vector<WrappingRadioButton*> options;
+    QLabel* valueLabel = nullptr;
+    QPushButton* continueButton = nullptr;
+
+signals:
+    void continueClicked();
+
+private:
+    void choose(int option);
+
+    const FactorTable& m_table;
+    int m_factorIndex;
+    Assessment& m_assessment;
+};
+
+}  // namespace vantorel

@@ -1,0 +1,449 @@
+#include "ui/main/mainwindow.h"
+
+#include "core/tables.h"
+#include "report/printreport.h"
+#include "ui/common/alerts.h"
+#include "ui/common/clock.h"
+#include "ui/common/filteredlineedit.h"
+#include "ui/common/fonts.h"
+#include "ui/common/twips.h"
+#include "ui/dialogs/frmabout.h"
+#include "ui/dialogs/frmdetails.h"
+#include "ui/main/decimalpoint.h"
+#include "ui/main/factortab.h"
+#include "ui/main/framestyle.h"
+#include "ui/main/optiongroupfocus.h"
+#include "ui/main/pointerhints.h"
+#include "ui/main/resultstab.h"
+#include "ui/main/structuretab.h"
+#include "ui/main/picturebox.h"
+#include "ui/main/wizardtabwidget.h"
+#include "ui/main/wrappingradiobutton.h"
+#include "ui/map/frmmap.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabBar>
+
+namespace vantorel {
+
+namespace {
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+constexpr int kResultsTab = 6;
+
+}  // namespace
+
+MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDialog, QWidget* parent)
+    : QMainWindow(parent), m_alerts(alerts), m_clock(clock), m_printDialog(printDialog)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Calden Vantorel V2.0"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(sansSerifFont());
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(twipsSize(8655, 6870));
+    setCentralWidget(client);
+
+    createTabs();
+    createButtons();
+    createMenus();
+    createStatusBar(clock);
+    createNotes();
+    setFocusOrder();
+    watchPointer();
+
+    m_frameStyle = new FrameStyle;
+    m_frameStyle->setParent(this);
+    for (QGroupBox* frame : findChildren<QGroupBox*>())
+        frame->setStyle(m_frameStyle);
+
+    // The window keeps the size it was laid out for; minimizing and restoring still work.
+    setFixedSize(sizeHint());
+    load();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createTabs()
+{
+    SSTab1 = new WizardTabWidget(twips(600), centralWidget());
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setGeometry(twipsRect(120, 120, 8400, 6015));
+
+    m_structureTab = new StructureTab(m_assessment, m_alerts);
+    SSTab1->addTab(m_structureTab, QStringLiteral("Structure"));
+    const auto& tables = factorTables();
+    for (int i = 0; i < 5; ++i) {
+        m_factorTabs[i] = new FactorTab(tables[std::size_t(i)], i, m_assessment);
+        SSTab1->addTab(m_factorTabs[i], qs(tables[std::size_t(i)].pageCaption));
+        connect(m_factorTabs[i], &FactorTab::continueClicked, this, [this, i] { continueFromFactor(i); });
+    }
+    m_resultsTab = new ResultsTab;
+    SSTab1->addTab(m_resultsTab, QStringLiteral("Results"));
+
+    // The pages were laid out from the tab control's corner; move them onto the page.
+    const QPoint origin = SSTab1->pageOrigin();
+    for (int i = 0; i < SSTab1->count(); ++i) {
+        for (QWidget* child : SSTab1->widget(i)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            child->move(child->pos() - origin);
+    }
+
+    connect(SSTab1, &QTabWidget::currentChanged, this, &MainWindow::tabChanged);
+    connect(m_structureTab, &StructureTab::continueClicked, this, &MainWindow::continueFromStructure);
+    connect(m_structureTab, &StructureTab::mapRequested, this, &MainWindow::showMap);
+    connect(m_structureTab, &StructureTab::unitedKingdomChosen, this, &MainWindow::resetMap);
+}
+
+void MainWindow::createButtons()
+{
+    Image2 = new PictureBox(QStringLiteral(":/logo-landscape.svg"), PictureBox::Fit::Stretch, centralWidget());
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(twipsRect(120, 6240, 1695, 495));
+
+    const auto makeButton = [this](const char* name, const QString& caption, int left) {
+        auto* button = new QPushButton(caption, centralWidget());
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(twipsRect(left, 6360, 1095, 375));
+        return button;
+    };
+    cmdCancel = makeButton("cmdCancel", tr("Cancel"), 2040);
+    cmdCancel->setToolTip(QStringLiteral("Left click to cancel and return to the begining"));
+    cmdCancel->hide();
+    connect(cmdCancel, &QPushButton::clicked, this, &MainWindow::cancel);
+
+    cmdPrint = makeButton("cmdPrint", tr("Print"), 6240);
+    cmdPrint->hide();
+    connect(cmdPrint, &QPushButton::clicked, this, &MainWindow::printReport);
+
+    cmdExit = makeButton("cmdExit", tr("Exit"), 7440);
+    cmdExit->setToolTip(QStringLiteral("Left click to exit the program"));
+    connect(cmdExit, &QPushButton::clicked, this, &MainWindow::exitProgram);
+}
+
+void MainWindow::createMenus()
+{
+    mnuFile = menuBar()->addMenu(tr("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuPrint = mnuFile->addAction(tr("Print"), this, &MainWindow::printReport);
+    mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
+    mnuPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuPrint->setEnabled(false);
+    space1 = mnuFile->addSeparator();
+    space1->setObjectName(QStringLiteral("space1"));
+    mnuExit = mnuFile->addAction(tr("&Exit"), this, &MainWindow::exitProgram);
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+
+    mnuOptions = menuBar()->addMenu(tr("&Options"));
+    mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
+    mnuProject = mnuOptions->addAction(tr("&Project details..."), this, &MainWindow::showProjectDetails);
+    mnuProject->setObjectName(QStringLiteral("mnuProject"));
+
+    mnuHelp = menuBar()->addMenu(tr("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuAbout = mnuHelp->addAction(tr("&About Vantorel..."), this, &MainWindow::showAbout);
+    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+}
+
+void MainWindow::createStatusBar(const Clock& clock)
+{
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(twips(315));
+
+    m_hintPanel = new QLabel(StatusBar1);
+    m_hintPanel->setObjectName(QStringLiteral("hintPanel"));
+    m_datePanel = new QLabel(QLocale().toString(clock.today(), QLocale::ShortFormat), StatusBar1);
+    m_datePanel->setObjectName(QStringLiteral("datePanel"));
+    m_datePanel->setAlignment(Qt::AlignCenter);
+    m_datePanel->setMinimumWidth(twips(1200));
+    for (QLabel* panel : {m_hintPanel, m_datePanel}) {
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setIndent(twips(60));
+    }
+    StatusBar1->addWidget(m_hintPanel, 1);
+    StatusBar1->addPermanentWidget(m_datePanel);
+}
+
+void MainWindow::createNotes()
+{
+    for (const NoteSpec& note : notes())
+        m_factorTabs[std::size_t(note.factor)]->addNote(qs(note.name), qs(note.text), note.left, note.top, note.width,
+                                                         note.height);
+}
+
+void MainWindow::setFocusOrder()
+{
+    const StructureTab& page = *m_structureTab;
+    QList<QWidget*> order = {page.List2, page.List1, page.Option2, page.Option1, page.cmdMap,
+                             page.cboShape, page.txtDim1, page.txtDim2, page.txtDim3, page.txtDim4,
+                             page.cmdContinue1, cmdExit};
+    for (int i = 0; i < 5; ++i) {
+        // Factor D's Continue comes after the tab strip, as it always has.
+        for (WrappingRadioButton* option : m_factorTabs[i]->options)
+            order << option;
+        if (i != 3)
+            order << m_factorTabs[i]->continueButton;
+    }
+    order << cmdCancel << SSTab1 << m_factorTabs[3]->continueButton << cmdPrint;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    keepOneTabStop({page.Option2, page.Option1});
+    for (FactorTab* tab : m_factorTabs)
+        keepOneTabStop(QList<QRadioButton*>(tab->options.begin(), tab->options.end()));
+}
+
+void MainWindow::watchPointer()
+{
+    for (const PointerRule& rule : pointerRules()) {
+        QList<QWidget*> watched;
+        if (rule.control == "frmMain") {
+            watched << centralWidget();
+        } else if (auto* control = findChild<QWidget*>(qs(rule.control))) {
+            watched << control;
+            if (auto* list = qobject_cast<QListWidget*>(control))
+                watched << list->viewport();
+            if (control == SSTab1) {
+                watched << SSTab1->tabBar();
+                for (int i = 0; i < SSTab1->count(); ++i)
+                    watched << SSTab1->widget(i);
+            }
+        }
+        for (QWidget* widget : watched) {
+            m_pointerRules.insert(widget, &rule);
+            widget->installEventFilter(this);
+            widget->setMouseTracking(true);
+            // The control's own rule decides; its movement must not reach the frame behind.
+            widget->setAttribute(Qt::WA_NoMousePropagation);
+        }
+    }
+}
+
+void MainWindow::load()
+{
+    SSTab1->setCurrentIndex(0);
+    for (int tab = 1; tab <= kResultsTab; ++tab)
+        SSTab1->setTabEnabled(tab, false);
+    m_structureTab->selectFirstShape();
+    for (const NoteSpec& note : notes())
+        findChild<QLabel*>(qs(note.name))->hide();
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    // Menu entries carry no status tips; their empty tips must not wipe the hint panel.
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Ctrl+X exits from anywhere, also from a dimension field that would cut with it.
+        if (qobject_cast<FilteredLineEdit*>(watched)
+            && QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) == mnuExit->shortcut())
+            return true;
+        break;
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+        if (const PointerRule* rule = m_pointerRules.value(watched)) {
+            // A container reacts only to its own background: movement over a child
+            // without a rule of its own (a label, an option) leaves everything as it was.
+            auto* widget = static_cast<QWidget*>(watched);
+            const QPoint pos = static_cast<QSinglePointEvent*>(event)->position().toPoint();
+            if (!widget->childAt(pos))
+                applyPointerRule(widget, *rule);
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::applyPointerRule(QWidget* control, const PointerRule& rule)
+{
+    switch (rule.hint) {
+    case HintSource::None:
+        break;
+    case HintSource::Fixed:
+        setHint(qs(rule.text));
+        break;
+    case HintSource::Empty:
+        setHint(QString());
+        break;
+    case HintSource::DimensionField:
+        setHint(QString::fromStdString(m_assessment.statusHint(rule.field)));
+        break;
+    case HintSource::FlashList: {
+        const QString text = qs(m_structureTab->Option1->isChecked() ? kUkListHint : kWorldListHint);
+        setHint(text);
+        if (auto* list = qobject_cast<QListWidget*>(control) ? control : control->parentWidget())
+            list->setToolTip(text);
+        break;
+    }
+    }
+    if (rule.noteEffect != NoteEffect::None) {
+        if (auto* note = findChild<QLabel*>(qs(rule.note)))
+            note->setVisible(rule.noteEffect == NoteEffect::Show);
+    }
+}
+
+void MainWindow::setHint(const QString& text)
+{
+    m_hintPanel->setText(text);
+}
+
+void MainWindow::tabChanged(int tab)
+{
+    if (tab < kResultsTab) {
+        for (int later = tab + 1; later <= kResultsTab; ++later)
+            SSTab1->setTabEnabled(later, false);
+        cmdCancel->setVisible(tab != 0);
+        cmdPrint->hide();
+    }
+    if (SSTab1->currentIndex() == kResultsTab)
+        calculateResults();
+}
+
+void MainWindow::continueFromStructure()
+{
+    const Validation result = ValidateStructure(m_assessment, m_structureTab->state());
+    if (!result.ok) {
+        m_alerts.beep();
+        m_alerts.warning(this, QString::fromStdString(result.title), QString::fromStdString(result.message));
+        if (result.emptyField >= 1 && result.emptyField <= 4)
+            m_structureTab->dimensionFields()[std::size_t(result.emptyField - 1)]->clear();
+        m_structureTab->focusTarget(result.focus)->setFocus();
+        return;
+    }
+    SSTab1->setTabEnabled(1, true);
+    SSTab1->setCurrentIndex(1);
+    cmdCancel->show();
+}
+
+void MainWindow::continueFromFactor(int factor)
+{
+    FactorTab& page = *m_factorTabs[std::size_t(factor)];
+    if (!page.hasChoice()) {
+        m_alerts.beep();
+        m_alerts.warning(this, qs(page.table().pageCaption), QStringLiteral("Choose an option"));
+        page.continueButton->setFocus();
+        return;
+    }
+    const int next = factor + 2;
+    SSTab1->setTabEnabled(next, true);
+    SSTab1->setCurrentIndex(next);
+    if (next == kResultsTab) {
+        calculateResults();
+        mnuPrint->setEnabled(true);
+        cmdPrint->show();
+        cmdCancel->hide();
+        setHint(QString());
+    }
+}
+
+void MainWindow::cancel()
+{
+    for (int tab = 1; tab <= kResultsTab; ++tab)
+        SSTab1->setTabEnabled(tab, false);
+    m_structureTab->clearDimensions();
+    cmdCancel->hide();
+    m_structureTab->selectFirstShape();
+    SSTab1->setCurrentIndex(0);
+}
+
+void MainWindow::exitProgram()
+{
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Exit and the title-bar close button end the program alike, without a question;
+    // the secondary windows go with it.
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void MainWindow::calculateResults()
+{
+    setCursor(Qt::WaitCursor);
+    CalculateResults(m_assessment, m_sheet, m_structureTab->state(), decimalPoint());
+    m_resultsTab->showSheet(m_sheet);
+    unsetCursor();
+}
+
+FrmMap* MainWindow::mapWindow()
+{
+    if (!m_map)
+        m_map = new FrmMap(this, this);
+    return m_map;
+}
+
+FrmDetails* MainWindow::detailsDialog()
+{
+    if (!m_details)
+        m_details = new FrmDetails(m_alerts, m_clock, this);
+    return m_details;
+}
+
+FrmAbout* MainWindow::aboutDialog()
+{
+    if (!m_about)
+        m_about = new FrmAbout(this);
+    return m_about;
+}
+
+void MainWindow::printReport()
+{
+    // A report printed before the project details were ever opened reads the
+    // dialog's starting values: empty texts and the logo ticked.
+    FrmDetails* details = detailsDialog();
+    PrintReport(this, m_assessment, m_sheet, details->projectDetails(), details->logo(), m_printDialog, m_clock);
+}
+
+void MainWindow::showProjectDetails()
+{
+    detailsDialog()->exec();
+}
+
+void MainWindow::showAbout()
+{
+    aboutDialog()->exec();
+}
+
+void MainWindow::showMap()
+{
+    // The hourglass covers the first opening's drawing; the map's Ok restores the arrow.
+    setCursor(Qt::WaitCursor);
+    mapWindow()->showModal();
+}
+
+void MainWindow::resetMap()
+{
+    mapWindow()->resetScroll();
+}
+
+}  // namespace vantorel

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/assessment.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+
+namespace vantorel {
+
+class Alerts;
+class Clock;
+class FactorTab;
+class FrmAbout;
+class FrmDetails;
+class FrmMap;
+class PrintDialog;
+class FrameStyle;
+class ResultsTab;
+class StructureTab;
+class PictureBox;
+class WizardTabWidget;
+struct PointerRule;
+
+// frmMain: the seven-page wizard of one assessment, with its buttons, menus and hints.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // The beep and warning box, the clock and the print dialog are the outside world's;
+    // tests pass recording ones.
+    MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDialog, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    const Assessment& assessment() const { return m_assessment; }
+    const ResultSheet& resultSheet() const { return m_sheet; }
+
+    // The secondary windows, created on first use and kept until the program ends.
+    FrmMap* mapWindow();
+    FrmDetails* detailsDialog();
+    FrmAbout* aboutDialog();
+    bool hasMapWindow() const { return m_map != nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createTabs();
+    void createButtons();
+    void createMenus();
+    void createStatusBar(const Clock& clock);
+    void createNotes();
+    void setFocusOrder();
+    void watchPointer();
+    void load();
+
+    void tabChanged(int tab);
+    void continueFromStructure();
+    void continueFromFactor(int factor);
+    void cancel();
+    void exitProgram();
+    void calculateResults();
+    void setHint(const QString& text);
+    void applyPointerRule(QWidget* control, const PointerRule& rule);
+
+    void printReport();
+    void showProjectDetails();
+    void showAbout();
+    void showMap();
+    void resetMap();
+
+    Alerts& m_alerts;
+    const Clock& m_clock;
+    PrintDialog& m_printDialog;
+    FrmMap* m_map = nullptr;
+    FrmDetails* m_details = nullptr;
+    FrmAbout* m_about = nullptr;
+    Assessment m_assessment;
+    ResultSheet m_sheet;
+    QHash<QObject*, const PointerRule*> m_pointerRules;
+    FrameStyle* m_frameStyle = nullptr;
+
+    WizardTabWidget* SSTab1 = nullptr;
+    StructureTab* m_structureTab = nullptr;
+    std::array<FactorTab*, 5> m_factorTabs{};
+    ResultsTab* m_resultsTab = nullptr;
+
+    PictureBox* Image2 = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* m_hintPanel = nullptr;
+    QLabel* m_datePanel = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuOptions = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuPrint = nullptr;
+    QAction* space1 = nullptr;
+    QAction* mnuExit = nullptr;
+    QAction* mnuProject = nullptr;
+    QAction* mnuAbout = nullptr;
+};
+
+}  // namespace vantorel

@@ -1,0 +1,257 @@
+#include "ui/main/structuretab.h"
+
+#include "core/tables.h"
+#include "ui/common/filteredlineedit.h"
+#include "ui/common/twips.h"
+#include "ui/main/picturebox.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <tuple>
+
+namespace vantorel {
+
+namespace {
+
+template <typename W>
+W* makeControl(QWidget* parent, const char* name)
+{
+    auto* widget = new W(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// A label sized to its text, standing at its design corner.
+void placeSizedLabel(QLabel* label, int left, int top, int width, int height)
+{
+    label->setGeometry(twipsRect(left, top, width, height));
+    label->adjustSize();
+}
+
+QStringList entryTexts(auto const& entries)
+{
+    QStringList texts;
+    for (const auto& entry : entries)
+        texts << qs(entry.text);
+    return texts;
+}
+
+constexpr std::array<const char*, 5> kDiagrams = {
+    ":/shape-flat.svg", ":/shape-gabled.svg", ":/shape-hipped.svg", ":/shape-cylinder.svg", ":/shape-complex.svg",
+};
+
+}  // namespace
+
+StructureTab::StructureTab(Assessment& assessment, Alerts& alerts, QWidget* parent)
+    : QWidget(parent), m_assessment(assessment), m_alerts(alerts)
+{
+    createFlashDensityFrame();
+    createStructureFrame();
+
+    cmdContinue1 = makeControl<QPushButton>(this, "cmdContinue1");
+    cmdContinue1->setText(tr("Continue"));
+    cmdContinue1->setToolTip(QStringLiteral("Left click to continue and apply weighting factors"));
+    cmdContinue1->setGeometry(twipsRect(7080, 5520, 1100, 375));
+    connect(cmdContinue1, &QPushButton::clicked, this, &StructureTab::continueClicked);
+}
+
+void StructureTab::createFlashDensityFrame()
+{
+    Frame9 = makeControl<QGroupBox>(this, "Frame9");
+    Frame9->setTitle(QStringLiteral("Lightning flash density"));
+    Frame9->setGeometry(twipsRect(240, 840, 7935, 1095));
+
+    Option1 = makeControl<QRadioButton>(Frame9, "Option1");
+    Option1->setText(QStringLiteral("United Kingdom"));
+    Option1->setGeometry(twipsRect(240, 240, 1695, 375));
+    Option1->setChecked(true);
+    Option2 = makeControl<QRadioButton>(Frame9, "Option2");
+    Option2->setText(QStringLiteral("World"));
+    Option2->setGeometry(twipsRect(240, 600, 1335, 375));
+    connect(Option1, &QRadioButton::clicked, this, &StructureTab::chooseUnitedKingdom);
+    connect(Option2, &QRadioButton::clicked, this, &StructureTab::chooseWorld);
+
+    List1 = makeControl<QListWidget>(Frame9, "List1");
+    List1->addItems(entryTexts(ukFlashDensities()));
+    List2 = makeControl<QListWidget>(Frame9, "List2");
+    List2->addItems(entryTexts(worldThunderstormDays()));
+    for (QListWidget* list : {List1, List2}) {
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setGeometry(twipsRect(1920, 240, 855, 645));
+    }
+    List2->hide();
+
+    Label11[1] = makeControl<QLabel>(Frame9, "Label11(1)");
+    Label11[1]->setText(QStringLiteral("Number of flashes per km square per year taken from fig 1 of BS6651"));
+    Label11[1]->setGeometry(twipsRect(2880, 240, 2295, 735));
+    Label10 = makeControl<QLabel>(Frame9, "Label10");
+    Label10->setText(QStringLiteral("Number of thunderstorm days per year taken from fig 3 of BS6651"));
+    Label10->setGeometry(twipsRect(2880, 240, 2300, 735));
+    for (QLabel* label : {Label11[1], Label10}) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    Label10->hide();
+
+    cmdMap = makeControl<QPushButton>(Frame9, "cmdMap");
+    cmdMap->setText(QStringLiteral("Show Map"));
+    cmdMap->setToolTip(QStringLiteral("Left click to show the map"));
+    cmdMap->setGeometry(twipsRect(6600, 480, 1095, 375));
+    connect(cmdMap, &QPushButton::clicked, this, &StructureTab::mapRequested);
+}
+
+void StructureTab::createStructureFrame()
+{
+    Frame8 = makeControl<QGroupBox>(this, "Frame8");
+    Frame8->setTitle(QStringLiteral("Details of structure"));
+    Frame8->setGeometry(twipsRect(240, 2040, 7935, 3375));
+
+    Label1 = makeControl<QLabel>(Frame8, "Label1");
+    Label1->setText(QStringLiteral("Shape:"));
+    placeSizedLabel(Label1, 240, 360, 510, 195);
+
+    cboShape = makeControl<QComboBox>(Frame8, "cboShape");
+    for (std::string_view name : kShapeNames)
+        cboShape->addItem(qs(name));
+    cboShape->setToolTip(QStringLiteral("Choose the shape of the structure"));
+    cboShape->setGeometry(twipsRect(240, 600, 3495, 315));
+    cboShape->setMinimumHeight(cboShape->sizeHint().height());
+    connect(cboShape, &QComboBox::currentIndexChanged, this, &StructureTab::selectShape);
+
+    const std::array<const char*, 4> fieldNames = {"txtDim1", "txtDim2", "txtDim3", "txtDim4"};
+    const std::array<const char*, 4> labelNames = {"lblDim1", "lblDim2", "lblDim3", "lblDim4"};
+    std::array<FilteredLineEdit*, 4> fields{};
+    std::array<QLabel*, 4> labels{};
+    for (int i = 0; i < 4; ++i) {
+        fields[i] = new FilteredLineEdit(&FilteredLineEdit::dimensionChar, m_alerts, Frame8);
+        fields[i]->setObjectName(QString::fromLatin1(fieldNames[i]));
+        fields[i]->setGeometry(twipsRect(240, 1080 + 360 * i, 975, 285));
+        labels[i] = makeControl<QLabel>(Frame8, labelNames[i]);
+        placeSizedLabel(labels[i], 1320, 1200 + 360 * i, 510, 195);
+    }
+    std::tie(txtDim1, txtDim2, txtDim3, txtDim4) = std::tuple(fields[0], fields[1], fields[2], fields[3]);
+    std::tie(lblDim1, lblDim2, lblDim3, lblDim4) = std::tuple(labels[0], labels[1], labels[2], labels[3]);
+    // The labels are centred on the text boxes' lines rather than 120 twips lower, so that
+    // a taller substituted font still reads level with its field.
+    for (int i = 0; i < 4; ++i) {
+        QLabel* label = labels[i];
+        label->move(label->x(), fields[i]->geometry().center().y() - label->height() / 2);
+    }
+    txtDim4->hide();
+    lblDim4->hide();
+
+    for (int i = 0; i < 5; ++i) {
+        const bool complex = i == 4;
+        Picture1[i] = new PictureBox(QString::fromLatin1(kDiagrams[i]),
+                                     complex ? PictureBox::Fit::Stretch : PictureBox::Fit::KeepAspect, Frame8);
+        Picture1[i]->setObjectName(QStringLiteral("Picture1(%1)").arg(i));
+        Picture1[i]->setBackgroundRole(QPalette::Base);
+        Picture1[i]->setAutoFillBackground(true);
+        Picture1[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        // The complex plan is a 245 x 181 pixel picture; its box takes the picture's size.
+        const int frame = Picture1[i]->frameWidth() * 2;
+        Picture1[i]->setGeometry(complex ? QRect(twips(3960), twips(360), twips(245 * 15) + frame,
+                                                 twips(181 * 15) + frame)
+                                         : twipsRect(3960, 360, 3735, 2775));
+        Picture1[i]->setVisible(i == 0);
+    }
+}
+
+QWidget* StructureTab::focusTarget(FocusTarget target) const
+{
+    switch (target) {
+    case FocusTarget::Continue1: return cmdContinue1;
+    case FocusTarget::Dim1: return txtDim1;
+    case FocusTarget::Dim2: return txtDim2;
+    case FocusTarget::Dim3: return txtDim3;
+    case FocusTarget::Dim4: return txtDim4;
+    }
+    return cmdContinue1;
+}
+
+StructurePage StructureTab::state() const
+{
+    const auto selectedRow = [](const QListWidget* list) {
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        return selected.isEmpty() ? -1 : list->row(selected.front());
+    };
+    StructurePage page;
+    page.ukChosen = Option1->isChecked();
+    page.ukEntry = selectedRow(List1);
+    page.worldEntry = selectedRow(List2);
+    page.shape = cboShape->currentIndex();
+    const std::array<QLabel*, 4> labels = {lblDim1, lblDim2, lblDim3, lblDim4};
+    const std::array<FilteredLineEdit*, 4> fields = dimensionFields();
+    for (int i = 0; i < 4; ++i) {
+        page.dimText[i] = fields[i]->text().toStdString();
+        page.dimCaption[i] = labels[i]->text().toStdString();
+    }
+    return page;
+}
+
+void StructureTab::clearDimensions()
+{
+    for (FilteredLineEdit* field : dimensionFields())
+        field->clear();
+}
+
+void StructureTab::selectFirstShape()
+{
+    {
+        const QSignalBlocker blocker(cboShape);
+        cboShape->setCurrentIndex(0);
+    }
+    selectShape(0);
+}
+
+void StructureTab::selectShape(int index)
+{
+    clearDimensions();
+    const ShapeSetup setup = SelectShape(m_assessment, index);
+    if (!setup.known)
+        return;
+    for (int i = 0; i < 5; ++i)
+        Picture1[i]->setVisible(i == setup.diagram);
+    const std::array<QLabel*, 4> labels = {lblDim1, lblDim2, lblDim3, lblDim4};
+    const std::array<FilteredLineEdit*, 4> fields = dimensionFields();
+    for (int i = 0; i < 4; ++i) {
+        fields[i]->setVisible(setup.fieldShown[i]);
+        labels[i]->setVisible(setup.fieldShown[i]);
+        if (setup.fieldShown[i]) {
+            labels[i]->setText(qs(setup.caption[i]));
+            labels[i]->adjustSize();
+        }
+    }
+}
+
+void StructureTab::chooseUnitedKingdom()
+{
+    Label10->hide();
+    Label11[1]->show();
+    List1->show();
+    List2->hide();
+    cmdMap->setEnabled(true);
+    emit unitedKingdomChosen();
+}
+
+void StructureTab::chooseWorld()
+{
+    Label10->show();
+    Label11[1]->hide();
+    List2->show();
+    List1->hide();
+    cmdMap->setEnabled(false);
+}
+
+}  // namespace vantorel

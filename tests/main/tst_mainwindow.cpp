@@ -2,7 +2,7 @@
 #include "ui/common/clock.h"
 #include "ui/common/fonts.h"
 #include "ui/main/mainwindow.h"
-#include "ui/main/picturebox.h"
+#include "ui/common/picturebox.h"
 #include "report/printdialog.h"
 #include "ui/dialogs/frmabout.h"
 #include "ui/dialogs/frmdetails.h"

@@ -2,7 +2,7 @@
 
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
-#include "ui/dialogs/svgpicture.h"
+#include "ui/common/picturebox.h"
 
 #include <QGroupBox>
 #include <QIcon>
@@ -57,7 +57,7 @@ FrmAbout::FrmAbout(QWidget* parent)
     setFont(sansSerifFont(8.25));
     setFixedSize(twipsSize(5670, 4110));
 
-    Image1 = new SvgPicture(QStringLiteral(":/about-lightning.svg"), this);
+    Image1 = new PictureBox(QStringLiteral(":/about-lightning.svg"), PictureBox::Fit::Stretch, this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(twipsRect(120, 120, 1770, 3870));
 

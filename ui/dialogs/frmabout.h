@@ -8,7 +8,7 @@ class QPushButton;
 
 namespace vantorel {
 
-class SvgPicture;
+class PictureBox;
 
 // "About Vantorel": name, version, what the program calculates and the copyright
 // warning. Ok and the title-bar close both just hide it.
@@ -24,7 +24,7 @@ private:
     void createTitle();
     void createWarning();
 
-    SvgPicture* Image1 = nullptr;
+    PictureBox* Image1 = nullptr;
     QLabel* Label4 = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label1 = nullptr;

@@ -4,7 +4,7 @@
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
-#include "ui/dialogs/svgpicture.h"
+#include "ui/common/picturebox.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -139,7 +139,7 @@ void FrmDetails::createButtons()
     connect(cmdDetailsOk, &QPushButton::clicked, this, &FrmDetails::hide);
 
     // Never seen: it holds the logo for the report, below the visible area.
-    Image2 = new SvgPicture(QStringLiteral(":/logo-portrait.svg"), this);
+    Image2 = new PictureBox(QStringLiteral(":/logo-portrait.svg"), PictureBox::Fit::Stretch, this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(twipsRect(120, 5880, 1230, 1590));
     Image2->hide();

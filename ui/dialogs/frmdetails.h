@@ -17,7 +17,7 @@ namespace vantorel {
 class Alerts;
 class Clock;
 class FilteredLineEdit;
-class SvgPicture;
+class PictureBox;
 
 // "Project details": the particulars that head the printed report. Its controls are
 // the only storage; Ok and the title-bar close both just hide it, so the entries
@@ -51,7 +51,7 @@ private:
     QLabel* Label5 = nullptr;
     QCheckBox* chkPrintLogo = nullptr;
     QPushButton* cmdDetailsOk = nullptr;
-    SvgPicture* Image2 = nullptr;
+    PictureBox* Image2 = nullptr;
 };
 
 }  // namespace vantorel

@@ -16,7 +16,7 @@
 #include "ui/main/pointerhints.h"
 #include "ui/main/resultstab.h"
 #include "ui/main/structuretab.h"
-#include "ui/main/picturebox.h"
+#include "ui/common/picturebox.h"
 #include "ui/main/wizardtabwidget.h"
 #include "ui/main/wrappingradiobutton.h"
 #include "ui/map/frmmap.h"

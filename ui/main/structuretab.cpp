@@ -3,7 +3,7 @@
 #include "core/tables.h"
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/twips.h"
-#include "ui/main/picturebox.h"
+#include "ui/common/picturebox.h"
 
 #include <QComboBox>
 #include <QGroupBox>

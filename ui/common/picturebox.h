@@ -15,6 +15,7 @@ public:
     PictureBox(const QString& resource, Fit fit, QWidget* parent = nullptr);
 
     bool hasPicture() const { return m_renderer.isValid(); }
+    QSvgRenderer& renderer() { return m_renderer; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,4 +1,4 @@
-#include "ui/main/picturebox.h"
+#include "ui/common/picturebox.h"
 
 #include <QPainter>
 

@@ -326,7 +326,8 @@ void CalculateResults(Assessment& a, ResultSheet& sheet, const StructurePage& pa
     a.Po = static_cast<float>(static_cast<double>(a.totalfactor) * a.P);
     a.Prob = roundByPattern(static_cast<float>(1.0 / a.Po), 0);
 
-    sheet.areaText = text(a.Ac) + " square metres";
+    sheet.areaText = text(a.Ac);
+    sheet.areaText += " square metres";
     sheet.totalFactorText = text(a.totalfactor);
     sheet.probabilityText = text(a.Po);
     sheet.riskText = "1 in " + text(a.Prob);

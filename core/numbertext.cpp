@@ -72,8 +72,40 @@ double readRadix(const std::string& s, std::size_t pos, int radix)
 
 }  // namespace
 
+namespace {
+
+// The usual dimension: an optional minus, digits with at most one point and nothing
+// else. Read directly, without the general route's copies.
+bool readPlainNumber(std::string_view text, double& value)
+{
+    if (text.empty() || text.size() > 24)
+        return false;
+    std::size_t i = text[0] == '-' ? 1 : 0;
+    bool seenPoint = false;
+    bool seenDigit = false;
+    for (; i < text.size(); ++i) {
+        if (isDigit(text[i])) {
+            seenDigit = true;
+        } else if (text[i] == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            return false;
+        }
+    }
+    if (!seenDigit)
+        return false;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+}  // namespace
+
 double leadingNumber(std::string_view text)
 {
+    double plain = 0;
+    if (readPlainNumber(text, plain))
+        return plain;
+
     std::string s;
     s.reserve(text.size());
     for (char c : text) {
@@ -161,44 +193,53 @@ float roundByPattern(double value, int decimals)
         return 0.0f;
 
     // The 15-significant-digit decimal form: d.dddddddddddddde±x.
-    char buffer[40];
-    const auto printed = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                       std::chars_format::scientific, 14);
-    *printed.ptr = '\0';
-    std::string digits;
-    digits.push_back(buffer[0]);
-    digits.append(buffer + 2, 14);
-    const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+    char printed[40];
+    const auto end = std::to_chars(printed, printed + sizeof printed, std::fabs(value),
+                                   std::chars_format::scientific, 14).ptr;
+    char digits[16];
+    digits[0] = printed[0];
+    std::memcpy(digits + 1, printed + 2, 14);
+    int exponent = 0;
+    const char* e = printed + 16;  // "d." and 14 digits, then the exponent
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
 
     // Digits kept: those before the point plus the pattern's decimals.
-    const int keep = exponent + 1 + decimals;
-    std::string kept;
-    int scale = exponent + 1 - keep;  // power of ten of the last kept digit
-    if (keep >= static_cast<int>(digits.size())) {
-        kept = digits;
-        scale = exponent + 1 - static_cast<int>(digits.size());
-    } else if (keep < 0) {
+    const int keep = std::min(exponent + 1 + decimals, 15);
+    if (keep < 0)
         return 0.0f;
-    } else {
-        kept = digits.substr(0, static_cast<std::size_t>(keep));
-        if (digits[static_cast<std::size_t>(keep)] >= '5') {
-            // Half away from zero: add one to the last kept digit, carrying.
-            int i = static_cast<int>(kept.size()) - 1;
-            for (; i >= 0 && kept[static_cast<std::size_t>(i)] == '9'; --i)
-                kept[static_cast<std::size_t>(i)] = '0';
-            if (i >= 0)
-                ++kept[static_cast<std::size_t>(i)];
-            else
-                kept.insert(kept.begin(), '1');
-        }
-        if (kept.empty())
-            return 0.0f;
+    char kept[24];
+    int length = 0;
+    if (keep > 0) {
+        std::memcpy(kept + 1, digits, static_cast<std::size_t>(keep));
+        length = keep;
     }
+    int scale = exponent + 1 - keep;  // power of ten of the last kept digit
+    if (keep < 15 && digits[keep] >= '5') {
+        // Half away from zero: add one to the last kept digit, carrying.
+        int i = length;
+        for (; i >= 1 && kept[i] == '9'; --i)
+            kept[i] = '0';
+        if (i >= 1) {
+            ++kept[i];
+        } else {
+            // Every kept digit was 9 (or none was kept): a 1 and zeros, one digit longer.
+            kept[1] = '1';
+            if (length > 0)
+                kept[length + 1] = '0';
+            ++length;
+        }
+    }
+    if (length == 0)
+        return 0.0f;
 
-    const std::string text = kept + "e" + std::to_string(scale);
+    // Read back as the nearest float: digits, then "e" and the scale.
+    char* text = kept + 1;
+    char* tail = text + length;
+    *tail++ = 'e';
+    tail = std::to_chars(tail, kept + sizeof kept, scale).ptr;
     float result = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
-    (void)end;
+    const auto [stop, error] = std::from_chars(text, tail, result);
+    (void)stop;
     if (error == std::errc::result_out_of_range)
         result = scale > 0 ? HUGE_VALF : 0.0f;
     return value < 0 ? -result : result;

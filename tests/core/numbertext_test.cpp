@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <limits>
 #include <string>
 
@@ -40,6 +46,33 @@ TEST(NumberText, GeneralFormatWithSevenDigits)
     };
     for (const auto& c : cases)
         EXPECT_EQ(numberText(c.value), c.expected) << c.name;
+}
+
+// printf's %.7G is the general format exactly, so it serves as the oracle.
+std::string printfText(float value)
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
+    return buffer;
+}
+
+TEST(NumberText, AgreesWithPrintfAcrossTheFloatRange)
+{
+    for (std::uint64_t bits = 1; bits < 0x1'0000'0000ULL; bits += 7919) {
+        float value;
+        const auto pattern = static_cast<std::uint32_t>(bits);
+        std::memcpy(&value, &pattern, sizeof value);
+        if (!std::isfinite(value))
+            continue;
+        ASSERT_EQ(numberText(value), printfText(value)) << "bit pattern " << std::hex << pattern;
+    }
+}
+
+TEST(NumberText, AgreesWithPrintfOnHalfwayCases)
+{
+    // Floats with eight significant digits ending in 5 are exact ties at seven.
+    for (float value : {1048576.5f, 2097152.5f, 4194304.5f, 1048577.5f, 0.5f, 8388607.5f})
+        EXPECT_EQ(numberText(value), printfText(value)) << value;
 }
 
 TEST(NumberText, UsesTheDecimalSeparatorGiven)
@@ -135,6 +168,44 @@ TEST(RoundByPattern, RoundsTheFifteenDigitFormHalfAwayFromZero)
     };
     for (const auto& c : cases)
         EXPECT_EQ(roundByPattern(c.value, c.decimals), c.expected) << c.name;
+}
+
+// The same rounding worked on printf's 15-digit text, as the oracle.
+float printfRound(double value, int decimals)
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    std::string digits = std::string(1, buffer[0]) + std::string(buffer + 2, 14);
+    const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+    const int keep = exponent + 1 + decimals;
+    if (keep < 0)
+        return 0.0f;
+    std::string kept = digits.substr(0, static_cast<std::size_t>(std::min(keep, 15)));
+    int scale = exponent + 1 - static_cast<int>(kept.size());
+    if (keep < 15 && digits[static_cast<std::size_t>(keep)] >= '5') {
+        int i = static_cast<int>(kept.size()) - 1;
+        for (; i >= 0 && kept[static_cast<std::size_t>(i)] == '9'; --i)
+            kept[static_cast<std::size_t>(i)] = '0';
+        if (i >= 0)
+            ++kept[static_cast<std::size_t>(i)];
+        else
+            kept.insert(kept.begin(), '1');
+    }
+    if (kept.empty())
+        return 0.0f;
+    const float result = std::strtof((kept + "e" + std::to_string(scale)).c_str(), nullptr);
+    return value < 0 ? -result : result;
+}
+
+TEST(RoundByPattern, AgreesWithPrintfOnManyValues)
+{
+    std::mt19937_64 random(6651);
+    std::uniform_real_distribution<double> logMagnitude(-9, 9);
+    for (int i = 0; i < 200000; ++i) {
+        const double value = std::pow(10.0, logMagnitude(random)) * (i % 7 == 0 ? -1 : 1);
+        for (int decimals : {0, 2, 4})
+            ASSERT_EQ(roundByPattern(value, decimals), printfRound(value, decimals)) << value << " " << decimals;
+    }
 }
 
 TEST(RoundByPattern, NonFiniteValuesPassThrough)

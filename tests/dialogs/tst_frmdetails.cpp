@@ -1,5 +1,4 @@
-#include "ui/common/alerts.h"
-#include "ui/common/clock.h"
+#include "tests/support/testdoubles.h"
 #include "ui/common/fonts.h"
 #include "ui/dialogs/frmdetails.h"
 
@@ -14,27 +13,7 @@
 #include <QTest>
 
 using namespace vantorel;
-
-namespace {
-
-class RecordingAlerts final : public Alerts {
-public:
-    void beep() override { ++beeps; }
-    void warning(QWidget*, const QString&, const QString&) override { ++warnings; }
-    int beeps = 0;
-    int warnings = 0;
-};
-
-class FixedClock final : public Clock {
-public:
-    explicit FixedClock(QDate date) : m_date(date) {}
-    QDate today() const override { return m_date; }
-
-private:
-    QDate m_date;
-};
-
-}  // namespace
+using namespace vantorel::test;
 
 class TestFrmDetails : public QObject {
     Q_OBJECT
@@ -170,15 +149,15 @@ void TestFrmDetails::phoneFilter()
     QLineEdit* edit = control<QLineEdit>(qPrintable(field));
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), expected);
-    QCOMPARE(alerts.beeps, beeps);
-    QCOMPARE(alerts.warnings, 0);
+    QCOMPARE(alerts.beeps(), beeps);
+    QCOMPARE(alerts.warnings(), 0);
 
     QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(alerts.beeps, beeps + 1);
+    QCOMPARE(alerts.beeps(), beeps + 1);
     QCOMPARE(edit->text(), expected);
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(edit->text(), expected.chopped(1));
-    QCOMPARE(alerts.beeps, beeps + 1);
+    QCOMPARE(alerts.beeps(), beeps + 1);
 }
 
 void TestFrmDetails::pasteIsFiltered()
@@ -188,7 +167,7 @@ void TestFrmDetails::pasteIsFiltered()
     QApplication::clipboard()->setText(QStringLiteral("+44 (1632) 960-123"));
     tel->paste();
     QCOMPARE(tel->text(), QStringLiteral("044 (1632) 960123"));
-    QCOMPARE(alerts.beeps, 1);
+    QCOMPARE(alerts.beeps(), 1);
 }
 
 void TestFrmDetails::enterInAddressStartsNewLine()
@@ -206,7 +185,7 @@ void TestFrmDetails::enterInAddressStartsNewLine()
     QTest::keyClicks(location, "UK");
     QCOMPARE(dialog->projectDetails().address,
              QStringLiteral("1 High Street\r\nCaldenbury\r\n\r\nCS1 4QT\r\nUK"));
-    QCOMPARE(alerts.beeps, 0);
+    QCOMPARE(alerts.beeps(), 0);
 }
 
 void TestFrmDetails::enterAndEscapeDoNotClose()

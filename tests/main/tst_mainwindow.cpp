@@ -1,9 +1,7 @@
-#include "ui/common/alerts.h"
-#include "ui/common/clock.h"
+#include "tests/support/mainwindowharness.h"
 #include "ui/common/fonts.h"
 #include "ui/main/mainwindow.h"
 #include "ui/common/picturebox.h"
-#include "report/printdialog.h"
 #include "ui/dialogs/frmabout.h"
 #include "ui/dialogs/frmdetails.h"
 #include "ui/map/frmmap.h"
@@ -33,67 +31,13 @@
 #include <memory>
 
 using namespace vantorel;
+using namespace vantorel::test;
 
 namespace {
 
-// Records the beep and the warning box, and what the page looked like when the box
-// came up, so that the order beep, message, emptied field, focus can be checked.
-class RecordingAlerts final : public Alerts {
-public:
-    void beep() override { events << QStringLiteral("beep"); }
-    void warning(QWidget* parent, const QString& title, const QString& message) override
-    {
-        events << QStringLiteral("warning:%1:%2").arg(title, message);
-        filledFieldsAtWarning.clear();
-        for (QLineEdit* field : parent->findChildren<QLineEdit*>(QRegularExpression("^txtDim\\d$")))
-            if (!field->text().isEmpty())
-                filledFieldsAtWarning << field->objectName();
-        QWidget* focus = QApplication::focusWidget();
-        focusAtWarning = focus ? focus->objectName() : QString();
-    }
-
-    QStringList events;
-    QStringList filledFieldsAtWarning;
-    QString focusAtWarning;
-};
-
-class FixedClock final : public Clock {
-public:
-    QDate today() const override { return QDate(2026, 3, 14); }
-};
-
-// Stands in for the print dialog: records each request and hands back a chosen
-// printer, or nullptr as a cancelled dialog does.
-class RecordingPrintDialog final : public PrintDialog {
-public:
-    QPrinter* choose(QWidget*) override
-    {
-        ++requests;
-        return printer;
-    }
-
-    int requests = 0;
-    QPrinter* printer = nullptr;
-};
-
-// Runs `step` once the next modal window is up, while exec() waits for it.
-void whenModalShows(std::function<void()> step)
-{
-    QTimer::singleShot(0, [step = std::move(step)] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        step();
-    });
-}
-
-struct FactorChoices {
-    const char* options[5];
-};
-
-constexpr FactorChoices kWorkedFactors = {{"Option4", "Option13", "Option21", "Option24", "Option25"}};
-
 }  // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject, private MainWindowHarness {
     Q_OBJECT
 
 private slots:
@@ -138,47 +82,25 @@ private slots:
     void aboutOpensAndHides();
 
 private:
-    template <typename T = QWidget>
-    T* control(const QString& name) const
-    {
-        auto* found = m_window->findChild<T*>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
     QTabWidget* tabs() const { return control<QTabWidget>(QStringLiteral("SSTab1")); }
     QString hint() const { return control<QLabel>(QStringLiteral("hintPanel"))->text(); }
     void pointAt(const QString& name) const;
     void clickTab(int tab) const;
-    void click(const QString& name) const;
-    void fillStructure(int ukRow, int shape, const QStringList& dims) const;
-    void walkToResults(const FactorChoices& factors = kWorkedFactors) const;
-
-    RecordingAlerts m_alerts;
-    FixedClock m_clock;
-    RecordingPrintDialog m_printDialog;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 void TestMainWindow::initTestCase()
 {
-    QLocale::setDefault(QLocale::c());
-    installFontSubstitutes();
+    prepareApplication();
 }
 
 void TestMainWindow::init()
 {
-    m_alerts = RecordingAlerts();
-    m_printDialog = RecordingPrintDialog();
-    m_window = std::make_unique<MainWindow>(m_alerts, m_clock, m_printDialog);
-    m_window->show();
-    QApplication::setActiveWindow(m_window.get());
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(startWindow());
 }
 
 void TestMainWindow::cleanup()
 {
-    m_window.reset();
+    stopWindow();
 }
 
 // Pointer movement as the window system delivers it: the application's propagation
@@ -206,33 +128,6 @@ void TestMainWindow::clickTab(int tab) const
 {
     QTabBar* bar = tabs()->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-}
-
-void TestMainWindow::click(const QString& name) const
-{
-    QWidget* widget = control(name);
-    QVERIFY2(widget->isVisible(), qPrintable(name));
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
-
-void TestMainWindow::fillStructure(int ukRow, int shape, const QStringList& dims) const
-{
-    if (ukRow >= 0)
-        control<QListWidget>(QStringLiteral("List1"))->setCurrentRow(ukRow);
-    control<QComboBox>(QStringLiteral("cboShape"))->setCurrentIndex(shape);
-    for (int i = 0; i < dims.size(); ++i)
-        control<QLineEdit>(QStringLiteral("txtDim%1").arg(i + 1))->setText(dims[i]);
-}
-
-// The worked example: UK 0.6, flat roof 20 x 10 x 5, then the given option on each page.
-void TestMainWindow::walkToResults(const FactorChoices& factors) const
-{
-    fillStructure(9, 0, {QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("5")});
-    click(QStringLiteral("cmdContinue1"));
-    for (int i = 0; i < 5; ++i) {
-        click(QString::fromLatin1(factors.options[i]));
-        click(QStringLiteral("cmdContinue%1").arg(i + 2));
-    }
 }
 
 void TestMainWindow::startState()
@@ -482,7 +377,7 @@ void TestMainWindow::chooseAnOption()
         QVERIFY(!tabs()->isTabEnabled(i + 2));
         QCOMPARE(QApplication::focusWidget()->objectName(), next);
 
-        click(QString::fromLatin1(kWorkedFactors.options[i]));
+        click(QString::fromLatin1(kWorkedFactors[static_cast<std::size_t>(i)]));
         click(next);
         QCOMPARE(tabs()->currentIndex(), i + 2);
     }
@@ -761,7 +656,7 @@ void TestMainWindow::summaryRowsPerShape()
     fillStructure(9, shape, dims);
     click(QStringLiteral("cmdContinue1"));
     for (int i = 0; i < 5; ++i) {
-        click(QString::fromLatin1(kWorkedFactors.options[i]));
+        click(QString::fromLatin1(kWorkedFactors[static_cast<std::size_t>(i)]));
         click(QStringLiteral("cmdContinue%1").arg(i + 2));
     }
     QCOMPARE(tabs()->currentIndex(), 6);

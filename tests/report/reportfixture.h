@@ -1,20 +1,11 @@
 #pragma once
 
 #include "core/assessment.h"
-#include "ui/common/clock.h"
+#include "tests/support/testdoubles.h"
 
 #include <QByteArray>
 
 namespace vantorel::test {
-
-class FixedClock final : public Clock {
-public:
-    explicit FixedClock(QDate date) : m_date(date) {}
-    QDate today() const override { return m_date; }
-
-private:
-    QDate m_date;
-};
 
 // The worked example: flat roof 20 x 10 x 5 m, UK 0.6, factors 0.3, 1, 0.3, 1, 0.3.
 inline void fillWorkedExample(Assessment& a, ResultSheet& sheet)

@@ -17,6 +17,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <limits>
 #include <type_traits>
 
 namespace vantorel {
@@ -40,9 +41,12 @@ Edit* placeField(Edit* edit, const char* name, int left, int top, int width, int
     edit->setObjectName(QString::fromLatin1(name));
     edit->setToolTip(QString::fromUtf8(tooltip));
     QRect box = twipsRect(left, top, width, height);
-    // A single-line box a little taller than laid out if its font needs it.
-    if constexpr (std::is_base_of_v<QLineEdit, Edit>)
+    // A single-line box a little taller than laid out if its font needs it, and with
+    // no length limit, so that long pasted details reach the report whole.
+    if constexpr (std::is_base_of_v<QLineEdit, Edit>) {
         box.setHeight(std::max(box.height(), edit->sizeHint().height()));
+        edit->setMaxLength(std::numeric_limits<int>::max());
+    }
     edit->setGeometry(box);
     return edit;
 }

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include <limits>
 #include <tuple>
 
 namespace vantorel {
@@ -137,6 +138,8 @@ void StructureTab::createStructureFrame()
         fields[i] = new FilteredLineEdit(&FilteredLineEdit::dimensionChar, m_alerts, Frame8);
         fields[i]->setObjectName(QString::fromLatin1(fieldNames[i]));
         fields[i]->setGeometry(twipsRect(240, 1080 + 360 * i, 975, 285));
+        // No length limit: a long pasted text is kept whole and refused by Continue.
+        fields[i]->setMaxLength(std::numeric_limits<int>::max());
         labels[i] = makeControl<QLabel>(Frame8, labelNames[i]);
         placeSizedLabel(labels[i], 1320, 1200 + 360 * i, 510, 195);
     }

@@ -1,0 +1,179 @@
+#include "tests/support/mainwindowharness.h"
+#include "ui/common/fonts.h"
+#include "ui/dialogs/frmdetails.h"
+#include "ui/main/mainwindow.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace vantorel;
+using namespace vantorel::test;
+
+namespace {
+
+constexpr qsizetype kMegabyte = 1 << 20;
+
+// `pattern` repeated to exactly `size` characters.
+QString repeated(const QString& pattern, qsizetype size)
+{
+    return pattern.repeated(size / pattern.size() + 1).left(size);
+}
+
+// What the user does: copy the text elsewhere, then paste it into the field.
+void paste(QLineEdit* field, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    field->setFocus();
+    field->paste();
+}
+
+}  // namespace
+
+// A megabyte of pasted text in a field is kept (or filtered) whole and then refused or
+// carried on without harm.
+class TestLargeInput : public QObject, private MainWindowHarness {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pastedDigitsAreKeptWhole_data();
+    void pastedDigitsAreKeptWhole();
+    void continueRefusesAMegabyteOfDigits();
+    void pastedMixedTextKeepsDimensionCharacters();
+    void projectDetailsKeepAMegabyte_data();
+    void projectDetailsKeepAMegabyte();
+    void longAddressIsKeptWhole();
+
+private:
+    template <typename T = QWidget>
+    T* control(QWidget* parent, const QString& name) const
+    {
+        auto* found = parent->findChild<T*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+};
+
+void TestLargeInput::initTestCase()
+{
+    prepareApplication();
+}
+
+void TestLargeInput::init()
+{
+    QVERIFY(startWindow());
+}
+
+void TestLargeInput::cleanup()
+{
+    stopWindow();
+}
+
+void TestLargeInput::pastedDigitsAreKeptWhole_data()
+{
+    QTest::addColumn<QString>("field");
+    for (const char* name : {"txtDim1", "txtDim2", "txtDim3"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestLargeInput::pastedDigitsAreKeptWhole()
+{
+    QFETCH(QString, field);
+    const QString digits = repeated(QStringLiteral("1234567890"), kMegabyte);
+    auto* edit = control<QLineEdit>(m_window.get(), field);
+    paste(edit, digits);
+    QCOMPARE(edit->text().size(), kMegabyte);
+    QVERIFY(edit->text() == digits);
+    QVERIFY(m_alerts.events.isEmpty());
+    // Drawn once with the megabyte in place.
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    edit->repaint();
+}
+
+void TestLargeInput::continueRefusesAMegabyteOfDigits()
+{
+    control<QListWidget>(m_window.get(), QStringLiteral("List1"))->setCurrentRow(9);
+    auto* txtDim1 = control<QLineEdit>(m_window.get(), QStringLiteral("txtDim1"));
+    paste(txtDim1, repeated(QStringLiteral("9876543210"), kMegabyte));
+    auto* cmdContinue1 = control(m_window.get(), QStringLiteral("cmdContinue1"));
+    QTest::mouseClick(cmdContinue1, Qt::LeftButton, {}, cmdContinue1->rect().center());
+
+    QCOMPARE(m_alerts.events, (QStringList{QStringLiteral("beep"),
+                                           QStringLiteral("warning:Structure dimensions:The length cannot exceed 1000")}));
+    QCOMPARE(txtDim1->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), txtDim1);
+    QCOMPARE(control<QTabWidget>(m_window.get(), QStringLiteral("SSTab1"))->currentIndex(), 0);
+}
+
+void TestLargeInput::pastedMixedTextKeepsDimensionCharacters()
+{
+    // Letters, signs, a comma, blanks, line breaks and a non-Latin character around
+    // the characters a dimension may hold.
+    const QString mixed = repeated(QStringLiteral("12a.5/ -x,\t\r\n9\u00e9E+3"), kMegabyte);
+    QString expected;
+    for (QChar c : mixed)
+        if (c == u'.' || c == u'/' || c.isDigit())
+            expected.append(c);
+
+    auto* txtDim1 = control<QLineEdit>(m_window.get(), QStringLiteral("txtDim1"));
+    paste(txtDim1, mixed);
+    QCOMPARE(txtDim1->text().size(), expected.size());
+    QVERIFY(txtDim1->text() == expected);
+    QCOMPARE(m_alerts.events, QStringList{QStringLiteral("beep")});
+}
+
+void TestLargeInput::projectDetailsKeepAMegabyte_data()
+{
+    QTest::addColumn<QString>("field");
+    for (const char* name : {"txtCompany", "txtContact", "txtTel", "txtFax", "txtProject", "txtRef"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestLargeInput::projectDetailsKeepAMegabyte()
+{
+    QFETCH(QString, field);
+    // Digits and blanks pass the telephone filter too.
+    const QString text = repeated(QStringLiteral("0163 29600 "), kMegabyte);
+    FrmDetails* details = m_window->detailsDialog();
+    details->show();
+    QVERIFY(QTest::qWaitForWindowExposed(details));
+    auto* edit = control<QLineEdit>(details, field);
+    paste(edit, text);
+    QVERIFY(edit->text() == text);
+    details->hide();
+
+    const ProjectDetails read = details->projectDetails();
+    const QString stored = field == u"txtCompany" ? read.company
+                           : field == u"txtContact" ? read.contact
+                           : field == u"txtTel"     ? read.telephone
+                           : field == u"txtFax"     ? read.fax
+                           : field == u"txtProject" ? read.projectName
+                                                    : read.reference;
+    QCOMPARE(stored.size(), kMegabyte);
+    QVERIFY(m_alerts.events.isEmpty());
+}
+
+void TestLargeInput::longAddressIsKeptWhole()
+{
+    QStringList lines;
+    for (int i = 1; i <= 20000; ++i)
+        lines << QStringLiteral("Unit %1, Long Industrial Estate, Caldenbury CS1 4QT").arg(i, 5, 10, QLatin1Char('0'));
+    FrmDetails* details = m_window->detailsDialog();
+    auto* txtLocation = control<QPlainTextEdit>(details, QStringLiteral("txtLocation"));
+    QApplication::clipboard()->setText(lines.join(u'\n'));
+    txtLocation->paste();
+    QCOMPARE(details->projectDetails().address, lines.join(QStringLiteral("\r\n")));
+}
+
+QTEST_MAIN(TestLargeInput)
+#include "tst_largeinput.moc"

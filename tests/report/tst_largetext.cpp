@@ -1,0 +1,146 @@
+#include "report/printreport.h"
+#include "report/recordingsurface.h"
+#include "tests/report/reportfixture.h"
+#include "ui/common/fonts.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QSet>
+#include <QSvgRenderer>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace vantorel;
+using Step = RecordingSurface::Step;
+using Kind = RecordingSurface::Kind;
+
+namespace {
+
+constexpr qsizetype kMegabyte = 1 << 20;
+constexpr double kFooterY = 15000;
+const QString kFooter = QStringLiteral("Vantorel V2.0 - Calden Software Ltd");
+
+QString repeated(const QString& pattern, qsizetype size)
+{
+    return pattern.repeated(size / pattern.size() + 1).left(size);
+}
+
+// A 20,000-line address of about a megabyte, its lines numbered.
+QString longAddress()
+{
+    QStringList lines;
+    for (int i = 1; i <= 20000; ++i)
+        lines << QStringLiteral("Unit %1, Long Industrial Estate, Caldenbury CS1").arg(i, 5, 10, QLatin1Char('0'));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+double lineHeight(const Step& step)
+{
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(47244);
+    device.setDotsPerMeterY(47244);
+    QFont font(step.fontName);
+    font.setPointSizeF(step.fontSize);
+    font.setBold(step.bold);
+    return QFontMetricsF(font, &device).lineSpacing() * 1440.0 / device.logicalDpiY();
+}
+
+}  // namespace
+
+// Project details far larger than a page: the report still ends, with its footer on
+// every page and nothing drawn over or below it.
+class TestLargeText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void megabyteDetailsPrintWithoutHarm_data();
+    void megabyteDetailsPrintWithoutHarm();
+
+private:
+    Assessment assessment;
+    ResultSheet sheet;
+    QSvgRenderer logo{test::logoSvg()};
+    test::FixedClock clock{QDate(2026, 3, 9)};
+};
+
+void TestLargeText::initTestCase()
+{
+    installFontSubstitutes();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    QVERIFY(logo.isValid());
+    test::fillWorkedExample(assessment, sheet);
+}
+
+void TestLargeText::megabyteDetailsPrintWithoutHarm_data()
+{
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("copies");
+
+    const QString megabyte = repeated(QStringLiteral("Acme Lightning Surveys and Sons "), kMegabyte);
+    QTest::newRow("megabyte company") << megabyte << QStringLiteral("Mill Lane") << 1;
+    QTest::newRow("20,000-line address") << QStringLiteral("Acme") << longAddress() << 1;
+    QTest::newRow("both, two copies") << megabyte << longAddress() << 2;
+}
+
+void TestLargeText::megabyteDetailsPrintWithoutHarm()
+{
+    QFETCH(QString, company);
+    QFETCH(QString, address);
+    QFETCH(int, copies);
+    ProjectDetails details;
+    details.company = company;
+    details.address = address;
+    details.reference = QStringLiteral("Q-17/3");
+
+    RecordingSurface surface;
+    QVERIFY(composeReport(surface, {assessment, sheet, details, logo}, copies, clock));
+
+    const QList<Step>& steps = surface.steps();
+    QVERIFY(!steps.isEmpty());
+    QCOMPARE(steps.back().kind, Kind::EndDoc);
+    QCOMPARE(steps[steps.size() - 2].kind, Kind::NewPage);
+    const int pages = steps.back().page;
+
+    QList<int> footerPages;
+    int verdicts = 0;
+    QSet<QString> addressLinesPrinted;
+    for (const Step& step : steps) {
+        if (step.kind != Kind::Text)
+            continue;
+        const QString where = QStringLiteral("'%1' at %2 on page %3").arg(step.text.left(40)).arg(step.y).arg(step.page);
+        if (step.text == kFooter) {
+            QCOMPARE(step.y, kFooterY);
+            footerPages.append(step.page);
+            continue;
+        }
+        QVERIFY2(step.y + lineHeight(step) <= kFooterY, qPrintable(where));
+        if (step.text == QStringLiteral("PROTECTION IS NOT REQUIRED"))
+            ++verdicts;
+        if (step.text.startsWith(QStringLiteral("Unit ")) && step.fontName == QStringLiteral("Arial"))
+            addressLinesPrinted.insert(step.text);
+    }
+    QList<int> everyPage;
+    for (int page = 0; page < pages; ++page)
+        everyPage.append(page);
+    QCOMPARE(footerPages, everyPage);
+    QCOMPARE(verdicts, copies);
+    // Every address line is printed in each copy; none is lost at a page break.
+    if (address.size() > kMegabyte / 2)
+        QCOMPARE(addressLinesPrinted.size(), 20000);
+
+    // The company's text starts where it always does, and is not lost.
+    const Step* caption = surface.find(QStringLiteral("Company name:"));
+    QVERIFY(caption);
+    const auto value = std::find_if(steps.begin(), steps.end(), [&](const Step& s) {
+        return s.kind == Kind::Text && s.page == 0 && company.startsWith(s.text.left(20)) && s.y == caption->y
+               && s.x > caption->x;
+    });
+    QVERIFY2(value != steps.end(), "company name not printed beside its caption");
+}
+
+QTEST_MAIN(TestLargeText)
+#include "tst_largetext.moc"

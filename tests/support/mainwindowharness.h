@@ -1,0 +1,90 @@
+#pragma once
+
+// A main window with recording doubles, and the few steps every window test takes
+// with it. Test classes inherit it beside QObject.
+
+#include "tests/support/testdoubles.h"
+#include "ui/common/fonts.h"
+#include "ui/main/mainwindow.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QTest>
+
+#include <array>
+#include <memory>
+
+namespace vantorel::test {
+
+// The option clicked on each factor page, A to E.
+using FactorChoices = std::array<const char*, 5>;
+// The worked example's factors: 0.3, 1, 0.3, 1, 0.3.
+inline constexpr FactorChoices kWorkedFactors = {"Option4", "Option13", "Option21", "Option24", "Option25"};
+
+class MainWindowHarness {
+protected:
+    // Number texts with '.', whatever the machine's locale; the program's fonts.
+    static void prepareApplication()
+    {
+        QLocale::setDefault(QLocale::c());
+        installFontSubstitutes();
+    }
+
+    // A fresh window and fresh doubles, shown and active; false when it never became active.
+    bool startWindow()
+    {
+        m_alerts = RecordingAlerts();
+        m_printDialog = RecordingPrintDialog();
+        m_window = std::make_unique<MainWindow>(m_alerts, m_clock, m_printDialog);
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        return QTest::qWaitForWindowActive(m_window.get());
+    }
+
+    void stopWindow() { m_window.reset(); }
+
+    template <typename T = QWidget>
+    T* control(const QString& name) const
+    {
+        auto* found = m_window->findChild<T*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+
+    void click(const QString& name) const
+    {
+        QWidget* widget = control(name);
+        QVERIFY2(widget->isVisible(), qPrintable(name));
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+
+    void fillStructure(int ukRow, int shape, const QStringList& dims) const
+    {
+        if (ukRow >= 0)
+            control<QListWidget>(QStringLiteral("List1"))->setCurrentRow(ukRow);
+        control<QComboBox>(QStringLiteral("cboShape"))->setCurrentIndex(shape);
+        for (int i = 0; i < dims.size(); ++i)
+            control<QLineEdit>(QStringLiteral("txtDim%1").arg(i + 1))->setText(dims[i]);
+    }
+
+    // The worked example: UK 0.6, flat roof 20 x 10 x 5, then the given option on each page.
+    void walkToResults(const FactorChoices& factors = kWorkedFactors) const
+    {
+        fillStructure(9, 0, {QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("5")});
+        click(QStringLiteral("cmdContinue1"));
+        for (int i = 0; i < 5; ++i) {
+            click(QLatin1String(factors[static_cast<std::size_t>(i)]));
+            click(QStringLiteral("cmdContinue%1").arg(i + 2));
+        }
+    }
+
+    RecordingAlerts m_alerts;
+    FixedClock m_clock;
+    RecordingPrintDialog m_printDialog;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+}  // namespace vantorel::test

@@ -33,6 +33,7 @@ bench: deps
 	$(BUILD_BENCH)/bench/bench_core
 	$(BUILD_BENCH)/bench/bench_map
 	$(BUILD_BENCH)/bench/bench_report
+	$(BUILD_BENCH)/bench/bench_startup
 
 # Fuzzes the core with libFuzzer for FUZZ_SECONDS; a failing input is written to
 # build/fuzz/ and belongs in tests/fuzz/regressions/ once fixed.

@@ -2,6 +2,8 @@
 
 #include <QPrinter>
 
+#include <memory>
+
 class QWidget;
 
 namespace vantorel {
@@ -14,13 +16,15 @@ public:
     virtual QPrinter* choose(QWidget* parent) = 0;
 };
 
-// Qt's print dialog. Keeps its printer, so the next report offers the last choice.
+// Qt's print dialog. Keeps its printer, so the next report offers the last choice;
+// the printer is made at the first report, since setting one up loads the printing
+// system, which start-up need not wait for.
 class SystemPrintDialog final : public PrintDialog {
 public:
     QPrinter* choose(QWidget* parent) override;
 
 private:
-    QPrinter m_printer{QPrinter::HighResolution};
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 }  // namespace vantorel

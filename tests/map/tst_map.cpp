@@ -177,7 +177,7 @@ void TestMap::createdState()
 
     // The picture is drawn once into the retained image, sea left in the back colour
     // and land painted under the markers.
-    const QImage image = m_map->Picture2->retainedImage().toImage();
+    const QImage image = m_map->Picture2->retainedImage();
     QCOMPARE(image.size(), twipsSize(kMapPictureWidth, kMapPictureHeight)
                                * m_map->Picture2->devicePixelRatioF());
     QCOMPARE(image.pixelColor(5, 5), QColor(192, 255, 255));  // Atlantic, top-left

@@ -27,7 +27,7 @@ MapCanvas::MapCanvas(QWidget* parent)
 void MapCanvas::setPicture(QSvgRenderer& renderer, QSize naturalSize)
 {
     const qreal ratio = devicePixelRatioF();
-    m_image = QPixmap(naturalSize * ratio);
+    m_image = QImage(naturalSize * ratio, QImage::Format_RGB32);
     m_image.setDevicePixelRatio(ratio);
     // The back colour goes into the image itself, so that copying it needs no
     // blending: the map leaves the sea unpainted and the colour shows there.
@@ -38,6 +38,10 @@ void MapCanvas::setPicture(QSvgRenderer& renderer, QSize naturalSize)
         painter.setRenderHint(QPainter::TextAntialiasing);
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(naturalSize)));
     }
+    // Kept at three bytes a pixel: the map is opaque, and at a high pixel ratio the
+    // image is by far the program's largest allocation. Drawn at four, where the
+    // painter is fastest, and converted in place.
+    m_image.convertTo(QImage::Format_RGB888);
     const int border = frameWidth();
     resize(naturalSize.width() + 2 * border, naturalSize.height() + 2 * border);
     update();
@@ -54,7 +58,7 @@ void MapCanvas::paintEvent(QPaintEvent* event)
         const QRect available = QRect(QPoint(0, 0), m_image.size()) & source;
         if (available != source)
             painter.fillRect(exposed, kBackColour);
-        painter.drawPixmap(exposed, m_image, source);
+        painter.drawImage(exposed, m_image, source);
     }
     drawFrame(&painter);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QFrame>
-#include <QPixmap>
+#include <QImage>
 
 class QSvgRenderer;
 
@@ -19,7 +19,7 @@ public:
     // canvas to it plus the border. An unreadable picture leaves the back colour.
     void setPicture(QSvgRenderer& renderer, QSize naturalSize);
 
-    const QPixmap& retainedImage() const { return m_image; }
+    const QImage& retainedImage() const { return m_image; }
     // Where the picture's top-left corner is, in the canvas's own coordinates.
     QPoint pictureOrigin() const { return contentsRect().topLeft(); }
 
@@ -27,7 +27,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap m_image;
+    QImage m_image;
 };
 
 }  // namespace vantorel

@@ -3,11 +3,145 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace vantorel {
+
+namespace {
+
+constexpr std::uint64_t kPowersOfTen[] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1'000ULL,
+    10'000ULL,
+    100'000ULL,
+    1'000'000ULL,
+    10'000'000ULL,
+    100'000'000ULL,
+    1'000'000'000ULL,
+    10'000'000'000ULL,
+    100'000'000'000ULL,
+    1'000'000'000'000ULL,
+    10'000'000'000'000ULL,
+    100'000'000'000'000ULL,
+    1'000'000'000'000'000ULL,
+    10'000'000'000'000'000ULL,
+    100'000'000'000'000'000ULL,
+    1'000'000'000'000'000'000ULL,
+    10'000'000'000'000'000'000ULL,
+};
+
+// A float's 7 significant digits, correctly rounded with halves to even as printf
+// rounds: the value is about digits x 10^(exponent - 6).
+struct SevenDigits {
+    std::uint32_t digits = 0;  // 1000000 to 9999999
+    int exponent = 0;
+};
+
+// Exact in 64-bit integers for floats from about 1E-6 up, which covers every figure
+// the program shows; false for the rest, which take the library's slower route.
+bool roundToSevenDigits(float value, SevenDigits& out)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased = static_cast<int>((bits >> 23) & 0xff);
+    if (biased == 0 || biased == 0xff)
+        return false;
+    const std::uint64_t mantissa = (bits & 0x7fffff) | 0x800000;
+    const int binaryExponent = biased - 150;  // value = mantissa x 2^binaryExponent
+
+    // floor(log10(value)) is this or one more.
+    int e = static_cast<int>(std::floor((biased - 127) * 0.30102999566398120));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int k = 6 - e;  // scaled = value x 10^k, to have 7 digits before the point
+        std::uint64_t quotient = 0;
+        bool roundUp = false;
+        if (k >= 0) {
+            const int shift = -binaryExponent;
+            if (k > 12 || shift < 1 || shift > 63)
+                return false;
+            const std::uint64_t scaled = mantissa * kPowersOfTen[k];
+            quotient = scaled >> shift;
+            const std::uint64_t remainder = scaled & ((1ULL << shift) - 1);
+            const std::uint64_t half = 1ULL << (shift - 1);
+            roundUp = remainder > half || (remainder == half && (quotient & 1));
+        } else {
+            if (-k > 19 || binaryExponent < 0 || binaryExponent > 39)
+                return false;
+            const std::uint64_t scaled = mantissa << binaryExponent;
+            const std::uint64_t divisor = kPowersOfTen[-k];
+            quotient = scaled / divisor;
+            const std::uint64_t remainder = scaled % divisor;
+            roundUp = 2 * remainder > divisor || (2 * remainder == divisor && (quotient & 1));
+        }
+        if (quotient < 1'000'000) {
+            --e;
+            continue;
+        }
+        if (quotient >= 10'000'000) {
+            ++e;
+            continue;
+        }
+        if (roundUp && ++quotient == 10'000'000) {
+            quotient = 1'000'000;
+            ++e;
+        }
+        out.digits = static_cast<std::uint32_t>(quotient);
+        out.exponent = e;
+        return true;
+    }
+    return false;
+}
+
+// The general format from 7 digits: plain from 1E-4 to below 1E+7, else with an
+// exponent of at least two digits; trailing zeros and a bare point dropped.
+std::string generalFormat(bool negative, const SevenDigits& d, char decimalSeparator)
+{
+    char digits[7];
+    std::uint32_t n = d.digits;
+    for (int i = 6; i >= 0; --i, n /= 10)
+        digits[i] = static_cast<char>('0' + n % 10);
+    std::size_t count = 7;
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+
+    std::string text;
+    if (negative)
+        text.push_back('-');
+    const int e = d.exponent;
+    if (e < -4 || e >= 7) {
+        text.push_back(digits[0]);
+        if (count > 1) {
+            text.push_back(decimalSeparator);
+            text.append(digits + 1, count - 1);
+        }
+        text.push_back('E');
+        text.push_back(e < 0 ? '-' : '+');
+        const int magnitude = e < 0 ? -e : e;
+        if (magnitude < 10)
+            text.push_back('0');
+        text += std::to_string(magnitude);
+    } else if (e < 0) {
+        text.push_back('0');
+        text.push_back(decimalSeparator);
+        text.append(static_cast<std::size_t>(-e - 1), '0');
+        text.append(digits, count);
+    } else {
+        const auto whole = static_cast<std::size_t>(e + 1);
+        text.append(digits, whole);
+        if (count > whole) {
+            text.push_back(decimalSeparator);
+            text.append(digits + whole, count - whole);
+        }
+    }
+    return text;
+}
+
+}  // namespace
 
 std::string numberText(float value, char decimalSeparator)
 {
@@ -18,9 +152,11 @@ std::string numberText(float value, char decimalSeparator)
     if (value == 0.0f)
         return "0";  // also for -0: no minus sign on a zero
 
-    // The general format with 7 digits is exactly %G: exponent form below 1E-4 and from
-    // 1E+7 on, trailing zeros and a bare point dropped, at least two exponent digits.
-    // to_chars gives the same text as printf, much faster.
+    SevenDigits d;
+    if (roundToSevenDigits(std::fabs(value), d))
+        return generalFormat(value < 0, d, decimalSeparator);
+
+    // The general format with 7 digits is exactly %G; to_chars writes the same text.
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
                                       std::chars_format::general, 7);

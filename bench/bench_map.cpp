@@ -85,6 +85,16 @@ void BM_MapRepeatOpening(benchmark::State& state)
 }
 BENCHMARK(BM_MapRepeatOpening)->Unit(benchmark::kMillisecond);
 
+// One click on the bar's arrow, turning back at either end so every step moves the map.
+void stepAcross(QScrollBar& bar, int& direction)
+{
+    if (bar.value() >= bar.maximum())
+        direction = -1;
+    else if (bar.value() <= 0)
+        direction = 1;
+    bar.triggerAction(direction > 0 ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
+}
+
 // One scroll step of the horizontal bar (a click on its arrow) on a shown window:
 // the handler moves the canvas and the exposed part is painted from the image.
 void BM_MapScrollStep(benchmark::State& state)
@@ -96,12 +106,7 @@ void BM_MapScrollStep(benchmark::State& state)
     QApplication::processEvents();
     int direction = 1;
     for (auto _ : state) {
-        if (map.HScroll1->value() >= map.HScroll1->maximum())
-            direction = -1;
-        else if (map.HScroll1->value() <= 0)
-            direction = 1;
-        map.HScroll1->triggerAction(direction > 0 ? QAbstractSlider::SliderSingleStepAdd
-                                                  : QAbstractSlider::SliderSingleStepSub);
+        stepAcross(*map.HScroll1, direction);
         map.repaint();
     }
 }
@@ -122,13 +127,8 @@ void BM_MapScrollStepEventLoop(benchmark::State& state)
     PaintCounter canvasPaints(map.Picture2);
     int direction = 1;
     for (auto _ : state) {
-        if (map.HScroll1->value() >= map.HScroll1->maximum())
-            direction = -1;
-        else if (map.HScroll1->value() <= 0)
-            direction = 1;
         const int before = canvasPaints.paints;
-        map.HScroll1->triggerAction(direction > 0 ? QAbstractSlider::SliderSingleStepAdd
-                                                  : QAbstractSlider::SliderSingleStepSub);
+        stepAcross(*map.HScroll1, direction);
         QElapsedTimer timer;
         timer.start();
         while (canvasPaints.paints == before) {

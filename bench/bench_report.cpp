@@ -2,7 +2,7 @@
 #include "report/printreport.h"
 #include "report/printersurface.h"
 #include "report/recordingsurface.h"
-#include "ui/common/clock.h"
+#include "files/clock.h"
 #include "ui/common/fonts.h"
 
 #include <QApplication>

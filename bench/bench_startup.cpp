@@ -15,7 +15,7 @@
 
 #include "report/printdialog.h"
 #include "ui/common/alerts.h"
-#include "ui/common/clock.h"
+#include "files/clock.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
 #include "ui/main/mainwindow.h"

@@ -4,7 +4,7 @@
 #include "report/printdialog.h"
 #include "report/printersurface.h"
 #include "report/reportconfig.h"
-#include "ui/common/clock.h"
+#include "files/clock.h"
 
 #include <QCursor>
 #include <QGuiApplication>

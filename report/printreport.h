@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dialogs/projectdetails.h"
+#include "files/projectdetails.h"
 
 class QSvgRenderer;
 class QWidget;

@@ -5,7 +5,7 @@
 
 #include "report/printdialog.h"
 #include "ui/common/alerts.h"
-#include "ui/common/clock.h"
+#include "files/clock.h"
 
 #include <QApplication>
 #include <QDate>

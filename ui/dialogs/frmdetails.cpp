@@ -1,6 +1,6 @@
 #include "ui/dialogs/frmdetails.h"
 
-#include "ui/common/clock.h"
+#include "files/clock.h"
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"

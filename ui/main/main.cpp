@@ -1,5 +1,5 @@
 #include "ui/common/alerts.h"
-#include "ui/common/clock.h"
+#include "files/clock.h"
 #include "ui/common/fonts.h"
 #include "report/printdialog.h"
 #include "ui/main/mainwindow.h"

@@ -3,7 +3,7 @@
 #include "core/tables.h"
 #include "report/printreport.h"
 #include "ui/common/alerts.h"
-#include "ui/common/clock.h"
+#include "files/clock.h"
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"

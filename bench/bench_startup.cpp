@@ -6,12 +6,12 @@
 // The parent alternates the kinds and reports min and median of each.
 //
 //   bench_startup [--runs N]   start-up of the main window against an empty window
-//                              (and one with a single label, which loads the fonts),
-//                              then peak memory with the map open at scale 1 and 2
-//   bench_startup --child main|empty|label|map-memory
+//                              (and one with a single label, which loads the fonts);
+//                              the map's opening and memory are in bench_map
+//   bench_startup --child main|empty|label
 //
-// The offscreen platform is used unless QT_QPA_PLATFORM is set, with a screen of
-// 1600 x 1200 for the map; under a real X server pass QT_QPA_PLATFORM=xcb.
+// The offscreen platform is used unless QT_QPA_PLATFORM is set; under a real X
+// server pass QT_QPA_PLATFORM=xcb.
 
 #include "report/printdialog.h"
 #include "ui/common/alerts.h"
@@ -19,19 +19,15 @@
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
 #include "ui/main/mainwindow.h"
-#include "ui/map/frmmap.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
-#include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -99,14 +95,6 @@ void failAfterTimeout()
     });
 }
 
-// Builds the program's main window the way main() does.
-struct Program {
-    SystemAlerts alerts;
-    SystemClock clock;
-    SystemPrintDialog printDialog;
-    MainWindow window{alerts, clock, printDialog};
-};
-
 int startupChild(int argc, char** argv, const std::string& kind)
 {
     const std::int64_t startNs = nowNs();
@@ -149,58 +137,6 @@ int startupChild(int argc, char** argv, const std::string& kind)
                 static_cast<long long>(startNs), static_cast<long long>(appNs), static_cast<long long>(iconNs),
                 static_cast<long long>(printDialogNs), static_cast<long long>(windowNs),
                 static_cast<long long>(watch.paintNs), static_cast<long long>(watch.frameNs));
-    std::fflush(stdout);
-    return 0;
-}
-
-// A memory field of /proc/self/status in kB (VmHWM: the peak resident set so far).
-long statusKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
-int memoryChild(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    failAfterTimeout();
-    installFontSubstitutes();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
-    Program program;
-    if (const QScreen* screen = program.window.screen())
-        program.window.move(screen->availableGeometry().center() - program.window.rect().center());
-    bool mainPainted = false;
-    FirstPaint mainWatch(&program.window, [&] { mainPainted = true; });
-    program.window.show();
-    while (!mainPainted)
-        QCoreApplication::processEvents();
-    const long beforeMapKb = statusKb("VmRSS");
-
-    // Opened as the Show Map button opens it; once painted, a user would scroll it,
-    // then Ok hides it and the modal loop returns.
-    const std::int64_t openNs = nowNs();
-    FrmMap* map = program.window.mapWindow();
-    QSize mapSize;
-    qreal ratio = 0;
-    FirstPaint mapWatch(map, [&] {
-        mapSize = map->size();
-        ratio = map->devicePixelRatioF();
-        map->HScroll1->setValue(map->HScroll1->maximum() / 2);
-        map->VScroll1->setValue(map->VScroll1->maximum() / 2);
-        map->repaint();
-        map->cmdMapOk_Click();
-    });
-    map->showModal();
-    std::printf("width %d height %d ratio %g before_kb %ld hwm_kb %ld open_ns %lld\n", mapSize.width(),
-                mapSize.height(), ratio, beforeMapKb, statusKb("VmHWM"),
-                static_cast<long long>(mapWatch.paintNs - openNs));
     std::fflush(stdout);
     return 0;
 }
@@ -317,56 +253,6 @@ bool benchStartup(int count, const QProcessEnvironment& env)
     return true;
 }
 
-// Where no real screen is used, a screen of 1600 x 1200 logical pixels at the given
-// scale, so that the maximized map has that size.
-bool configureScreen(QProcessEnvironment& env, const QTemporaryDir& dir, int scale)
-{
-    const QString path = dir.filePath(QStringLiteral("screen%1.json").arg(scale));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QStringLiteral(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": %1, "height": %2,
-                                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                   .arg(1600 * scale)
-                   .arg(1200 * scale)
-                   .toUtf8());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + path);
-    return true;
-}
-
-bool benchMemory(const QProcessEnvironment& baseEnv, bool offscreen)
-{
-    QTemporaryDir dir;
-    std::printf("The maximized map opened from the main window, a fresh process per row\n");
-    std::printf("  %-5s %-11s %20s %15s %19s %s\n", "ratio", "map window", "opening..1st Paint", "peak RSS",
-                "main window alone", "goal < 150 MiB");
-    bool ok = true;
-    for (int scale : {1, 2}) {
-        QProcessEnvironment env = baseEnv;
-        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
-        if (offscreen && !configureScreen(env, dir, scale))
-            return false;
-        std::int64_t launchedNs = 0;
-        const auto out = runChild({QStringLiteral("--child"), QStringLiteral("map-memory")}, env, &launchedNs);
-        int width = 0, height = 0;
-        double ratio = 0;
-        long before = 0, hwm = 0;
-        long long openNs = 0;
-        if (!out
-            || std::sscanf(out->constData(), "width %d height %d ratio %lf before_kb %ld hwm_kb %ld open_ns %lld",
-                           &width, &height, &ratio, &before, &hwm, &openNs)
-                != 6) {
-            ok = false;
-            continue;
-        }
-        const double hwmMb = hwm / 1024.0;
-        std::printf("  %-5g %-11s %17.0f ms %11.1f MiB %15.1f MiB %s\n", ratio,
-                    qPrintable(QStringLiteral("%1x%2").arg(width).arg(height)), openNs / 1e6, hwmMb, before / 1024.0,
-                    hwmMb < 150 ? "met" : "MISSED");
-    }
-    return ok;
-}
-
 int parent(int argc, char** argv)
 {
     int runs = 7;
@@ -376,14 +262,10 @@ int parent(int argc, char** argv)
     }
     QCoreApplication app(argc, argv);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const bool offscreen = !env.contains(QStringLiteral("QT_QPA_PLATFORM"))
-                           || env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty();
-    if (offscreen)
+    if (env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     std::printf("Platform: %s\n\n", qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"))));
-    const bool startupOk = benchStartup(runs, env);
-    const bool memoryOk = benchMemory(env, offscreen);
-    return startupOk && memoryOk ? 0 : 1;
+    return benchStartup(runs, env) ? 0 : 1;
 }
 
 }  // namespace
@@ -396,8 +278,6 @@ int main(int argc, char** argv)
         const std::string kind = argv[2];
         if (kind == "main" || kind == "empty" || kind == "label")
             return startupChild(argc, argv, kind);
-        if (kind == "map-memory")
-            return memoryChild(argc, argv);
         std::fprintf(stderr, "unknown child kind %s\n", argv[2]);
         return 2;
     }

@@ -2,9 +2,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -24,6 +28,75 @@ void moveOver(QWidget* widget, QPoint local = {2, 2})
     QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(widget->mapToGlobal(local)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
+}
+
+// The map as it was always drawn: the whole picture at once, straight from the SVG,
+// at the given ratio. The canvas must show this, whatever way it takes.
+QImage plainDrawing(qreal ratio)
+{
+    const QSize natural = twipsSize(kMapPictureWidth, kMapPictureHeight);
+    QSvgRenderer renderer(QStringLiteral(":/ukmap.svg"));
+    QImage image(natural * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor(192, 255, 255));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(natural)));
+    return image;
+}
+
+// Empty when actual shows what expected shows, from the point from in expected,
+// anti-aliasing aside: no colour differs by more than a few levels except on a
+// scattering of edge pixels. Otherwise says where they part.
+QString differences(const QImage& actual, const QImage& expected, QPoint from = {0, 0})
+{
+    const QImage a = actual.convertToFormat(QImage::Format_RGB32);
+    const QImage e = expected.convertToFormat(QImage::Format_RGB32);
+    const QRect area = QRect(from, a.size()) & e.rect();
+    if (area.size() != a.size())
+        return QStringLiteral("%1x%2 at %3,%4 reaches outside %5x%6")
+            .arg(a.width()).arg(a.height()).arg(from.x()).arg(from.y()).arg(e.width()).arg(e.height());
+    qint64 differing = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lineE = reinterpret_cast<const QRgb*>(e.constScanLine(y + from.y())) + from.x();
+        for (int x = 0; x < a.width(); ++x) {
+            if (lineA[x] == lineE[x])
+                continue;
+            const int d = std::max({qAbs(qRed(lineA[x]) - qRed(lineE[x])), qAbs(qGreen(lineA[x]) - qGreen(lineE[x])),
+                                    qAbs(qBlue(lineA[x]) - qBlue(lineE[x]))});
+            if (d > 3) {
+                if (differing++ == 0)
+                    first = QPoint(x, y);
+            }
+        }
+    }
+    const qint64 pixels = qint64(a.width()) * a.height();
+    if (differing * 1000 <= pixels)  // at most one pixel in a thousand, on edges
+        return {};
+    return QStringLiteral("%1 of %2 pixels differ, the first at %3,%4")
+        .arg(differing).arg(pixels).arg(first.x()).arg(first.y());
+}
+
+// What the window shows of the canvas, read from the screen, and where that part
+// lies in the picture, in device pixels.
+struct ShownPart {
+    QImage pixels;
+    QPoint inPicture;
+};
+
+ShownPart shownCanvas(QWidget* window, MapCanvas* canvas)
+{
+    const qreal ratio = window->devicePixelRatioF();
+    const QImage screen = window->screen()->grabWindow(window->winId()).toImage();
+    // The part of the canvas's inside that its parent lets show.
+    QRect visible = canvas->contentsRect() & canvas->visibleRegion().boundingRect();
+    const QPoint inWindow = canvas->mapTo(window, visible.topLeft());
+    const QRect device(QPointF(inWindow * ratio).toPoint(), QSizeF(visible.size() * ratio).toSize());
+    const QPoint inPicture = QPointF((visible.topLeft() - canvas->pictureOrigin()) * ratio).toPoint();
+    return {screen.copy(device), inPicture};
 }
 
 }  // namespace
@@ -55,6 +128,13 @@ private slots:
     void closeButtonHidesLikeOk();
     void escapeDoesNothing();
     void resetWorksWhileHidden();
+
+    void pictureMatchesPlainDrawing();
+    void drawnPictureMatchesPlainDrawing();
+    void windowShowsTheMapWhereScrolled();
+    void openedBeforeBackgroundFinished();
+    void openedWhileBackgroundDraws();
+    void staysMaximizedAndFixed();
 
 private:
     std::unique_ptr<QWidget> m_main;
@@ -177,7 +257,7 @@ void TestMap::createdState()
 
     // The picture is drawn once into the retained image, sea left in the back colour
     // and land painted under the markers.
-    const QImage image = m_map->Picture2->retainedImage();
+    const QImage image = m_map->Picture2->raster()->toImage();
     QCOMPARE(image.size(), twipsSize(kMapPictureWidth, kMapPictureHeight)
                                * m_map->Picture2->devicePixelRatioF());
     QCOMPARE(image.pixelColor(5, 5), QColor(192, 255, 255));  // Atlantic, top-left
@@ -390,6 +470,133 @@ void TestMap::resetWorksWhileHidden()
     fresh.resetScroll();
     QVERIFY(!fresh.isVisible());
     QCOMPARE(fresh.Picture2->pos(), QPoint(0, 0));
+}
+
+void TestMap::pictureMatchesPlainDrawing()
+{
+    // At ratios 1 and 2 the raster is the build's; at any other it is drawn here.
+    const MapRaster* raster = m_map->Picture2->raster();
+    const qreal ratio = m_map->devicePixelRatioF();
+    QCOMPARE(raster->ratio(), ratio);
+    QCOMPARE(raster->isPrebuilt(), ratio == 1.0 || ratio == 2.0);
+    const QImage plain = plainDrawing(ratio);
+    const QImage kept = m_map->Picture2->raster()->toImage();
+    QCOMPARE(kept.size(), plain.size());
+    const QString parted = differences(kept, plain);
+    QVERIFY2(parted.isEmpty(), qPrintable(parted));
+}
+
+void TestMap::drawnPictureMatchesPlainDrawing()
+{
+    // Drawn in bands, part by this thread and part by the background one.
+    const qreal ratio = m_map->devicePixelRatioF();
+    MapRaster raster(QStringLiteral(":/ukmap.svg"), twipsSize(kMapPictureWidth, kMapPictureHeight), ratio,
+                     MapRaster::Source::DrawnOnly);
+    QVERIFY(!raster.isPrebuilt());
+    raster.prepareRows(raster.size().height() / 2, raster.size().height() / 2 + 10);
+    const QString parted = differences(raster.toImage(), plainDrawing(ratio));
+    QVERIFY2(parted.isEmpty(), qPrintable(parted));
+    QVERIFY(raster.isComplete());
+}
+
+void TestMap::windowShowsTheMapWhereScrolled()
+{
+    m_map->resize(900, 700);
+    m_map->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_map.get()));
+    const QImage plain = plainDrawing(m_map->devicePixelRatioF());
+    // Markers are drawn over the map; without them the window shows the map alone.
+    for (QLabel* marker : m_map->lblMap)
+        marker->hide();
+    for (const auto& [h, v] : {std::pair{0, 0}, {3700, 5100}, {10000, 10000}}) {
+        m_map->HScroll1->setValue(h);
+        m_map->VScroll1->setValue(v);
+        m_map->repaint();
+        const ShownPart shown = shownCanvas(m_map.get(), m_map->Picture2);
+        QVERIFY(shown.pixels.width() > 100 && shown.pixels.height() > 100);
+        const QString parted = differences(shown.pixels, plain, shown.inPicture);
+        QVERIFY2(parted.isEmpty(), qPrintable(QStringLiteral("at %1, %2: %3").arg(h).arg(v).arg(parted)));
+    }
+    // Drawn into another device (a grab into a pixmap) the canvas shows the same.
+    const QImage grabbed = m_map->Picture2->grab(m_map->Picture2->contentsRect()).toImage();
+    const QString parted = differences(grabbed, plain);
+    QVERIFY2(parted.isEmpty(), qPrintable(parted));
+}
+
+void TestMap::openedBeforeBackgroundFinished()
+{
+    // The map drawn at run time, its background thread held back: opening the window
+    // draws the part in view, and that part is already the whole picture's.
+    QWidget window;
+    window.resize(700, 500);
+    auto* canvas = new MapCanvas(&window);
+    canvas->setPicture(QStringLiteral(":/ukmap.svg"), twipsSize(kMapPictureWidth, kMapPictureHeight),
+                       MapRaster::Source::DrawnOnly, true);
+    canvas->move(-300, -900);  // somewhere inside, not at the corner
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.repaint();
+    const QImage plain = plainDrawing(window.devicePixelRatioF());
+    const ShownPart shown = shownCanvas(&window, canvas);
+    QString parted = differences(shown.pixels, plain, shown.inPicture);
+    QVERIFY2(parted.isEmpty(), qPrintable(parted));
+    QVERIFY(!canvas->raster()->isComplete());
+
+    canvas->raster()->resumeBackground();
+    canvas->move(-1200, -2000);
+    window.repaint();
+    canvas->raster()->waitUntilComplete();
+    parted = differences(canvas->raster()->toImage(), plain);
+    QVERIFY2(parted.isEmpty(), qPrintable(parted));
+}
+
+void TestMap::openedWhileBackgroundDraws()
+{
+    // Shown at once, while the background thread is drawing the top bands: the view
+    // waits for them and shows them whole. Closing the window mid-way stops the thread.
+    const QImage plain = plainDrawing(m_main->devicePixelRatioF());
+    for (int round = 0; round < 2; ++round) {
+        QWidget window;
+        window.resize(600, 400);
+        auto* canvas = new MapCanvas(&window);
+        canvas->setPicture(QStringLiteral(":/ukmap.svg"), twipsSize(kMapPictureWidth, kMapPictureHeight),
+                           MapRaster::Source::DrawnOnly);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.repaint();
+        const ShownPart shown = shownCanvas(&window, canvas);
+        const QString parted = differences(shown.pixels, plain, shown.inPicture);
+        QVERIFY2(parted.isEmpty(), qPrintable(parted));
+    }
+}
+
+void TestMap::staysMaximizedAndFixed()
+{
+    QVERIFY(!(m_map->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(m_map->windowFlags() & Qt::WindowMinimizeButtonHint));
+    const QRect available = m_map->screen()->availableGeometry();
+    bool restored = false;
+    QTimer::singleShot(0, m_map.get(), [&] {
+        const auto closeMap = qScopeGuard([&] { m_map->cmdMapOk->click(); });
+        QVERIFY(m_map->windowState() & Qt::WindowMaximized);
+        // What a window manager does on a double click on the title bar.
+        m_map->setWindowState(Qt::WindowNoState);
+        QTRY_VERIFY(m_map->windowState() & Qt::WindowMaximized);
+        QTRY_COMPARE(m_map->frameGeometry(), available);
+        restored = true;
+    });
+    m_map->showModal();
+    QVERIFY(restored);
+
+    // Left in another state while hidden, the window is maximized at its next opening.
+    m_map->setWindowState(Qt::WindowNoState);
+    bool maximized = false;
+    QTimer::singleShot(0, m_map.get(), [&] {
+        maximized = m_map->windowState() & Qt::WindowMaximized;
+        m_map->cmdMapOk->click();
+    });
+    m_map->showModal();
+    QVERIFY(maximized);
 }
 
 QTEST_MAIN(TestMap)

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSvgRenderer>
+#include <QMetaObject>
+#include <QPaintEvent>
+#include <QPainter>
 #include <cstdint>
 
 #include "ui/common/fonts.h"
@@ -31,6 +33,31 @@ void giveBorder(QFrame* frame)
 {
     frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
 }
+
+// The inside of the viewport, which clips the canvas. It paints only what the canvas
+// leaves uncovered, and counts as opaque, so that nothing behind it is painted
+// under the map either.
+class ViewportInside : public QWidget {
+public:
+    explicit ViewportInside(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QRegion uncovered = event->region();
+        for (const QObject* child : children()) {
+            if (child->isWidgetType() && static_cast<const QWidget*>(child)->isVisible())
+                uncovered -= static_cast<const QWidget*>(child)->geometry();
+        }
+        QPainter painter(this);
+        for (const QRect& rect : uncovered)
+            painter.fillRect(rect, palette().window());
+    }
+};
 
 }  // namespace
 
@@ -57,18 +84,20 @@ void FrmMap::createViewport()
     auto* viewport = new QFrame(this);
     giveBorder(viewport);
     viewport->setObjectName(QStringLiteral("Picture1"));
+    // Opaque, so that the window does not fill the whole viewport before the map
+    // covers it; the frame's own fill reaches only its border.
+    viewport->setAutoFillBackground(true);
     viewport->setGeometry(twipsRect(120, 120, 32000, 44000));
     Picture1 = viewport;
 
-    m_viewportInside = new QWidget(viewport);
+    m_viewportInside = new ViewportInside(viewport);
     m_viewportInside->setGeometry(viewport->contentsRect());
 
     Picture2 = new MapCanvas(m_viewportInside);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setMouseTracking(true);
     Picture2->installEventFilter(this);
-    QSvgRenderer renderer(QString::fromLatin1(kMapPicture));
-    Picture2->setPicture(renderer, twipsSize(kMapPictureWidth, kMapPictureHeight));
+    Picture2->setPicture(QString::fromLatin1(kMapPicture), twipsSize(kMapPictureWidth, kMapPictureHeight));
     Picture2->move(0, 0);
 }
 
@@ -129,7 +158,9 @@ void FrmMap::createButtonAndTitle()
 
 void FrmMap::showModal()
 {
-    if (!isVisible())
+    // Placed once: a window that was maximized keeps its size while hidden, and
+    // placing it again would resize it, so that a repeat opening drew everything anew.
+    if (!isVisible() && !(windowState() & Qt::WindowMaximized))
         placeOnScreen();
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
@@ -215,6 +246,28 @@ void FrmMap::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     Form_Resize();
+}
+
+void FrmMap::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // The window is maximized with a fixed border: whatever un-maximizes it (a window
+    // manager's double click on the title bar or its keyboard shortcut) would leave
+    // it resizable, so it goes back to maximized. Minimizing is left to the system.
+    if (event->type() == QEvent::WindowStateChange && isVisible() && wantsMaximizedAgain(windowState())) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isVisible() && wantsMaximizedAgain(windowState()))
+                    setWindowState(windowState() | Qt::WindowMaximized);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+bool FrmMap::wantsMaximizedAgain(Qt::WindowStates state)
+{
+    return !(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
 }
 
 void FrmMap::closeEvent(QCloseEvent* event)

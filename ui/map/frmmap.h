@@ -51,6 +51,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,6 +62,8 @@ private:
     void createMarkers();
     void createButtonAndTitle();
     void placeOnScreen();
+    // Shown in the normal state, neither maximized nor minimized.
+    static bool wantsMaximizedAgain(Qt::WindowStates state);
 
     QPointer<QWidget> m_mainWindow;
     QWidget* m_viewportInside = nullptr;  // Picture1's client area, which clips the canvas

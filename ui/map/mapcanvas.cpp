@@ -1,14 +1,21 @@
 #include "ui/map/mapcanvas.h"
 
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QSvgRenderer>
 
 namespace vantorel {
 
 namespace {
 
-const QColor kBackColour(192, 255, 255);  // pale cyan: the sea
+// Rows decoded at a time where the raster goes through the painter.
+constexpr int kStripRows = 128;
+
+bool isOpaqueRgb32(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+           || format == QImage::Format_ARGB32_Premultiplied;
+}
 
 }  // namespace
 
@@ -17,31 +24,21 @@ MapCanvas::MapCanvas(QWidget* parent)
 {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackColour);
+    palette.setColor(QPalette::Window, MapRaster::backColour());
     setPalette(palette);
-    setAutoFillBackground(true);
-    // The retained image covers the whole inside and the frame the rest.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The canvas paints every pixel it shows, yet is not marked opaque: Qt would then
+    // move it by scrolling the window's pixels, a copy of the whole viewport on every
+    // step, and paint it again all the same whenever the window is repainted. Left
+    // transparent, a move only marks it for painting, which decoding the raster does
+    // faster than the copy; the viewport beneath paints nothing under it.
 }
 
-void MapCanvas::setPicture(QSvgRenderer& renderer, QSize naturalSize)
+MapCanvas::~MapCanvas() = default;
+
+void MapCanvas::setPicture(const QString& picturePath, QSize naturalSize, MapRaster::Source source,
+                           bool holdBackground)
 {
-    const qreal ratio = devicePixelRatioF();
-    m_image = QImage(naturalSize * ratio, QImage::Format_RGB32);
-    m_image.setDevicePixelRatio(ratio);
-    // The back colour goes into the image itself, so that copying it needs no
-    // blending: the map leaves the sea unpainted and the colour shows there.
-    m_image.fill(kBackColour);
-    if (renderer.isValid()) {
-        QPainter painter(&m_image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(naturalSize)));
-    }
-    // Kept at three bytes a pixel: the map is opaque, and at a high pixel ratio the
-    // image is by far the program's largest allocation. Drawn at four, where the
-    // painter is fastest, and converted in place.
-    m_image.convertTo(QImage::Format_RGB888);
+    m_raster = std::make_unique<MapRaster>(picturePath, naturalSize, devicePixelRatioF(), source, holdBackground);
     const int border = frameWidth();
     resize(naturalSize.width() + 2 * border, naturalSize.height() + 2 * border);
     update();
@@ -50,17 +47,79 @@ void MapCanvas::setPicture(QSvgRenderer& renderer, QSize naturalSize)
 void MapCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QRect inside = contentsRect();
-    const QRect exposed = event->rect() & inside;
+    const QRect exposed = event->rect() & contentsRect();
     if (!exposed.isEmpty()) {
-        const qreal ratio = m_image.isNull() ? 1.0 : m_image.devicePixelRatio();
-        const QRect source((exposed.topLeft() - inside.topLeft()) * ratio, exposed.size() * ratio);
-        const QRect available = QRect(QPoint(0, 0), m_image.size()) & source;
-        if (available != source)
-            painter.fillRect(exposed, kBackColour);
-        painter.drawImage(exposed, m_image, source);
+        if (!m_raster)
+            painter.fillRect(exposed, MapRaster::backColour());
+        else if (!paintIntoBackingStore(painter, exposed))
+            paintThroughPainter(painter, exposed);
     }
     drawFrame(&painter);
+}
+
+// The common case: the painter draws into the window's backing store, an image in
+// memory at the raster's own pixel ratio. Decoding the rows straight into it writes
+// each pixel once, where a copy through the painter would write it twice.
+bool MapCanvas::paintIntoBackingStore(QPainter& painter, const QRect& exposed)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image)
+        return false;
+    auto* target = static_cast<QImage*>(engine->paintDevice());
+    if (!isOpaqueRgb32(target->format()) || !target->isDetached())
+        return false;
+    const qreal ratio = m_raster->ratio();
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxScale || transform.m11() != ratio || transform.m22() != ratio)
+        return false;
+    const QPointF originF = transform.map(QPointF(contentsRect().topLeft()));
+    const QPoint origin = originF.toPoint();
+    if (QPointF(origin) != originF)
+        return false;
+    // The system clip is what Qt lets this widget paint: its visible part, in
+    // device pixels. Without one nothing guards the rest of the image.
+    const QRegion allowed = engine->systemClip();
+    if (allowed.isEmpty())
+        return false;
+
+    const QRegion region = allowed & transform.mapRect(QRectF(exposed)).toAlignedRect()
+                           & QRect(origin, m_raster->size()) & target->rect();
+    for (const QRect& rect : region) {
+        m_raster->prepareRows(rect.top() - origin.y(), rect.bottom() - origin.y());
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            auto* line = reinterpret_cast<quint32*>(target->scanLine(y));
+            m_raster->decode(y - origin.y(), rect.left() - origin.x(), rect.width(), line + rect.left());
+        }
+    }
+    return true;
+}
+
+// Any other device (a grab into a pixmap, a printer, another ratio): decode a strip
+// at a time and let the painter copy or scale it.
+void MapCanvas::paintThroughPainter(QPainter& painter, const QRect& exposed)
+{
+    const qreal ratio = m_raster->ratio();
+    const QPoint inside = contentsRect().topLeft();
+    const QRectF wanted(QPointF(exposed.topLeft() - inside) * ratio, QSizeF(exposed.size()) * ratio);
+    const QRect source = wanted.toAlignedRect() & QRect(QPoint(0, 0), m_raster->size());
+    painter.save();
+    painter.setClipRect(exposed);
+    if (source != wanted.toAlignedRect())
+        painter.fillRect(exposed, MapRaster::backColour());
+    if (!source.isEmpty()) {
+        QImage strip(source.width(), std::min(kStripRows, source.height()), QImage::Format_RGB32);
+        strip.setDevicePixelRatio(ratio);
+        for (int top = source.top(); top <= source.bottom(); top += kStripRows) {
+            const int rows = std::min(kStripRows, source.bottom() + 1 - top);
+            m_raster->prepareRows(top, top + rows - 1);
+            for (int y = 0; y < rows; ++y)
+                m_raster->decode(top + y, source.left(), source.width(), reinterpret_cast<quint32*>(strip.scanLine(y)));
+            const QPointF at = QPointF(inside) + QPointF(source.left(), top) / ratio;
+            painter.drawImage(at, strip, QRect(0, 0, source.width(), rows));
+        }
+    }
+    painter.restore();
 }
 
 }  // namespace vantorel

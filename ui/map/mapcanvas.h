@@ -2,24 +2,30 @@
 
 #include <QFrame>
 #include <QImage>
+#include <memory>
 
-class QSvgRenderer;
+#include "ui/map/mapraster.h"
 
 namespace vantorel {
 
-// The canvas `Picture2`: a bordered box that shows the map from a retained image.
-// The picture is drawn once, into that image, at the screen's device pixel ratio;
-// painting the canvas only copies from it, so moving the canvas never redraws the map.
+// The canvas `Picture2`: a bordered box that shows the map from a retained raster.
+// The picture is drawn once, at the screen's device pixel ratio (by the build, for
+// the common ratios); painting the canvas only copies from the raster, so moving
+// the canvas never redraws the map.
 class MapCanvas : public QFrame {
     Q_OBJECT
 public:
     explicit MapCanvas(QWidget* parent = nullptr);
+    ~MapCanvas() override;
 
-    // Draws the picture at its natural size into the retained image and sizes the
-    // canvas to it plus the border. An unreadable picture leaves the back colour.
-    void setPicture(QSvgRenderer& renderer, QSize naturalSize);
+    // Takes the picture at its natural size and sizes the canvas to it plus the
+    // border. Parts not yet drawn are drawn when first painted; an unreadable picture
+    // leaves the back colour.
+    void setPicture(const QString& picturePath, QSize naturalSize,
+                    MapRaster::Source source = MapRaster::Source::PrebuiltWhereAvailable,
+                    bool holdBackground = false);
 
-    const QImage& retainedImage() const { return m_image; }
+    MapRaster* raster() const { return m_raster.get(); }
     // Where the picture's top-left corner is, in the canvas's own coordinates.
     QPoint pictureOrigin() const { return contentsRect().topLeft(); }
 
@@ -27,7 +33,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage m_image;
+    bool paintIntoBackingStore(QPainter& painter, const QRect& exposed);
+    void paintThroughPainter(QPainter& painter, const QRect& exposed);
+
+    std::unique_ptr<MapRaster> m_raster;
 };
 
 }  // namespace vantorel

@@ -3,6 +3,8 @@
 #include "core/numbertext.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QMutex>
 #include <QPaintDevice>
 #include <QRawFont>
 #include <QTextLayout>
@@ -102,11 +104,20 @@ double PageSurface::averageCharWidth() const
                              .arg(m_font.family())
                              .arg(int(m_font.weight()))
                              .arg(int(m_font.style()));
-    auto found = m_averageWidths.constFind(face);
-    if (found == m_averageWidths.constEnd())
-        found = m_averageWidths.insert(face, averageWidthInEms(m_font, metricsDevice()));
+    // Kept for the life of the process: a face's design widths never change, and
+    // every page of every report asks again.
+    static QMutex mutex;
+    static QHash<QString, double> widths;
+    double ems = 0;
+    {
+        const QMutexLocker lock(&mutex);
+        auto found = widths.constFind(face);
+        if (found == widths.constEnd())
+            found = widths.insert(face, averageWidthInEms(m_font, metricsDevice()));
+        ems = *found;
+    }
     constexpr double twipsPerPoint = 20;
-    return *found * m_font.pointSizeF() * twipsPerPoint;
+    return ems * m_font.pointSizeF() * twipsPerPoint;
 }
 
 double PageSurface::columnX(int column) const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QHash>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -112,8 +111,6 @@ private:
     void check(bool ok);
 
     QFont m_font;
-    // Average character width in ems, by font face.
-    mutable QHash<QString, double> m_averageWidths;
     QList<QRectF> m_keepOut;
     char m_decimalSeparator;
     double m_x = 0;

@@ -101,6 +101,8 @@ private slots:
     void longAddressContinuesOnNextPage();
     void longValuesWrap_data();
     void longValuesWrap();
+    void wrappedTextOnSurface_data();
+    void wrappedTextOnSurface();
     void failureStopsDrawing_data();
     void failureStopsDrawing();
 
@@ -722,6 +724,50 @@ void TestReportLayout::longValuesWrap()
         }
         QVERIFY2(box.right() <= pageWidth, qPrintable(describe(step)));
     }
+}
+
+void TestReportLayout::wrappedTextOnSurface_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("pageWidth");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("fits") << "Mill Lane" << 11500.0 << QStringList{"Mill Lane"};
+    QTest::newRow("CR LF starts a line at the same column")
+        << "Mill Lane\r\nCaldenbury" << 11500.0 << QStringList{"Mill Lane", "Caldenbury"};
+    QTest::newRow("control characters dropped") << "Mill\tLane\r" << 11500.0 << QStringList{"MillLane"};
+    // The column already stands past the edge: a character a line, and it ends.
+    QTest::newRow("no room at all") << "Ab c" << 500.0 << QStringList{"A", "b ", "c"};
+    QTest::newRow("accents and surrogate pairs stay whole")
+        << QString::fromUtf8("e\xCC\x81\xF0\x9D\x90\x80") << 500.0
+        << QStringList{QString::fromUtf8("e\xCC\x81"), QString::fromUtf8("\xF0\x9D\x90\x80")};
+}
+
+void TestReportLayout::wrappedTextOnSurface()
+{
+    QFETCH(QString, text);
+    QFETCH(double, pageWidth);
+    QFETCH(QStringList, lines);
+    surface->setPageWidth(pageWidth);
+    surface->setFontName(QStringLiteral("Arial"));
+    surface->setFontSize(9);
+    surface->setFontBold(false);
+    surface->setCurrentX(1000);
+    surface->setCurrentY(2000);
+    surface->print({Wrapped{text}, QStringLiteral("!")});
+
+    const QList<Step> texts = surface->texts();
+    QCOMPARE(texts.size(), lines.size() + 1);
+    const double body = ruler.line("Arial", 9);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QCOMPARE(texts[i].text, lines[i]);
+        QCOMPARE(texts[i].x, 1000.0);
+        QVERIFY(near(texts[i].y, 2000 + i * body));
+    }
+    // The statement goes on right after the last line.
+    QVERIFY(near(texts.back().x, 1000 + ruler.width(lines.back(), "Arial", 9)));
+    QCOMPARE(texts.back().y, texts[lines.size() - 1].y);
+    QVERIFY(near(surface->currentY(), texts.back().y + body));
 }
 
 void TestReportLayout::failureStopsDrawing_data()

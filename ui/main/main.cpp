@@ -28,25 +28,32 @@ int main(int argc, char* argv[])
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("An assessment (.vantorel) to open."),
                                  QStringLiteral("[file]"));
-    // Help, version and mistakes are answered on the terminal before any window, so
-    // they work without a display.
+    // Help and version are answered on the terminal before any window, so they work
+    // without a display. Qt's own options (-platform, -style) are only known to
+    // QApplication, which takes them away before the second reading.
     const bool parsed = parser.parse(arguments);
-    if (!parsed || parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"))
-        || parser.positionalArguments().size() > 1) {
-        QCoreApplication terminal(argc, argv);
-        if (!parsed) {
-            std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
-            return 1;
-        }
-        if (parser.isSet(QStringLiteral("version")))
-            parser.showVersion();
-        if (parser.isSet(QStringLiteral("help")))
-            parser.showHelp(0);
+    const auto tooManyFiles = [] {
         std::fprintf(stderr, "%s\n", "vantorel: one assessment file at a time, please");
         return 1;
+    };
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
+        || parser.isSet(QStringLiteral("version"))) {
+        QCoreApplication terminal(argc, argv);
+        if (parsed)
+            parser.process(terminal);
+        // Beside Qt's own options, which this reading does not know.
+        if (parser.isSet(QStringLiteral("version")))
+            parser.showVersion();
+        parser.showHelp(0);
     }
+    if (parsed && parser.positionalArguments().size() > 1)
+        return tooManyFiles();
 
     QApplication app(argc, argv);
+    // Unknown options are reported, and end the program, here.
+    parser.process(app);
+    if (parser.positionalArguments().size() > 1)
+        return tooManyFiles();
     vantorel::installFontSubstitutes();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
 

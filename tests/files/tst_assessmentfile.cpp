@@ -187,7 +187,7 @@ void TestAssessmentFile::badFiles_data()
     row("empty", "", "the file is empty");
     row("blank", " \r\n\t", "the file is empty");
     row("not json", "Length 20, width 10", "the file is not valid JSON (illegal value at byte 1)");
-    row("truncated", example.left(example.size() / 2), "the file is not valid JSON (unterminated object at byte 185)");
+    row("truncated", example.left(150), "the file is not valid JSON (unterminated string at byte 151)");
     row("bad utf-8", exampleWith(R"("name": "")", "\"name\": \"\xff\""),
         "the file is not valid JSON (invalid UTF8 string at byte 311)");
     row("list", "[1, 2]", "this is not a Vantorel assessment (it holds no JSON object)");
@@ -253,7 +253,7 @@ void TestAssessmentFile::badFiles_data()
         "\"project.address\" must be text, not a list");
     row("print logo text", exampleWith(R"("printLogo": true)", R"("printLogo": "yes")"),
         "\"project.printLogo\" must be true or false, not text");
-    row("include calculation number", exampleWith(R"("version": 1,)", R"("version": 1, "includeCalculation": 1,)"),
+    row("include calculation number", exampleWith(R"("includeCalculation": false)", R"("includeCalculation": 1)"),
         "\"includeCalculation\" must be true or false, not the number 1");
 }
 

@@ -11,7 +11,9 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace vantorel {
 
@@ -275,6 +277,21 @@ QString parseProblem(const QByteArray& bytes, AssessmentFile& out)
     return readRoot(document.object(), out);
 }
 
+// Qt sorts an object's keys; the file keeps its fields in the documented order, so that
+// a reader meets "format" and "version" first. Each value is still Qt's own text.
+QByteArray orderedObject(std::initializer_list<std::pair<const char*, QJsonValue>> members)
+{
+    QByteArray text = "{\n";
+    qsizetype left = qsizetype(members.size());
+    for (const auto& [key, value] : members) {
+        // "[\n    value\n]\n": the value indented one level, as a field of the object.
+        const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Indented);
+        text += "    \"" + QByteArray(key) + "\": " + wrapped.mid(6, wrapped.size() - 9);
+        text += --left > 0 ? ",\n" : "\n";
+    }
+    return text + "}\n";
+}
+
 }  // namespace
 
 AssessmentRead parseAssessment(const QByteArray& bytes, const QString& fileName)
@@ -345,16 +362,16 @@ QByteArray assessmentJson(const AssessmentFile& data)
     project.insert(u"reference"_s, details.reference);
     project.insert(u"printLogo"_s, details.printLogo);
 
-    QJsonObject root;
-    root.insert(u"format"_s, kFormat);
-    root.insert(u"version"_s, kVersion);
-    root.insert(u"flashDensity"_s, flash);
-    root.insert(u"shape"_s, data.shape);
-    root.insert(u"dimensions"_s, dimensions);
-    root.insert(u"factors"_s, factors);
-    root.insert(u"project"_s, project);
-    root.insert(u"includeCalculation"_s, data.includeCalculation);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return orderedObject({
+        {"format", kFormat},
+        {"version", kVersion},
+        {"flashDensity", flash},
+        {"shape", data.shape},
+        {"dimensions", dimensions},
+        {"factors", factors},
+        {"project", project},
+        {"includeCalculation", data.includeCalculation},
+    });
 }
 
 QString writeAssessmentFile(const QString& path, const AssessmentFile& data)

@@ -85,6 +85,7 @@ private slots:
     void saveFailureIsReported();
     void recentFiles();
     void exportPdfIsThePrintedReport();
+    void shortcutsFromADimensionField();
 
 private:
     QString writeFile(const QString& name, const QByteArray& bytes) const;
@@ -606,6 +607,27 @@ void TestFileCommands::exportPdfIsThePrintedReport()
     QCOMPARE(m_alerts.warnings(), 1);
     QVERIFY2(m_alerts.events.constLast().startsWith(QStringLiteral("warning:Export PDF:report.pdf could not be written: ")),
              qPrintable(m_alerts.events.constLast()));
+}
+
+// The File menu's shortcuts reach the window also from a dimension field, where a text
+// box would take Ctrl+E for the end of the line.
+void TestFileCommands::shortcutsFromADimensionField()
+{
+    walkToResults();
+    tabs()->setCurrentIndex(0);
+    auto* length = control<QLineEdit>(QStringLiteral("txtDim1"));
+    length->setFocus();
+    length->setCursorPosition(0);
+    QTRY_VERIFY(length->hasFocus());
+    QTest::keyClick(length, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(length, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(length, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(m_fileDialogs.requests.size(), 3);
+    QVERIFY(m_fileDialogs.requests[0].startsWith(QStringLiteral("save:Export PDF:")));
+    QVERIFY(m_fileDialogs.requests[1].startsWith(QStringLiteral("save:Save As:")));
+    QCOMPARE(m_fileDialogs.requests[2], QStringLiteral("open:Open"));
+    QCOMPARE(length->cursorPosition(), 0);
+    QCOMPARE(length->text(), QStringLiteral("20"));
 }
 
 QTEST_MAIN(TestFileCommands)

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QBackingStore>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -89,14 +90,18 @@ struct ShownPart {
 
 ShownPart shownCanvas(QWidget* window, MapCanvas* canvas)
 {
+    // The window's backing store: what the window has painted, in device pixels.
+    QPaintDevice* store = window->backingStore() ? window->backingStore()->paintDevice() : nullptr;
+    if (!store || store->devType() != QInternal::Image)
+        return {};
+    const QImage& painted = *static_cast<QImage*>(store);
     const qreal ratio = window->devicePixelRatioF();
-    const QImage screen = window->screen()->grabWindow(window->winId()).toImage();
     // The part of the canvas's inside that its parent lets show.
-    QRect visible = canvas->contentsRect() & canvas->visibleRegion().boundingRect();
+    const QRect visible = canvas->contentsRect() & canvas->visibleRegion().boundingRect();
     const QPoint inWindow = canvas->mapTo(window, visible.topLeft());
     const QRect device(QPointF(inWindow * ratio).toPoint(), QSizeF(visible.size() * ratio).toSize());
     const QPoint inPicture = QPointF((visible.topLeft() - canvas->pictureOrigin()) * ratio).toPoint();
-    return {screen.copy(device), inPicture};
+    return {painted.copy(device), inPicture};
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ void BM_MapFirstOpeningWarm(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_MapFirstOpeningWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapFirstOpeningWarm)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // Destroying a map window that was opened and closed with Ok.
 void BM_MapDestruction(benchmark::State& state)
@@ -128,7 +128,7 @@ void BM_MapDestruction(benchmark::State& state)
         map.reset();
     }
 }
-BENCHMARK(BM_MapDestruction)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapDestruction)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // A repeat opening: the window exists (the user opened it before and closed it
 // with Ok), so showing it only lays out and paints from the retained raster.

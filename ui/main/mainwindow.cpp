@@ -9,6 +9,7 @@
 #include "ui/common/twips.h"
 #include "ui/dialogs/frmabout.h"
 #include "ui/dialogs/frmdetails.h"
+#include "ui/calculation/frmcalculation.h"
 #include "ui/main/decimalpoint.h"
 #include "ui/main/factortab.h"
 #include "ui/main/framestyle.h"
@@ -32,6 +33,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 
@@ -155,6 +157,14 @@ void MainWindow::createMenus()
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
     mnuProject = mnuOptions->addAction(tr("&Project details..."), this, &MainWindow::showProjectDetails);
     mnuProject->setObjectName(QStringLiteral("mnuProject"));
+    mnuCalculation = mnuOptions->addAction(tr("&Calculation..."), this, &MainWindow::showCalculation);
+    mnuCalculation->setObjectName(QStringLiteral("mnuCalculation"));
+    mnuCalculation->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    mnuCalculation->setEnabled(false);
+    mnuIncludeCalculation = mnuOptions->addAction(tr("Include the calculation in the report"));
+    mnuIncludeCalculation->setObjectName(QStringLiteral("mnuIncludeCalculation"));
+    mnuIncludeCalculation->setCheckable(true);
+    mnuIncludeCalculation->setChecked(false);
 
     mnuHelp = menuBar()->addMenu(tr("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -260,10 +270,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
-        // Ctrl+X exits from anywhere, also from a dimension field that would cut with it.
-        if (qobject_cast<FilteredLineEdit*>(watched)
-            && QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) == mnuExit->shortcut())
-            return true;
+        // Ctrl+X exits from anywhere, also from a dimension field that would cut with it;
+        // Ctrl+K opens the calculation rather than deleting to the end of the field.
+        if (qobject_cast<FilteredLineEdit*>(watched)) {
+            const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+            if (keys == mnuExit->shortcut() || (keys == mnuCalculation->shortcut() && mnuCalculation->isEnabled()))
+                return true;
+        }
         break;
     case QEvent::MouseMove:
     case QEvent::Enter:
@@ -358,6 +371,7 @@ void MainWindow::continueFromFactor(int factor)
     if (next == kResultsTab) {
         calculateResults();
         mnuPrint->setEnabled(true);
+        mnuCalculation->setEnabled(true);
         cmdPrint->show();
         cmdCancel->hide();
         setHint(QString());
@@ -390,8 +404,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::calculateResults()
 {
     setCursor(Qt::WaitCursor);
-    CalculateResults(m_assessment, m_sheet, m_structureTab->state(), decimalPoint());
+    m_calculatedPage = m_structureTab->state();
+    CalculateResults(m_assessment, m_sheet, m_calculatedPage, decimalPoint());
     m_resultsTab->showSheet(m_sheet);
+    if (m_calculation)
+        m_calculation->showWorking(working());
     unsetCursor();
 }
 
@@ -421,7 +438,40 @@ void MainWindow::printReport()
     // A report printed before the project details were ever opened reads the
     // dialog's starting values: empty texts and the logo ticked.
     FrmDetails* details = detailsDialog();
-    PrintReport(this, m_assessment, m_sheet, details->projectDetails(), details->logo(), m_printDialog, m_clock);
+    const CalculationWorking calculation = working();
+    PrintReport(this, m_assessment, m_sheet, details->projectDetails(), details->logo(), m_printDialog, m_clock,
+                mnuIncludeCalculation->isChecked() ? &calculation : nullptr);
+}
+
+CalculationWorking MainWindow::working() const
+{
+    return workingOf(m_assessment, m_calculatedPage, decimalPoint());
+}
+
+FrmCalculation* MainWindow::calculationWindow()
+{
+    if (!m_calculation) {
+        m_calculation = new FrmCalculation(this);
+        // Beside the main window: to its right where the screen has room, else to its left.
+        const QRect main = frameGeometry();
+        const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+        const int width = m_calculation->frameGeometry().width();
+        const int gap = 8;
+        int left = main.right() + 1 + gap;
+        if (screen.isValid() && left + width > screen.right() + 1)
+            left = std::max(screen.left(), main.left() - gap - width);
+        m_calculation->move(left, main.top());
+    }
+    return m_calculation;
+}
+
+void MainWindow::showCalculation()
+{
+    FrmCalculation* window = calculationWindow();
+    window->showWorking(working());
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void MainWindow::showProjectDetails()

@@ -18,6 +18,7 @@ class Alerts;
 class Clock;
 class FactorTab;
 class FrmAbout;
+class FrmCalculation;
 class FrmDetails;
 class FrmMap;
 class PrintDialog;
@@ -26,6 +27,7 @@ class ResultsTab;
 class StructureTab;
 class PictureBox;
 class WizardTabWidget;
+struct CalculationWorking;
 struct PointerRule;
 
 // frmMain: the seven-page wizard of one assessment, with its buttons, menus and hints.
@@ -44,7 +46,9 @@ public:
     FrmMap* mapWindow();
     FrmDetails* detailsDialog();
     FrmAbout* aboutDialog();
+    FrmCalculation* calculationWindow();
     bool hasMapWindow() const { return m_map != nullptr; }
+    bool hasCalculationWindow() const { return m_calculation != nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,6 +79,8 @@ private:
     void showAbout();
     void showMap();
     void resetMap();
+    void showCalculation();
+    CalculationWorking working() const;
 
     Alerts& m_alerts;
     const Clock& m_clock;
@@ -82,8 +88,10 @@ private:
     FrmMap* m_map = nullptr;
     FrmDetails* m_details = nullptr;
     FrmAbout* m_about = nullptr;
+    FrmCalculation* m_calculation = nullptr;
     Assessment m_assessment;
     ResultSheet m_sheet;
+    StructurePage m_calculatedPage;  // the page the last calculation read
     QHash<QObject*, const PointerRule*> m_pointerRules;
     FrameStyle* m_frameStyle = nullptr;
 
@@ -107,6 +115,8 @@ private:
     QAction* space1 = nullptr;
     QAction* mnuExit = nullptr;
     QAction* mnuProject = nullptr;
+    QAction* mnuCalculation = nullptr;
+    QAction* mnuIncludeCalculation = nullptr;
     QAction* mnuAbout = nullptr;
 };
 

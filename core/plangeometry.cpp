@@ -61,7 +61,9 @@ public:
             plan.boundaryCircles.push_back({{0, 0}, reach});
             plan.dimensions.push_back({{-radius, 0}, {radius, 0}, "D = " + metres(a.snDim1)});
             plan.dimensions.push_back({{radius, 0}, {reach, 0}, "H = " + metres(a.snDim2)});
-            plan.dimensions.push_back({{0, -reach}, {0, reach}, "D + 2H = " + metres(2 * reach)});
+            // Its label in the ring above the wall, clear of the label of D.
+            plan.dimensions.push_back(
+                {{0, -reach}, {0, reach}, "D + 2H = " + metres(2 * reach), (reach - radius) / (4 * reach)});
             plan.legend.push_back("Boundary of the collection area at H = " + metres(a.snDim2) + " from the wall");
             extend({-reach, -reach});
             extend({reach, reach});
@@ -153,7 +155,8 @@ private:
         plan.dimensions.push_back({{l + (x1 + r - l) / 2, 0}, {l + (x1 + r - l) / 2, w}, "W = " + metres(w)});
         // Off the middle of the ridge, where the label of L - W stands.
         const double along = x0 + (x1 - x0) * 3 / 4;
-        plan.dimensions.push_back({{along, y}, {along, y - r}, "Hr = " + metres(r)});
+        // Its label halfway between the wall it crosses and the boundary.
+        plan.dimensions.push_back({{along, y}, {along, y - r}, "Hr = " + metres(r), (y / r + 1) / 2});
         if (hipped && x1 > x0)
             plan.dimensions.push_back({{x0, y}, {x1, y}, "L − W = " + metres(x1 - x0)});
     }

@@ -58,7 +58,7 @@ public:
         p.setRenderHint(QPainter::Antialiasing);
         if (!plan.drawn) {
             p.setPen(Qt::black);
-            p.drawText(target, Qt::AlignCenter | Qt::TextWordWrap, qs(plan.note));
+            p.drawText(target.adjusted(line, line, -line, -line), Qt::AlignCenter | Qt::TextWordWrap, qs(plan.note));
             p.restore();
             return;
         }
@@ -177,15 +177,15 @@ private:
                 p.drawLine(a - across, a + across);
                 p.drawLine(b - across, b + across);
             }
-            label(QLineF(a, b), qs(d.label));
+            label(QLineF(a, b), d.labelAlong, qs(d.label));
         }
     }
 
     // Above a line that runs across; on a line that runs up or down, breaking it, so
     // that the label stays between the lines on either side.
-    void label(const QLineF& dimension, const QString& text)
+    void label(const QLineF& dimension, double along, const QString& text)
     {
-        const QPointF middle = dimension.center();
+        const QPointF middle = dimension.pointAt(along);
         const double width = metrics->horizontalAdvance(text);
         const double height = metrics->height();
         const bool across = std::abs(dimension.dx()) >= std::abs(dimension.dy());

@@ -10,9 +10,12 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace vantorel {
@@ -64,7 +67,7 @@ FrmCalculation::FrmCalculation(QWidget* parent)
 
     picPlan = new PlanWidget(this);
     picPlan->setObjectName(QStringLiteral("picPlan"));
-    picPlan->setMinimumSize(twipsSize(4800, 4200));
+    picPlan->setMinimumSize(twipsSize(4800, 3600));
 
     cmdCopy = new QPushButton(QStringLiteral("Copy"), this);
     cmdCopy->setObjectName(QStringLiteral("cmdCopy"));
@@ -82,17 +85,41 @@ FrmCalculation::FrmCalculation(QWidget* parent)
         button->setDefault(false);
     }
 
-    auto* panes = new QHBoxLayout;
-    panes->addWidget(txtWorking, 3);
-    panes->addWidget(picPlan, 2);
+    // The steps above the plan, as on the printed page.
+    auto* panes = new QSplitter(Qt::Vertical, this);
+    panes->setObjectName(QStringLiteral("splitWorking"));
+    panes->setChildrenCollapsible(false);
+    panes->addWidget(txtWorking);
+    panes->addWidget(picPlan);
+    panes->setStretchFactor(0, 3);
+    panes->setStretchFactor(1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdCopy);
     buttons->addWidget(cmdCalculationOk);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(panes, 1);
+    layout->addWidget(panes, 1);
     layout->addLayout(buttons);
-    resize(twipsSize(13200, 7800));
+    resize(twipsSize(9600, 11400));
+}
+
+void FrmCalculation::placeBeside(const QWidget& main)
+{
+    const QRect beside = main.frameGeometry();
+    const QScreen* screen = main.screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    // The frame adds a little around the client area; keep clear of it too.
+    const int gap = twips(120);
+    const int leftRoom = beside.left() - gap - room.left();
+    const int rightRoom = room.right() - beside.right() - gap;
+    const int width = std::clamp(std::max(leftRoom, rightRoom) - gap, minimumSizeHint().width(), twips(9600));
+    const int height = std::clamp(room.height() - 2 * gap, minimumSizeHint().height(), twips(11400));
+    resize(width, height);
+    const int left = rightRoom >= leftRoom ? beside.right() + gap : beside.left() - gap - width;
+    const int top = std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() - height - gap));
+    move(std::clamp(left, room.left(), std::max(room.left(), room.right() - width)), top);
 }
 
 void FrmCalculation::showWorking(CalculationWorking working)

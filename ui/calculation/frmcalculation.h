@@ -23,6 +23,9 @@ public:
     const CalculationWorking& working() const { return m_working; }
     // Puts the steps on the clipboard as plain text.
     void copySteps() const;
+    // Sizes and moves the window to stand beside `main`, on the side with more room,
+    // within the screen.
+    void placeBeside(const QWidget& main);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

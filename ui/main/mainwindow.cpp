@@ -33,7 +33,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 
@@ -452,15 +451,7 @@ FrmCalculation* MainWindow::calculationWindow()
 {
     if (!m_calculation) {
         m_calculation = new FrmCalculation(this);
-        // Beside the main window: to its right where the screen has room, else to its left.
-        const QRect main = frameGeometry();
-        const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-        const int width = m_calculation->frameGeometry().width();
-        const int gap = 8;
-        int left = main.right() + 1 + gap;
-        if (screen.isValid() && left + width > screen.right() + 1)
-            left = std::max(screen.left(), main.left() - gap - width);
-        m_calculation->move(left, main.top());
+        m_calculation->placeBeside(*this);
     }
     return m_calculation;
 }

@@ -56,9 +56,12 @@ public:
     {
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
-        if (!plan.drawn) {
+        // Sizes beyond any number leave nothing to draw to scale.
+        const bool measurable = std::isfinite(plan.max.x - plan.min.x) && std::isfinite(plan.max.y - plan.min.y);
+        if (!plan.drawn || !measurable) {
             p.setPen(Qt::black);
-            p.drawText(target.adjusted(line, line, -line, -line), Qt::AlignCenter | Qt::TextWordWrap, qs(plan.note));
+            p.drawText(target.adjusted(line, line, -line, -line), Qt::AlignCenter | Qt::TextWordWrap,
+                       plan.drawn ? QStringLiteral("No plan: the structure is too large to draw") : qs(plan.note));
             p.restore();
             return;
         }

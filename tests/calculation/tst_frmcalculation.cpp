@@ -1,10 +1,13 @@
 #include "core/calculationsheet.h"
+#include "report/planpainter.h"
+#include "report/recordingpaintdevice.h"
 #include "tests/support/mainwindowharness.h"
 #include "ui/calculation/frmcalculation.h"
 #include "ui/calculation/planwidget.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -24,6 +27,7 @@ private slots:
 
     void menuEntriesAtStart();
     void opensBesideTheMainWindowWithTheWorking();
+    void screenPlanIsThePagePlan();
     void copyPutsTheStepsOnTheClipboard();
     void okHidesAndKeepsTheWindow();
     void followsTheCurrentResults();
@@ -97,6 +101,34 @@ void TestFrmCalculation::opensBesideTheMainWindowWithTheWorking()
     // The main window keeps working while it is open.
     QVERIFY(m_window->isEnabled());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void TestFrmCalculation::screenPlanIsThePagePlan()
+{
+    walkToResults();
+    FrmCalculation* window = openCalculation();
+    auto* plan = window->findChild<PlanWidget*>(QStringLiteral("picPlan"));
+    const int dpi = plan->logicalDpiX();
+    RecordingPaintDevice screen(plan->size(), dpi);
+    plan->render(&screen, QPoint(), QRegion(), QWidget::RenderFlags());
+    RecordingPaintDevice page(plan->size(), dpi);
+    QPainter painter(&page);
+    paintPlan(painter, BuildPlan(m_window->assessment()), QRectF(plan->rect()));
+    painter.end();
+
+    QStringList screenTexts;
+    QStringList pageTexts;
+    for (const auto& item : screen.items(RecordingPaintDevice::Kind::Text))
+        screenTexts << item.text;
+    for (const auto& item : page.items(RecordingPaintDevice::Kind::Text))
+        pageTexts << item.text;
+    QCOMPARE(screenTexts, pageTexts);
+    QVERIFY(screenTexts.contains(QStringLiteral("L = 20 m")));
+    const auto screenPaths = screen.items(RecordingPaintDevice::Kind::Path);
+    const auto pagePaths = page.items(RecordingPaintDevice::Kind::Path);
+    QCOMPARE(screenPaths.size(), pagePaths.size());
+    for (qsizetype i = 0; i < screenPaths.size(); ++i)
+        QCOMPARE(screenPaths[i].rect, pagePaths[i].rect);
 }
 
 void TestFrmCalculation::copyPutsTheStepsOnTheClipboard()

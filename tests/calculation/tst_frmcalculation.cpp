@@ -32,6 +32,9 @@ private slots:
     void okHidesAndKeepsTheWindow();
     void followsTheCurrentResults();
     void ctrlKFromADimensionField();
+    void includeEntryIsTheFilesFlag();
+    void newHidesTheWindowAndDisablesTheEntry();
+    void exportPdfCarriesTheCalculationPage();
     void includedCalculationAddsAPagePerCopy_data();
     void includedCalculationAddsAPagePerCopy();
 
@@ -189,6 +192,55 @@ void TestFrmCalculation::ctrlKFromADimensionField()
     auto* window = m_window->findChild<FrmCalculation*>(QStringLiteral("frmCalculation"));
     QVERIFY(window);
     QVERIFY(window->isVisible());
+}
+
+void TestFrmCalculation::includeEntryIsTheFilesFlag()
+{
+    QAction* include = action("mnuIncludeCalculation");
+    include->trigger();
+    QVERIFY(m_window->includeCalculation());
+    QVERIFY(m_window->fileData().includeCalculation);
+    m_window->setIncludeCalculation(false);
+    QVERIFY(!include->isChecked());
+    m_window->setIncludeCalculation(true);
+    QVERIFY(include->isChecked());
+}
+
+void TestFrmCalculation::newHidesTheWindowAndDisablesTheEntry()
+{
+    walkToResults();
+    m_window->setIncludeCalculation(true);
+    FrmCalculation* window = openCalculation();
+    QVERIFY(window->isVisible());
+    m_alerts.answer = SaveAnswer::Discard;
+    control<QAction>(QStringLiteral("mnuNew"))->trigger();
+    QVERIFY(!action("mnuCalculation")->isEnabled());
+    QVERIFY(!window->isVisible());
+    QVERIFY(!action("mnuIncludeCalculation")->isChecked());
+}
+
+void TestFrmCalculation::exportPdfCarriesTheCalculationPage()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    QTemporaryDir dir;
+    walkToResults();
+    action("mnuIncludeCalculation")->trigger();
+    const QString path = dir.filePath(QStringLiteral("exported.pdf"));
+    m_fileDialogs.answers << path;
+    control<QAction>(QStringLiteral("mnuExportPdf"))->trigger();
+    QCOMPARE(m_alerts.events, QStringList());
+
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(30000));
+    QStringList texts = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
+    while (!texts.isEmpty() && texts.last().trimmed().isEmpty())
+        texts.removeLast();
+    QCOMPARE(texts.size(), 2);
+    QVERIFY(texts[0].contains(QStringLiteral("Lightning Protection Calculations")));
+    QVERIFY(texts[1].contains(QStringLiteral("Verdict: PROTECTION IS NOT REQUIRED")));
+    QVERIFY(texts[1].contains(QStringLiteral("Plan of the collection area")));
 }
 
 void TestFrmCalculation::includedCalculationAddsAPagePerCopy_data()

@@ -3,6 +3,7 @@
 #include "core/tables.h"
 #include "report/printreport.h"
 #include "ui/common/alerts.h"
+#include "ui/common/filedialogs.h"
 #include "files/clock.h"
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/fonts.h"
@@ -78,6 +79,7 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     // The window keeps the size it was laid out for; minimizing and restoring still work.
     setFixedSize(sizeHint());
     load();
+    watchForChanges();
 }
 
 MainWindow::~MainWindow() = default;
@@ -142,12 +144,16 @@ void MainWindow::createMenus()
 {
     mnuFile = menuBar()->addMenu(tr("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    createFileActions();
     mnuPrint = mnuFile->addAction(tr("Print"), this, &MainWindow::printReport);
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
     mnuPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    // Export PDF writes what Print prints, so it is offered exactly when Print is.
+    connect(mnuPrint, &QAction::enabledChanged, mnuExportPdf, &QAction::setEnabled);
     mnuPrint->setEnabled(false);
     space1 = mnuFile->addSeparator();
     space1->setObjectName(QStringLiteral("space1"));
+    createRecentFileActions();
     mnuExit = mnuFile->addAction(tr("&Exit"), this, &MainWindow::exitProgram);
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
     mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -160,10 +166,20 @@ void MainWindow::createMenus()
     mnuCalculation->setObjectName(QStringLiteral("mnuCalculation"));
     mnuCalculation->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     mnuCalculation->setEnabled(false);
+    // Print's rule: there is a calculation to show once the results were reached, and
+    // none after New; the window does not go on showing one that is gone.
+    connect(mnuPrint, &QAction::enabledChanged, mnuCalculation, &QAction::setEnabled);
+    connect(mnuCalculation, &QAction::enabledChanged, this, [this](bool enabled) {
+        if (!enabled && m_calculation)
+            m_calculation->hide();
+    });
     mnuIncludeCalculation = mnuOptions->addAction(tr("Include the calculation in the report"));
     mnuIncludeCalculation->setObjectName(QStringLiteral("mnuIncludeCalculation"));
     mnuIncludeCalculation->setCheckable(true);
     mnuIncludeCalculation->setChecked(false);
+    // The entry shows the window's flag, which the assessment file keeps.
+    connect(mnuIncludeCalculation, &QAction::toggled, this, &MainWindow::setIncludeCalculation);
+    connect(this, &MainWindow::includeCalculationChanged, mnuIncludeCalculation, &QAction::setChecked);
 
     mnuHelp = menuBar()->addMenu(tr("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -270,10 +286,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // Ctrl+X exits from anywhere, also from a dimension field that would cut with it;
-        // Ctrl+K opens the calculation rather than deleting to the end of the field.
+        // Ctrl+E exports there too rather than moving to the end of the line, and Ctrl+K
+        // opens the calculation rather than deleting to the end of the field.
         if (qobject_cast<FilteredLineEdit*>(watched)) {
-            const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
-            if (keys == mnuExit->shortcut() || (keys == mnuCalculation->shortcut() && mnuCalculation->isEnabled()))
+            const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+            if (pressed == mnuExit->shortcut() || pressed == mnuExportPdf->shortcut()
+                || (pressed == mnuCalculation->shortcut() && mnuCalculation->isEnabled()))
                 return true;
         }
         break;
@@ -370,7 +388,6 @@ void MainWindow::continueFromFactor(int factor)
     if (next == kResultsTab) {
         calculateResults();
         mnuPrint->setEnabled(true);
-        mnuCalculation->setEnabled(true);
         cmdPrint->show();
         cmdCancel->hide();
         setHint(QString());
@@ -394,8 +411,12 @@ void MainWindow::exitProgram()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // Exit and the title-bar close button end the program alike, without a question;
-    // the secondary windows go with it.
+    // Exit and the title-bar close button end the program alike, the secondary windows
+    // with it; a question comes only for unsaved changes to an attached file.
+    if (!maybeSave()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QCoreApplication::quit();
 }
@@ -439,7 +460,7 @@ void MainWindow::printReport()
     FrmDetails* details = detailsDialog();
     const CalculationWorking calculation = working();
     PrintReport(this, m_assessment, m_sheet, details->projectDetails(), details->logo(), m_printDialog, m_clock,
-                mnuIncludeCalculation->isChecked() ? &calculation : nullptr);
+                m_includeCalculation ? &calculation : nullptr);
 }
 
 CalculationWorking MainWindow::working() const
@@ -468,6 +489,7 @@ void MainWindow::showCalculation()
 void MainWindow::showProjectDetails()
 {
     detailsDialog()->exec();
+    updateModified();
 }
 
 void MainWindow::showAbout()

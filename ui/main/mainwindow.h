@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/assessment.h"
+#include "files/assessmentfile.h"
+#include "files/recentfiles.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -17,6 +20,7 @@ namespace vantorel {
 class Alerts;
 class Clock;
 class FactorTab;
+class FileDialogs;
 class FrmAbout;
 class FrmCalculation;
 class FrmDetails;
@@ -50,6 +54,23 @@ public:
     bool hasMapWindow() const { return m_map != nullptr; }
     bool hasCalculationWindow() const { return m_calculation != nullptr; }
 
+    // The file choosers are the system's unless a test gives its own.
+    void setFileDialogs(FileDialogs& dialogs);
+    // Reads an assessment file into the window without asking about unsaved changes
+    // (the command line's file); a bad file is reported and changes nothing.
+    bool openFile(const QString& path);
+    // The attached file, empty while none is.
+    QString filePath() const { return m_filePath; }
+    // What the window would write to a file now.
+    AssessmentFile fileData() const;
+
+    // Whether the report carries the calculation; kept in the assessment file.
+    bool includeCalculation() const { return m_includeCalculation; }
+    void setIncludeCalculation(bool include);
+
+signals:
+    void includeCalculationChanged(bool include);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
@@ -82,6 +103,26 @@ private:
     void showCalculation();
     CalculationWorking working() const;
 
+    // The File menu's commands on assessment files (filecommands.cpp).
+    void createFileActions();
+    void createRecentFileActions();
+    void watchForChanges();
+    void newAssessment();
+    void openAssessment();
+    void openRecent(int index);
+    bool save();
+    bool saveAs();
+    bool saveTo(const QString& path);
+    void exportPdf();
+    bool maybeSave();
+    void resetToStart();
+    void showFileData(const AssessmentFile& data);
+    void walkToFurthestPage();
+    void updateModified();
+    void updateCaption();
+    void updateRecentMenu();
+    QString suggestedPath(const QString& suffix) const;
+
     Alerts& m_alerts;
     const Clock& m_clock;
     PrintDialog& m_printDialog;
@@ -93,6 +134,12 @@ private:
     ResultSheet m_sheet;
     StructurePage m_calculatedPage;  // the page the last calculation read
     QHash<QObject*, const PointerRule*> m_pointerRules;
+    std::unique_ptr<FileDialogs> m_systemFileDialogs;
+    FileDialogs* m_fileDialogs = nullptr;
+    RecentFiles m_recentFiles;
+    QString m_filePath;
+    AssessmentFile m_savedFile;  // what the attached file holds
+    bool m_includeCalculation = false;
     FrameStyle* m_frameStyle = nullptr;
 
     WizardTabWidget* SSTab1 = nullptr;
@@ -111,6 +158,13 @@ private:
     QMenu* mnuFile = nullptr;
     QMenu* mnuOptions = nullptr;
     QMenu* mnuHelp = nullptr;
+    QAction* mnuNew = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuSaveAs = nullptr;
+    QAction* mnuExportPdf = nullptr;
+    std::array<QAction*, RecentFiles::kMaxCount> mnuRecent{};
+    QAction* spaceRecent = nullptr;
     QAction* mnuPrint = nullptr;
     QAction* space1 = nullptr;
     QAction* mnuExit = nullptr;

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QScreen>
 
 int main(int argc, char* argv[])
 {
@@ -18,8 +17,6 @@ int main(int argc, char* argv[])
     vantorel::SystemClock clock;
     vantorel::SystemPrintDialog printDialog;
     vantorel::MainWindow window(alerts, clock, printDialog);
-    if (const QScreen* screen = window.screen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();
     return app.exec();
 }

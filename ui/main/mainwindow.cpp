@@ -3,6 +3,8 @@
 #include "core/tables.h"
 #include "report/printreport.h"
 #include "ui/common/alerts.h"
+#include "ui/common/buttonkeys.h"
+#include "ui/common/centring.h"
 #include "files/clock.h"
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/fonts.h"
@@ -21,6 +23,7 @@
 #include "ui/main/wrappingradiobutton.h"
 #include "ui/map/frmmap.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -32,8 +35,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTabBar>
+
+#include <algorithm>
 
 namespace vantorel {
 
@@ -68,6 +74,7 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     createNotes();
     setFocusOrder();
     watchPointer();
+    pressFocusedButtonOnEnter(this);
 
     m_frameStyle = new FrameStyle;
     m_frameStyle->setParent(this);
@@ -206,6 +213,7 @@ void MainWindow::setFocusOrder()
     order << cmdCancel << SSTab1 << m_factorTabs[3]->continueButton << cmdPrint;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+    m_focusOrder = order;
 
     keepOneTabStop({page.Option2, page.Option1});
     for (FactorTab* tab : m_factorTabs)
@@ -236,6 +244,11 @@ void MainWindow::watchPointer()
             widget->setAttribute(Qt::WA_NoMousePropagation);
         }
     }
+    // Tooltips are declined while their control is disabled.
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (!widget->toolTip().isEmpty())
+            widget->installEventFilter(this);
+    }
 }
 
 void MainWindow::load()
@@ -246,6 +259,61 @@ void MainWindow::load()
     m_structureTab->selectFirstShape();
     for (const NoteSpec& note : notes())
         findChild<QLabel*>(qs(note.name))->hide();
+    focusFirstControl();
+}
+
+bool MainWindow::takesFocus(const QWidget* control) const
+{
+    const QWidget* target = control->focusProxy() ? control->focusProxy() : control;
+    return target->isVisibleTo(this) && target->isEnabled() && (target->focusPolicy() & Qt::TabFocus);
+}
+
+void MainWindow::focusFirstControl()
+{
+    for (QWidget* control : m_focusOrder) {
+        if (takesFocus(control)) {
+            control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    QWidget* current = QApplication::focusWidget();
+    if (!current || current->window() != this)
+        current = focusWidget();
+    const auto found = std::find_if(m_focusOrder.begin(), m_focusOrder.end(), [current](const QWidget* control) {
+        return current && (control == current || control->focusProxy() == current);
+    });
+    if (found == m_focusOrder.end())
+        return QMainWindow::focusNextPrevChild(next);
+    // The focused control is being hidden or disabled: the focus passes on along the
+    // order, but never to Exit, where one press of Space would end the program.
+    const bool handingOn = !takesFocus(*found);
+    const qsizetype count = m_focusOrder.size();
+    const qsizetype start = found - m_focusOrder.begin();
+    for (qsizetype step = 1; step < count; ++step) {
+        QWidget* candidate = m_focusOrder[(start + (next ? step : count - step)) % count];
+        if (handingOn && candidate == cmdExit)
+            continue;
+        if (takesFocus(candidate)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QMainWindow::focusNextPrevChild(next);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    // Centred on the screen at the first showing; afterwards it stays where the user
+    // puts it.
+    if (!m_placed && !event->spontaneous()) {
+        m_placed = true;
+        centreByFrame(this);
+    }
+    QMainWindow::showEvent(event);
 }
 
 bool MainWindow::event(QEvent* event)
@@ -267,19 +335,38 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseMove:
     case QEvent::Enter:
-        if (const PointerRule* rule = m_pointerRules.value(watched)) {
-            // A container reacts only to its own background: movement over a child
-            // without a rule of its own (a label, an option) leaves everything as it was.
-            auto* widget = static_cast<QWidget*>(watched);
-            const QPoint pos = static_cast<QSinglePointEvent*>(event)->position().toPoint();
-            if (!widget->childAt(pos))
-                applyPointerRule(widget, *rule);
+        if (m_pointerRules.contains(watched))
+            pointerMoved(static_cast<QWidget*>(watched), event);
+        break;
+    case QEvent::ToolTip:
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->isEnabled()) {
+            event->ignore();
+            return true;
         }
         break;
     default:
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::pointerMoved(QWidget* control, QEvent* event)
+{
+    // A disabled control takes no pointer movement: the nearest enabled container with
+    // a rule (the frame under it) has it, as if over its own background.
+    if (!control->isEnabled()) {
+        QWidget* under = control->parentWidget();
+        while (under && !(under->isEnabled() && m_pointerRules.contains(under)))
+            under = under->parentWidget();
+        if (under)
+            applyPointerRule(under, *m_pointerRules.value(under));
+        return;
+    }
+    // A container reacts only to its own background: movement over a child without a
+    // rule of its own (a label, an option) leaves everything as it was.
+    const QPoint pos = static_cast<QSinglePointEvent*>(event)->position().toPoint();
+    if (!control->childAt(pos))
+        applyPointerRule(control, *m_pointerRules.value(control));
 }
 
 void MainWindow::applyPointerRule(QWidget* control, const PointerRule& rule)
@@ -397,8 +484,10 @@ void MainWindow::calculateResults()
 
 FrmMap* MainWindow::mapWindow()
 {
-    if (!m_map)
+    if (!m_map) {
         m_map = new FrmMap(this, this);
+        pressFocusedButtonOnEnter(m_map);
+    }
     return m_map;
 }
 

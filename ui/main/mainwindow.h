@@ -50,6 +50,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createTabs();
@@ -69,6 +71,9 @@ private:
     void calculateResults();
     void setHint(const QString& text);
     void applyPointerRule(QWidget* control, const PointerRule& rule);
+    void pointerMoved(QWidget* control, QEvent* event);
+    bool takesFocus(const QWidget* control) const;
+    void focusFirstControl();
 
     void printReport();
     void showProjectDetails();
@@ -85,6 +90,8 @@ private:
     Assessment m_assessment;
     ResultSheet m_sheet;
     QHash<QObject*, const PointerRule*> m_pointerRules;
+    QList<QWidget*> m_focusOrder;
+    bool m_placed = false;
     FrameStyle* m_frameStyle = nullptr;
 
     WizardTabWidget* SSTab1 = nullptr;

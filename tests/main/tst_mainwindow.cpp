@@ -64,7 +64,9 @@ private slots:
     void startFocusIsOnTheFirstList();
     void hiddenButtonHandsFocusOn_data();
     void hiddenButtonHandsFocusOn();
+    void hiddenWhileInactive();
     void enterPressesTheFocusedButton();
+    void keyboardAloneReachesTheResults();
     void wheelOverTheTabsKeepsThePage();
     void disabledShowMapGivesNoHint_data();
     void disabledShowMapGivesNoHint();
@@ -513,6 +515,23 @@ void TestMainWindow::hiddenButtonHandsFocusOn()
     QVERIFY(m_window->isVisible());
 }
 
+// Print's dialog has gone and the window is not active again yet when the click on
+// an earlier tab hides Print: the focus must still not come back on Exit.
+void TestMainWindow::hiddenWhileInactive()
+{
+    walkToResults();
+    click(QStringLiteral("cmdPrint"));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    clickTab(3);
+    QVERIFY(control(QStringLiteral("cmdPrint"))->isHidden());
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCOMPARE(QApplication::focusWidget(), control(QStringLiteral("Option21")));
+}
+
 void TestMainWindow::enterPressesTheFocusedButton()
 {
     fillStructure(9, 0, {QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("5")});
@@ -551,6 +570,30 @@ void TestMainWindow::enterPressesTheFocusedButton()
     QVERIFY(mapShown);
     QVERIFY(m_window->mapWindow()->isHidden());
     QVERIFY(!control<QPushButton>(QStringLiteral("cmdContinue1"))->isDefault());
+}
+
+// From the first focus on, Tab, Space and Enter walk the whole wizard.
+void TestMainWindow::keyboardAloneReachesTheResults()
+{
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    key(Qt::Key_Down);
+    for (int i = 0; i < 4; ++i)
+        key(Qt::Key_Tab);
+    for (const char* text : {"20", "10", "5"}) {
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(text));
+        key(Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), control(QStringLiteral("cmdContinue1")));
+    key(Qt::Key_Return);
+    for (int page = 1; page <= 5; ++page) {
+        QCOMPARE(tabs()->currentIndex(), page);
+        QVERIFY2(qobject_cast<QRadioButton*>(QApplication::focusWidget()),
+                 qPrintable(QStringLiteral("page %1: focus on %2").arg(page).arg(QApplication::focusWidget()->objectName())));
+        key(Qt::Key_Space);
+        key(Qt::Key_Return);
+    }
+    QCOMPARE(tabs()->currentIndex(), 6);
+    QVERIFY(m_alerts.events.isEmpty());
 }
 
 void TestMainWindow::wheelOverTheTabsKeepsThePage()

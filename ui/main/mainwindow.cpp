@@ -270,12 +270,33 @@ bool MainWindow::takesFocus(const QWidget* control) const
 
 void MainWindow::focusFirstControl()
 {
-    for (QWidget* control : m_focusOrder) {
-        if (takesFocus(control)) {
-            control->setFocus(Qt::OtherFocusReason);
-            return;
-        }
+    if (QWidget* first = nextInOrder(-1, true, true))
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+qsizetype MainWindow::orderIndex(const QWidget* widget) const
+{
+    for (qsizetype i = 0; i < m_focusOrder.size(); ++i) {
+        if (widget && (m_focusOrder[i] == widget || m_focusOrder[i]->focusProxy() == widget))
+            return i;
     }
+    return -1;
+}
+
+// The control after (or before) position `from` of the focus order that can take the
+// focus; from -1 the search starts at the first control.
+QWidget* MainWindow::nextInOrder(qsizetype from, bool forward, bool skipExit) const
+{
+    const qsizetype count = m_focusOrder.size();
+    for (qsizetype step = from < 0 ? 0 : 1; step < count; ++step) {
+        const qsizetype at = from < 0 ? step : (from + (forward ? step : count - step)) % count;
+        QWidget* candidate = m_focusOrder[at];
+        if (skipExit && candidate == cmdExit)
+            continue;
+        if (takesFocus(candidate))
+            return candidate;
+    }
+    return nullptr;
 }
 
 bool MainWindow::focusNextPrevChild(bool next)
@@ -283,26 +304,29 @@ bool MainWindow::focusNextPrevChild(bool next)
     QWidget* current = QApplication::focusWidget();
     if (!current || current->window() != this)
         current = focusWidget();
-    const auto found = std::find_if(m_focusOrder.begin(), m_focusOrder.end(), [current](const QWidget* control) {
-        return current && (control == current || control->focusProxy() == current);
-    });
-    if (found == m_focusOrder.end())
+    const qsizetype index = orderIndex(current);
+    if (index < 0)
         return QMainWindow::focusNextPrevChild(next);
     // The focused control is being hidden or disabled: the focus passes on along the
     // order, but never to Exit, where one press of Space would end the program.
-    const bool handingOn = !takesFocus(*found);
-    const qsizetype count = m_focusOrder.size();
-    const qsizetype start = found - m_focusOrder.begin();
-    for (qsizetype step = 1; step < count; ++step) {
-        QWidget* candidate = m_focusOrder[(start + (next ? step : count - step)) % count];
-        if (handingOn && candidate == cmdExit)
-            continue;
-        if (takesFocus(candidate)) {
-            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
+    const bool handingOn = !takesFocus(m_focusOrder[index]);
+    if (QWidget* target = nextInOrder(index, next, handingOn)) {
+        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
     }
     return QMainWindow::focusNextPrevChild(next);
+}
+
+void MainWindow::keepFocusOnScreen()
+{
+    // While the window is inactive, hiding its focused control moves nothing; the
+    // focus would come back on activation to whatever Qt finds first, Exit included.
+    QWidget* current = focusWidget();
+    if (current && current != this && takesFocus(current))
+        return;
+    const qsizetype index = orderIndex(current);
+    if (QWidget* target = index < 0 ? nextInOrder(-1, true, true) : nextInOrder(index, true, true))
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -321,6 +345,8 @@ bool MainWindow::event(QEvent* event)
     // Menu entries carry no status tips; their empty tips must not wipe the hint panel.
     if (event->type() == QEvent::StatusTip)
         return true;
+    if (event->type() == QEvent::WindowActivate)
+        keepFocusOnScreen();
     return QMainWindow::event(event);
 }
 
@@ -412,6 +438,7 @@ void MainWindow::tabChanged(int tab)
     }
     if (SSTab1->currentIndex() == kResultsTab)
         calculateResults();
+    keepFocusOnScreen();
 }
 
 void MainWindow::continueFromStructure()
@@ -448,6 +475,7 @@ void MainWindow::continueFromFactor(int factor)
         cmdPrint->show();
         cmdCancel->hide();
         setHint(QString());
+        keepFocusOnScreen();
     }
 }
 

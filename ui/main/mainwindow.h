@@ -73,7 +73,10 @@ private:
     void applyPointerRule(QWidget* control, const PointerRule& rule);
     void pointerMoved(QWidget* control, QEvent* event);
     bool takesFocus(const QWidget* control) const;
+    qsizetype orderIndex(const QWidget* widget) const;
+    QWidget* nextInOrder(qsizetype from, bool forward, bool skipExit) const;
     void focusFirstControl();
+    void keepFocusOnScreen();
 
     void printReport();
     void showProjectDetails();

@@ -45,16 +45,19 @@ bench: deps
 	$(BUILD_BENCH)/bench/bench_report
 	$(BUILD_BENCH)/bench/bench_startup
 
-# Fuzzes the core with libFuzzer for FUZZ_SECONDS; a failing input is written to
-# build/fuzz/ and belongs in tests/fuzz/regressions/ once fixed.
+# Fuzzes the core, then the assessment file reader, with libFuzzer for FUZZ_SECONDS
+# each; a failing input is written to build/fuzz/ and belongs in
+# tests/fuzz/regressions/ (or file-regressions/) once fixed.
 FUZZ_SECONDS ?= 60
 BUILD_FUZZ ?= build/fuzz
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_FUZZ=ON -DVANTOREL_BUILD_UI=OFF
-	cmake --build $(BUILD_FUZZ) --target core_fuzz -j $(JOBS)
-	mkdir -p $(BUILD_FUZZ)/corpus
+	cmake --build $(BUILD_FUZZ) --target core_fuzz file_fuzz -j $(JOBS)
+	mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/file-corpus
 	cd $(BUILD_FUZZ) && ./tests/fuzz/core_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=512 -print_final_stats=1 \
 	  corpus $(CURDIR)/tests/fuzz/seeds $(CURDIR)/tests/fuzz/regressions
+	cd $(BUILD_FUZZ) && ./tests/fuzz/file_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 -print_final_stats=1 \
+	  -dict=$(CURDIR)/tests/fuzz/file.dict file-corpus $(CURDIR)/tests/fuzz/file-seeds $(CURDIR)/tests/fuzz/file-regressions
 
 clean:
 	rm -rf build

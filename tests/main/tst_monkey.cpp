@@ -35,7 +35,7 @@ namespace {
 
 // Steps and seed of a run; the environment overrides them to replay a failing seed or
 // to run longer (make monkey).
-constexpr int kDefaultSteps = 300;
+constexpr int kDefaultSteps = 600;
 constexpr quint32 kDefaultSeed = 5;
 
 int environmentNumber(const char* name, qint64 fallback)

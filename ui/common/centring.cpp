@@ -54,11 +54,14 @@ QRect targetArea(const QWidget* window, const QWidget* owner)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// move() on a window places its outer frame's corner.
+// Placed by its client area: move() takes the frame's corner only once the frame is
+// known, and treats it as the client's corner before.
 void place(QWidget* window, const QRect& area, const QMargins& margins)
 {
     const QSize outer = window->size().grownBy(margins);
-    window->move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+    const QPoint frameCorner(area.left() + (area.width() - outer.width()) / 2,
+                             area.top() + (area.height() - outer.height()) / 2);
+    window->setGeometry(QRect(frameCorner + QPoint(margins.left(), margins.top()), window->size()));
 }
 
 // Watches a window placed with an assumed frame until the window system reports the

@@ -75,6 +75,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createTabs();
@@ -94,6 +96,12 @@ private:
     void calculateResults();
     void setHint(const QString& text);
     void applyPointerRule(QWidget* control, const PointerRule& rule);
+    void pointerMoved(QWidget* control, QEvent* event);
+    bool takesFocus(const QWidget* control) const;
+    qsizetype orderIndex(const QWidget* widget) const;
+    QWidget* nextInOrder(qsizetype from, bool forward, bool skipExit) const;
+    void focusFirstControl();
+    void keepFocusOnScreen();
 
     void printReport();
     void showProjectDetails();
@@ -134,6 +142,8 @@ private:
     ResultSheet m_sheet;
     StructurePage m_calculatedPage;  // the page the last calculation read
     QHash<QObject*, const PointerRule*> m_pointerRules;
+    QList<QWidget*> m_focusOrder;
+    bool m_placed = false;
     std::unique_ptr<FileDialogs> m_systemFileDialogs;
     FileDialogs* m_fileDialogs = nullptr;
     RecentFiles m_recentFiles;

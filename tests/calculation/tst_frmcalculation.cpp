@@ -157,6 +157,10 @@ void TestFrmCalculation::okHidesAndKeepsTheWindow()
     QVERIFY(!ok->isDefault());
     QTest::keyClick(window, Qt::Key_Escape);
     QVERIFY(window->isVisible());
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(openCalculation(), window);
     QTest::mouseClick(ok, Qt::LeftButton);
     QVERIFY(!window->isVisible());
     QCOMPARE(openCalculation(), window);

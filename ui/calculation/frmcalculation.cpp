@@ -1,6 +1,7 @@
 #include "ui/calculation/frmcalculation.h"
 
 #include "ui/calculation/planwidget.h"
+#include "ui/common/buttonkeys.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
 
@@ -101,6 +102,7 @@ FrmCalculation::FrmCalculation(QWidget* parent)
     layout->addWidget(panes, 1);
     layout->addLayout(buttons);
     resize(twipsSize(9600, 11400));
+    pressFocusedButtonOnEnter(this);
 }
 
 void FrmCalculation::placeBeside(const QWidget& main)

@@ -1,0 +1,248 @@
+// vantorel-batch: assesses a table of structures as the window does, and writes a
+// table of results and, on request, one report per structure.
+#include "batch/pdfreports.h"
+#include "batch/resultsfile.h"
+#include "core/assessment.h"
+#include "core/csvreader.h"
+#include "core/structurerow.h"
+#include "ui/common/fonts.h"
+
+#include <QGuiApplication>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace vantorel;
+
+constexpr const char* kProgram = "vantorel-batch";
+
+constexpr const char* kUsage =
+    "Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] INPUT...\n"
+    "Assesses every structure of the INPUT tables (CSV; - reads standard input) as\n"
+    "the Vantorel window does, and writes one results row per structure.\n"
+    "\n"
+    "  -o, --output OUT.csv  write the results to OUT.csv, not to standard output\n"
+    "      --pdf DIR         also write one report per assessed structure into DIR\n"
+    "      --force           replace reports that already exist in DIR\n"
+    "  -h, --help            show this help and exit\n"
+    "      --version         show the version and exit\n"
+    "\n"
+    "Exit status: 0 every structure was assessed; 1 a row was refused or malformed\n"
+    "(the results are complete all the same); 2 a usage or file error.\n";
+
+struct Options {
+    std::vector<std::string> inputs;
+    std::string output;
+    std::string pdfFolder;
+    bool force = false;
+    bool help = false;
+    bool version = false;
+};
+
+// Returns what is wrong with the command line, or the empty text.
+std::string parseArguments(int argc, char** argv, Options& options)
+{
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnded || arg == "-" || !arg.starts_with('-')) {
+            options.inputs.emplace_back(arg);
+            continue;
+        }
+        // Options that take a value: "--pdf DIR" or "--pdf=DIR".
+        const auto value = [&](std::string_view name, std::string& target) {
+            if (arg == name) {
+                if (i + 1 >= argc)
+                    return std::string(name) + " needs a value";
+                target = argv[++i];
+            } else {
+                target = std::string(arg.substr(name.size() + 1));
+            }
+            return target.empty() ? std::string(name) + " needs a value" : std::string();
+        };
+        const auto is = [&](std::string_view name) { return arg == name || arg.starts_with(std::string(name) + "="); };
+        std::string problem;
+        if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "-h" || arg == "--help") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--force") {
+            options.force = true;
+        } else if (arg == "-o" || is("--output")) {
+            problem = value(arg == "-o" ? "-o" : "--output", options.output);
+        } else if (is("--pdf")) {
+            problem = value("--pdf", options.pdfFolder);
+        } else {
+            problem = "unknown option " + std::string(arg);
+        }
+        if (!problem.empty())
+            return problem;
+    }
+    if (options.inputs.empty() && !options.help && !options.version)
+        return "no INPUT given";
+    return {};
+}
+
+void complain(const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+}
+
+class Batch {
+public:
+    Batch(ResultsFile& results, PdfReports* reports) : m_results(results), m_reports(reports) {}
+
+    // Assesses every row of one input; false when the input could not be read.
+    bool run(const std::string& input)
+    {
+        const bool standardInput = input == "-";
+        const std::string name = standardInput ? std::string("standard input") : input;
+        const int fd = standardInput ? STDIN_FILENO : ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            complain(name + ": " + std::strerror(errno));
+            return false;
+        }
+        int readError = 0;
+        CsvReader reader([fd, &readError](char* buffer, std::size_t size) -> std::size_t {
+            for (;;) {
+                const ssize_t got = ::read(fd, buffer, size);
+                if (got >= 0)
+                    return static_cast<std::size_t>(got);
+                if (errno != EINTR) {
+                    readError = errno;
+                    return 0;
+                }
+            }
+        });
+        const bool ok = rows(reader, name, readError);
+        if (!standardInput)
+            ::close(fd);
+        return ok;
+    }
+
+    bool anyNotAssessed() const { return m_anyNotAssessed; }
+    bool reportFailed() const { return m_reportFailed; }
+
+private:
+    bool rows(CsvReader& reader, const std::string& name, const int& readError)
+    {
+        if (!reader.next()) {
+            complain(name + ": " + (readError ? std::strerror(readError) : "no header row"));
+            return false;
+        }
+        StructureColumns columns;
+        if (const std::string problem = columns.read(reader); !problem.empty()) {
+            complain(name + ": " + problem);
+            return false;
+        }
+        for (const std::string& ignored : columns.ignored())
+            complain(name + ": column \"" + ignored + "\" is not known and is ignored");
+
+        while (!m_results.failed() && reader.next()) {
+            if (!readStructureRow(columns, reader, m_row))
+                continue;
+            const StructureResult result = assessStructure(m_row, m_assessment, m_sheet);
+            m_line.clear();
+            appendResultLine(m_line, m_row, result, m_assessment);
+            m_results.write(m_line);
+            if (result.outcome != Outcome::Assessed) {
+                m_anyNotAssessed = true;
+            } else if (m_reports) {
+                std::string error;
+                if (!m_reports->write(m_row, m_assessment, error)) {
+                    complain(error);
+                    m_reportFailed = true;
+                }
+            }
+        }
+        if (readError != 0) {
+            complain(name + ": " + std::strerror(readError));
+            return false;
+        }
+        return true;
+    }
+
+    ResultsFile& m_results;
+    PdfReports* m_reports;
+    StructureRow m_row;
+    Assessment m_assessment;
+    ResultSheet m_sheet;
+    std::string m_line;
+    bool m_anyNotAssessed = false;
+    bool m_reportFailed = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (const std::string problem = parseArguments(argc, argv, options); !problem.empty()) {
+        complain(problem);
+        std::fprintf(stderr, "Try '%s --help'.\n", kProgram);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s %s\n", kProgram, VANTOREL_VERSION);
+        return 0;
+    }
+
+    // Qt's windowing is set up only for reports; a table alone starts without it.
+    std::unique_ptr<QGuiApplication> application;
+    std::unique_ptr<PdfReports> reports;
+    if (!options.pdfFolder.empty()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int qtArgc = 1;
+        static char* qtArgv[] = {argv[0], nullptr};
+        // Qt's own notes (no runtime folder, and the like) are no concern of the user's;
+        // what goes wrong with a report is reported by the tool itself.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::fprintf(stderr, "%s: %s\n", kProgram, qPrintable(message));
+        });
+        application = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+        installFontSubstitutes();
+        reports = std::make_unique<PdfReports>(options.pdfFolder, options.force);
+        if (std::string error; !reports->prepare(error)) {
+            complain(error);
+            return 2;
+        }
+    }
+
+    ResultsFile results;
+    if (std::string error; !results.open(options.output, error)) {
+        complain(error);
+        return 2;
+    }
+    results.write(kResultHeader);
+
+    Batch batch(results, reports.get());
+    bool fileError = false;
+    for (const std::string& input : options.inputs) {
+        if (!batch.run(input))
+            fileError = true;
+    }
+    if (std::string error; !results.commit(error)) {
+        complain(error);
+        return 2;
+    }
+    if (fileError || batch.reportFailed())
+        return 2;
+    return batch.anyNotAssessed() ? 1 : 0;
+}

@@ -39,7 +39,9 @@ bool CsvReader::fill()
         }
         if (m_size >= 3 && std::memcmp(m_buffer.data(), "\xEF\xBB\xBF", 3) == 0)
             m_pos = 3;
-    } else {
+    }
+    if (m_pos == m_size) {
+        m_pos = 0;
         m_size = m_source(m_buffer.data(), m_buffer.size());
     }
     if (m_pos == m_size) {

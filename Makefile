@@ -34,6 +34,7 @@ bench: deps
 	$(BUILD_BENCH)/bench/bench_map
 	$(BUILD_BENCH)/bench/bench_report
 	$(BUILD_BENCH)/bench/bench_startup
+	$(BUILD_BENCH)/bench/bench_batch
 
 # Fuzzes with libFuzzer for FUZZ_SECONDS in all, shared by two targets: the core
 # (dimensions, validation, calculation) and the batch tool's CSV reading. A failing

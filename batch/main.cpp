@@ -1,15 +1,30 @@
 // vantorel-batch: assesses a table of structures as the window does, and writes a
-// table of results and, on request, one report per structure.
-#include "batch/pdfreports.h"
+// table of results and, on request, one report per structure. Built twice: without
+// reports (and without Qt) as vantorel-batch, and with them as vantorel-batch-reports,
+// to which the first hands a command line asking for reports.
 #include "batch/resultsfile.h"
 #include "core/assessment.h"
 #include "core/csvreader.h"
 #include "core/structurerow.h"
+
+#if VANTOREL_BATCH_REPORTS
+#include "batch/pdfreports.h"
 #include "ui/common/fonts.h"
 
 #include <QGuiApplication>
+#else
+namespace vantorel {
+// Stands for the reports in the program built without them; never made.
+class PdfReports {
+public:
+    bool write(const StructureRow&, const Assessment&, std::string&) { return false; }
+};
+}  // namespace vantorel
+#endif
 
 #include <cerrno>
+#include <climits>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -98,6 +113,25 @@ void complain(const std::string& message)
 {
     std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
 }
+
+#if !VANTOREL_BATCH_REPORTS
+// Runs vantorel-batch-reports with this command line, in this process: from this
+// program's folder (the build), or where it is installed beside it. Returns only when
+// it cannot.
+void execReportsProgram(char** argv)
+{
+    std::error_code code;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", code);
+    const std::filesystem::path folder = code ? std::filesystem::path(".") : self.parent_path();
+    const char* name = "vantorel-batch-reports";
+    for (const std::filesystem::path& candidate :
+         {folder / name, (folder / VANTOREL_REPORTS_FROM_BIN / name).lexically_normal()}) {
+        ::execv(candidate.c_str(), argv);
+    }
+    complain(std::string("reports need ") + name + ", which is not installed beside " + kProgram + ": " +
+             std::strerror(errno));
+}
+#endif
 
 class Batch {
 public:
@@ -203,9 +237,15 @@ int main(int argc, char** argv)
     }
 
     // Qt's windowing is set up only for reports; a table alone starts without it.
+#if VANTOREL_BATCH_REPORTS
     std::unique_ptr<QGuiApplication> application;
+#endif
     std::unique_ptr<PdfReports> reports;
     if (!options.pdfFolder.empty()) {
+#if !VANTOREL_BATCH_REPORTS
+        execReportsProgram(argv);
+        return 2;
+#else
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static int qtArgc = 1;
@@ -223,6 +263,7 @@ int main(int argc, char** argv)
             complain(error);
             return 2;
         }
+#endif
     }
 
     ResultsFile results;

@@ -10,7 +10,7 @@ deps:
 
 build: deps
 	cmake -S . -B $(BUILD_RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_WERROR=OFF
-	cmake --build $(BUILD_RELEASE) --target vantorel -j $(JOBS)
+	cmake --build $(BUILD_RELEASE) --target vantorel vantorel-batch -j $(JOBS)
 
 run: build
 	$(BUILD_RELEASE)/ui/main/vantorel

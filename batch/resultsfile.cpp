@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,18 @@ bool ResultsFile::open(const std::string& path, std::string& error)
         return true;
     }
     m_path = path;
+    // Only an ordinary file is replaced whole. A device (/dev/null), a pipe or a link
+    // is written into, as a shell redirection would: replacing it would put a plain
+    // file in its place.
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        m_fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (m_fd < 0) {
+            error = path + ": " + std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
     m_temporary = path + ".XXXXXX";
     m_fd = ::mkstemp(m_temporary.data());
     if (m_fd < 0) {
@@ -75,6 +88,11 @@ std::string ResultsFile::errorText() const
 bool ResultsFile::commit(std::string& error)
 {
     flush();
+    if (m_temporary.empty() && m_fd > STDERR_FILENO) {
+        if (::close(m_fd) != 0 && m_errno == 0)
+            m_errno = errno;
+        m_fd = -1;
+    }
     if (m_errno == 0 && !m_temporary.empty()) {
         if (::fsync(m_fd) != 0)
             m_errno = errno;

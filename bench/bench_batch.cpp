@@ -85,6 +85,7 @@ BENCHMARK(BM_RowsThroughTheCore)->Unit(benchmark::kMillisecond);
 
 struct ChildRun {
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system: what one core spent, whatever the load
     long peakKiB = 0;
     int status = -1;
 };
@@ -114,6 +115,8 @@ ChildRun runTool(const std::vector<std::string>& arguments)
     ChildRun run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.peakKiB = usage.ru_maxrss;
+    run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
@@ -140,18 +143,21 @@ void toolMeasurements(std::size_t millionRows, int pages)
         writeFile(in, table(rows));
         const auto out = dir / "results.csv";
         std::vector<double> seconds;
+        std::vector<double> cpu;
         long peak = 0;
         const int runs = rows >= 100'000 ? 3 : 20;
         int status = 0;
         for (int i = 0; i < runs; ++i) {
             const ChildRun run = runTool({"-o", out.string(), in.string()});
             seconds.push_back(run.seconds);
+            cpu.push_back(run.cpuSeconds);
             peak = std::max(peak, run.peakKiB);
             status = run.status;
         }
-        std::printf("  %9zu rows: median %8.3f s, min %8.3f s, peak memory %6.1f MiB (exit %d, %.1f MB in)\n", rows,
-                    median(seconds), *std::min_element(seconds.begin(), seconds.end()), peak / 1024.0, status,
-                    std::filesystem::file_size(in) / 1e6);
+        std::printf("  %9zu rows: wall median %7.3f s, min %7.3f s; CPU median %7.3f s; peak memory %5.1f MiB "
+                    "(exit %d, %.1f MB in)\n",
+                    rows, median(seconds), *std::min_element(seconds.begin(), seconds.end()), median(cpu),
+                    peak / 1024.0, status, std::filesystem::file_size(in) / 1e6);
         std::filesystem::remove(in);
     }
 
@@ -159,8 +165,11 @@ void toolMeasurements(std::size_t millionRows, int pages)
     writeFile(in, table(static_cast<std::size_t>(pages)));
     const auto reports = dir / "reports";
     const ChildRun run = runTool({"--force", "--pdf", reports.string(), in.string()});
-    std::printf("  reports: %d rows (%d refused) in %.2f s with start-up: %.0f pages a second, peak memory %.1f MiB\n",
-                pages, pages / 6, run.seconds, (pages - pages / 6) / run.seconds, run.peakKiB / 1024.0);
+    const int written = pages - pages / 6;  // two rows in twelve are refused
+    std::printf("  reports: %d pages in %.2f s wall (%.2f s CPU) with start-up: %.0f pages a second "
+                "(%.0f a CPU second), peak memory %.1f MiB\n",
+                written, run.seconds, run.cpuSeconds, written / run.seconds, written / run.cpuSeconds,
+                run.peakKiB / 1024.0);
     std::filesystem::remove_all(dir);
 }
 

@@ -170,6 +170,16 @@ void TestBatchTool::outputFileReplacesItsInputOnlyWhenDone()
     QCOMPARE(readAll(table), kResultHeader + kWorkedResult);
     QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("t.csv")});
     QCOMPARE(QFileInfo(table).permissions() & QFile::ReadOther, QFile::ReadOther);
+
+    // Anything but an ordinary file is written into, not replaced: a link stays a link.
+    const QString target = dir.filePath(QStringLiteral("target.csv"));
+    const QString link = dir.filePath(QStringLiteral("link.csv"));
+    QVERIFY(writeFile(target, "old"));
+    QVERIFY(QFile::link(target, link));
+    run = runTool({QStringLiteral("-o"), link, QStringLiteral("-")}, kHeader + "\n" + kWorkedRow + "\n");
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readAll(target), kResultHeader + kWorkedResult);
 }
 
 void TestBatchTool::hugeRowsGetMessages()

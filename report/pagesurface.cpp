@@ -3,11 +3,64 @@
 #include "core/numbertext.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QMutex>
 #include <QPaintDevice>
+#include <QRawFont>
+#include <QTextLayout>
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 namespace vantorel {
+
+namespace {
+
+// How often the letters a to z and the space occur in English text, per thousand
+// characters: the classic weights of a font's average character width.
+constexpr std::array<int, 27> kLetterWeights = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35,
+                                                20, 56, 56, 17, 4, 49, 56, 71, 31, 10, 18, 3,
+                                                18, 2, 166};
+constexpr int kWeightSum = 1000;
+
+// The weighted mean advance of the font's letters and space, in ems, from its design
+// widths. Newer fonts' own average (OS/2 xAvgCharWidth) takes in every glyph and is
+// far wider, though the letters have the same widths.
+double averageWidthInEms(const QFont& font, const QPaintDevice& device)
+{
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz ");
+    QRawFont raw = QRawFont::fromFont(font);
+    if (raw.isValid() && raw.unitsPerEm() > 0) {
+        raw.setPixelSize(raw.unitsPerEm());
+        const QList<quint32> glyphs = raw.glyphIndexesForString(letters);
+        const QList<QPointF> advances =
+            raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+        if (advances.size() == qsizetype(kLetterWeights.size())) {
+            double sum = 0;
+            for (std::size_t i = 0; i < kLetterWeights.size(); ++i)
+                sum += kLetterWeights[i] * advances[qsizetype(i)].x();
+            return sum / kWeightSum / raw.unitsPerEm();
+        }
+    }
+    // No outline behind the font: the same mean from the device's widths.
+    const QFontMetricsF metrics(font, &device);
+    double sum = 0;
+    for (std::size_t i = 0; i < kLetterWeights.size(); ++i)
+        sum += kLetterWeights[i] * metrics.horizontalAdvance(letters[qsizetype(i)]);
+    const double pixelsPerEm = font.pointSizeF() * device.logicalDpiX() / 72.0;
+    return pixelsPerEm > 0 ? sum / kWeightSum / pixelsPerEm : 0;
+}
+
+QString withoutControls(const QString& text)
+{
+    // Control characters (a lone carriage return) have no glyph to draw.
+    QString visible = text;
+    visible.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return visible;
+}
+
+}  // namespace
 
 PageSurface::PageSurface(char decimalSeparator)
     : m_decimalSeparator(decimalSeparator)
@@ -45,10 +98,36 @@ double PageSurface::textWidth(const QString& text) const
            / metricsDevice().logicalDpiX();
 }
 
+double PageSurface::averageCharWidth() const
+{
+    const QString face = QStringLiteral("%1|%2|%3")
+                             .arg(m_font.family())
+                             .arg(int(m_font.weight()))
+                             .arg(int(m_font.style()));
+    // Kept for the life of the process: a face's design widths never change, and
+    // every page of every report asks again.
+    static QMutex mutex;
+    static QHash<QString, double> widths;
+    double ems = 0;
+    {
+        const QMutexLocker lock(&mutex);
+        auto found = widths.constFind(face);
+        if (found == widths.constEnd())
+            found = widths.insert(face, averageWidthInEms(m_font, metricsDevice()));
+        ems = *found;
+    }
+    constexpr double twipsPerPoint = 20;
+    return ems * m_font.pointSizeF() * twipsPerPoint;
+}
+
 double PageSurface::columnX(int column) const
 {
-    return (column - 1) * QFontMetricsF(m_font, &metricsDevice()).averageCharWidth() * 1440.0
-           / metricsDevice().logicalDpiX();
+    return (column - 1) * averageCharWidth();
+}
+
+double PageSurface::pageWidth() const
+{
+    return metricsDevice().width() * 1440.0 / metricsDevice().logicalDpiX();
 }
 
 void PageSurface::print(std::initializer_list<PrintItem> items, LineEnd end)
@@ -58,6 +137,8 @@ void PageSurface::print(std::initializer_list<PrintItem> items, LineEnd end)
     for (const PrintItem& item : items) {
         if (const auto* text = std::get_if<QString>(&item)) {
             printText(*text);
+        } else if (const auto* wrapped = std::get_if<Wrapped>(&item)) {
+            printWrapped(wrapped->text);
         } else if (const auto* number = std::get_if<float>(&item)) {
             printText(QString::fromStdString(numberText(*number, m_decimalSeparator)));
         } else {
@@ -85,13 +166,79 @@ void PageSurface::printText(const QString& text)
     drawSegment(text.mid(start));
 }
 
+void PageSurface::printWrapped(const QString& text)
+{
+    const double startX = m_x;
+    const QString lineBreak = QStringLiteral("\r\n");
+    qsizetype start = 0;
+    for (qsizetype at = text.indexOf(lineBreak); at >= 0; at = text.indexOf(lineBreak, start)) {
+        wrapSegment(text.mid(start, at - start), startX);
+        endLine();
+        m_x = startX;
+        start = at + lineBreak.size();
+    }
+    wrapSegment(text.mid(start), startX);
+}
+
+void PageSurface::wrapSegment(const QString& segment, double startX)
+{
+    const QString visible = withoutControls(segment);
+    if (visible.isEmpty() || m_failed || !makeRoom())
+        return;
+    if (textWidth(visible) <= rightEdge(m_x, m_y, lineHeight()) - m_x) {
+        check(drawText(m_x, m_y, visible));
+        m_x += textWidth(visible);
+        return;
+    }
+    // Qt's own line breaking: at word boundaries, inside a word only when it is
+    // wider than the line. Each line's width is known only once its place is, as a
+    // line may move to the next page or pass the kept-out areas.
+    const QPaintDevice& device = metricsDevice();
+    const double twipsPerPixelX = 1440.0 / device.logicalDpiX();
+    QTextLayout layout(visible, m_font, &device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        if (line.lineNumber() > 0) {
+            endLine();
+            m_x = startX;
+        }
+        if (!makeRoom())
+            break;
+        const double room = rightEdge(m_x, m_y, lineHeight()) - m_x;
+        line.setLineWidth(std::max(room, 0.0) / twipsPerPixelX);
+        const QString piece = visible.mid(line.textStart(), line.textLength());
+        check(drawText(m_x, m_y, piece));
+        if (m_failed)
+            break;
+        m_x += textWidth(piece);
+    }
+    layout.endLayout();
+}
+
+double PageSurface::rightEdge(double x, double top, double height) const
+{
+    double edge = pageWidth();
+    for (const QRectF& area : m_keepOut) {
+        if (area.right() > x && top < area.bottom() && top + height > area.top())
+            edge = std::min(edge, area.left());
+    }
+    return edge;
+}
+
 void PageSurface::drawSegment(const QString& segment)
 {
-    // Other control characters (a lone carriage return) have no glyph to draw.
-    QString visible = segment;
-    visible.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-    if (visible.isEmpty() || m_failed)
+    const QString visible = withoutControls(segment);
+    if (visible.isEmpty() || m_failed || !makeRoom())
         return;
+    check(drawText(m_x, m_y, visible));
+    m_x += textWidth(visible);
+}
+
+bool PageSurface::makeRoom()
+{
     if (m_overflow && m_y + lineHeight() > m_limit) {
         const QFont font = m_font;
         const double x = m_x;
@@ -101,11 +248,8 @@ void PageSurface::drawSegment(const QString& segment)
         m_overflow = overflow;
         m_font = font;
         m_x = x;
-        if (m_failed)
-            return;
     }
-    check(drawText(m_x, m_y, visible));
-    m_x += textWidth(visible);
+    return !m_failed;
 }
 
 void PageSurface::endLine()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QRectF>
 #include <QString>
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <variant>
 
 class QPaintDevice;
@@ -20,9 +22,17 @@ struct Tab {
     int column;
 };
 
+// A text that may be too long for its line: it wraps at word boundaries (inside a
+// word only when the word alone is too wide) so that no line passes the right edge
+// or runs into a kept-out area, and each further line starts where the first one
+// did. A CR LF inside also starts a further line there.
+struct Wrapped {
+    QString text;
+};
+
 // A print item: a text drawn unchanged (a CR LF inside ends the line), a number
-// drawn as its number text, or a column stop.
-using PrintItem = std::variant<QString, float, Tab>;
+// drawn as its number text, a column stop, or a wrapping text.
+using PrintItem = std::variant<QString, float, Tab, Wrapped>;
 
 enum class LineEnd { Ends, Continues };
 
@@ -57,10 +67,20 @@ public:
     void endDoc();
     bool failed() const { return m_failed; }
 
-    // Measured in the current font on this surface's device, in twips.
+    // Measured in the current font on this surface's device, in twips. A column is
+    // the font's average character width: the mean advance of the lowercase letters
+    // and the space, weighted by how often each occurs in English text, taken from
+    // the font's design widths so that it does not depend on the device.
     double lineHeight() const;
     double textWidth(const QString& text) const;
     double columnX(int column) const;
+
+    // The width of the printable area, in twips: wrapped text ends there. By default
+    // that of the metrics device.
+    virtual double pageWidth() const;
+    // Areas of the current page (twips) that wrapped text keeps to the left of.
+    // They stay until changed, across pages too.
+    void setKeepOut(QList<QRectF> areas) { m_keepOut = std::move(areas); }
 
     // Text about to be drawn with its line reaching below `limit` first calls
     // `overflow`, which is expected to finish the page; the text then goes on at the
@@ -81,11 +101,17 @@ protected:
 
 private:
     void printText(const QString& text);
+    void printWrapped(const QString& text);
+    void wrapSegment(const QString& segment, double startX);
     void drawSegment(const QString& segment);
+    bool makeRoom();
+    double rightEdge(double x, double top, double height) const;
+    double averageCharWidth() const;
     void endLine();
     void check(bool ok);
 
     QFont m_font;
+    QList<QRectF> m_keepOut;
     char m_decimalSeparator;
     double m_x = 0;
     double m_y = 0;

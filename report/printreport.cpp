@@ -30,6 +30,8 @@ constexpr double kFooterX = 3000;
 constexpr double kFooterY = 15000;
 // Body text must end this far above the footer, else it goes on on the next page.
 constexpr double kBodyLimit = kFooterY - 240;
+// Values wrap this far left of the logo and the letterhead lines below it.
+constexpr double kLetterheadClearance = 120;
 
 QString text(const std::string& utf8)
 {
@@ -56,6 +58,8 @@ public:
     void compose()
     {
         firstPageOfCopy = true;
+        if (details.printLogo)
+            s.setKeepOut({letterheadArea()});
         s.setBodyLimit(kBodyLimit, [this] { endPage(); });
         body();
         s.clearBodyLimit();
@@ -74,17 +78,18 @@ private:
         s.setFontSize(9);                                                             // 3
         s.print({Tab{10}, u"Project Details"_s, CrLf});
         s.setFontBold(false);                                                         // 4
-        s.print({Tab{15}, u"Company name:"_s, Tab{45}, details.company});
-        s.print({Tab{15}, u"Contact name:"_s, Tab{45}, details.contact});             // 5
-        s.print({Tab{15}, u"Tel:"_s, Tab{45}, details.telephone});                    // 6
-        s.print({Tab{15}, u"Fax:"_s, Tab{45}, details.fax});                          // 7
-        s.print({Tab{15}, u"Project name:"_s, Tab{45}, details.projectName});         // 8
+        s.print({Tab{15}, u"Company name:"_s, Tab{45}, Wrapped{details.company}});
+        s.print({Tab{15}, u"Contact name:"_s, Tab{45}, Wrapped{details.contact}});    // 5
+        s.print({Tab{15}, u"Tel:"_s, Tab{45}, Wrapped{details.telephone}});           // 6
+        s.print({Tab{15}, u"Fax:"_s, Tab{45}, Wrapped{details.fax}});                 // 7
+        s.print({Tab{15}, u"Project name:"_s, Tab{45}, Wrapped{details.projectName}}); // 8
         s.print({Tab{15}, u"Project address:"_s});                                    // 9
         addressLines();                                                               // 10
         s.print({u"\r"_s});                                                           // 11
-        s.print({Tab{15}, u"Project reference:"_s, Tab{45}, details.reference});      // 12
+        s.print({Tab{15}, u"Project reference:"_s, Tab{45}, Wrapped{details.reference}}); // 12
         s.print({Tab{15}, u"Date:"_s, Tab{45},
-                 QLocale().toString(clock.today(), QLocale::LongFormat), CrLf, CrLf}); // 13
+                 Wrapped{QLocale().toString(clock.today(), QLocale::LongFormat)}, CrLf,
+                 CrLf});                                                              // 13
         s.setFontBold(true);                                                          // 14
         s.print({Tab{10}, u"1. Collection area of the structure (Ac)"_s, CrLf});
         s.setFontBold(false);                                                         // 15-18
@@ -152,11 +157,25 @@ private:
             QString line = address.mid(start, lf - start);
             if (line.endsWith(u'\r'))
                 line.chop(1);
-            s.print({Tab{45}, line});
+            s.print({Tab{45}, Wrapped{line}});
             start = lf + 1;
         }
         if (start < address.size())
-            s.print({Tab{45}, address.mid(start)});
+            s.print({Tab{45}, Wrapped{address.mid(start)}});
+    }
+
+    // The logo's box and the letterhead lines below it, up to the right edge: the
+    // values beside them wrap before reaching it.
+    QRectF letterheadArea()
+    {
+        s.setFontName(u"Times New Roman"_s);
+        s.setFontSize(10);
+        s.setFontBold(false);
+        const auto lines = double(LetterheadLines.size());
+        const double bottom = kLetterheadY + lines * s.lineHeight() + (lines - 1) * kLetterheadGap;
+        const double right = std::max(s.pageWidth(), kLogoRect.right());
+        return QRectF(QPointF(kLogoRect.left() - kLetterheadClearance, kLogoRect.top()),
+                      QPointF(right, bottom));
     }
 
     void letterhead()
@@ -190,6 +209,7 @@ private:
         if (firstPageOfCopy && details.printLogo)
             letterhead();
         firstPageOfCopy = false;
+        s.setKeepOut({});
         footer();
         s.newPage();
     }

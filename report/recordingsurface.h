@@ -37,6 +37,10 @@ public:
     // Makes the n-th call (0 first) of finishPage() fail.
     void failAtPage(int n) { m_failingPage = n; }
 
+    // The printable width of an A4 page with Qt's default margins, unless set.
+    double pageWidth() const override { return m_pageWidth; }
+    void setPageWidth(double twips) { m_pageWidth = twips; }
+
 protected:
     const QPaintDevice& metricsDevice() const override { return m_device; }
     bool drawText(double x, double y, const QString& text) override;
@@ -51,6 +55,7 @@ private:
     QList<Step> m_steps;
     int m_page = 0;
     int m_failingPage = -1;
+    double m_pageWidth = 11500;
 };
 
 }  // namespace vantorel

@@ -140,6 +140,20 @@ void TestLargeText::megabyteDetailsPrintWithoutHarm()
                && s.x > caption->x;
     });
     QVERIFY2(value != steps.end(), "company name not printed beside its caption");
+
+    // Wrapped over lines and pages, the whole name is printed at its column, in order.
+    const auto contact = std::find_if(value, steps.end(), [](const Step& s) {
+        return s.text == QStringLiteral("Contact name:");
+    });
+    QVERIFY(contact != steps.end());
+    QString printed;
+    for (auto step = value; step != contact; ++step) {
+        if (step->kind == Kind::Text && step->fontName == QStringLiteral("Arial") && step->fontSize == 9) {
+            QCOMPARE(step->x, value->x);
+            printed += step->text;
+        }
+    }
+    QVERIFY(printed == company);
 }
 
 QTEST_MAIN(TestLargeText)

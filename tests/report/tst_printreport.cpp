@@ -3,7 +3,9 @@
 #include "tests/report/reportfixture.h"
 #include "ui/common/fonts.h"
 
+#include <QPageLayout>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -46,11 +48,17 @@ private slots:
     void init();
 
     void workedExampleToPdf();
+    void pdfColumnsAndLogoBox();
     void cancelPrintsNothing();
     void printerFailureEndsQuietly();
 
 private:
     QString pdfText(const QString& file, QString* error);
+    struct Word {
+        QString text;
+        QRectF box;  // points, from the page's top-left corner
+    };
+    QList<Word> pdfWords(const QString& file, QString* error);
 
     Assessment assessment;
     ResultSheet sheet;
@@ -128,6 +136,92 @@ void TestPrintReport::workedExampleToPdf()
         for (const char* want : expected)
             QVERIFY2(page.contains(QString::fromUtf8(want)), want);
     }
+}
+
+QList<TestPrintReport::Word> TestPrintReport::pdfWords(const QString& file, QString* error)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        *error = QString::fromLocal8Bit(process.readAllStandardError());
+        return {};
+    }
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<Word> words;
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QRegularExpressionMatch& m : word.globalMatch(html)) {
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        words.append({text, QRectF(topLeft, bottomRight)});
+    }
+    return words;
+}
+
+// On the printed page: the values at Tab(45) stand 30 columns of 3.97 pt right of
+// the captions at Tab(15), and a 100-character company name wraps before the logo.
+void TestPrintReport::pdfColumnsAndLogoBox()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    details.company = QStringLiteral(
+        "Caldenbury and Wexley Lightning Protection, Earthing and Surge Suppression Consultants (UK) Limited.");
+    QCOMPARE(details.company.size(), 100);
+    details.contact = QStringLiteral("J. Smith");
+    details.address = QStringLiteral("Mill Lane\r\nCaldenbury");
+    const QString file = dir.filePath(QStringLiteral("columns.pdf"));
+    PdfDialog dialog(file, 1);
+    PrintReport(nullptr, assessment, sheet, details, logo, dialog, clock);
+    QString error;
+    const QList<Word> words = pdfWords(file, &error);
+    QVERIFY2(!words.isEmpty(), qPrintable(error));
+
+    const auto find = [&](const QString& text) {
+        const auto at = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == text; });
+        return at == words.end() ? Word{} : *at;
+    };
+    const auto beside = [&](const Word& caption, const QString& text) {
+        const auto at = std::find_if(words.begin(), words.end(), [&](const Word& w) {
+            return w.text == text && std::abs(w.box.top() - caption.box.top()) < 1;
+        });
+        return at == words.end() ? Word{} : *at;
+    };
+    const double thirtyColumns = 30 * 904.463 / 2048 * 9;
+    const Word contact = find(QStringLiteral("Contact"));
+    const Word length = find(QStringLiteral("Length"));
+    for (const auto& [caption, value] : {std::pair(contact, beside(contact, QStringLiteral("J."))),
+                                         std::pair(length, beside(length, QStringLiteral("20")))}) {
+        QVERIFY2(!caption.text.isEmpty() && !value.text.isEmpty(), qPrintable(caption.text));
+        QVERIFY2(std::abs(value.box.left() - caption.box.left() - thirtyColumns) < 0.3,
+                 qPrintable(QString::number(value.box.left() - caption.box.left())));
+    }
+
+    // The logo's box on the page, in points: the report places it in twips from the
+    // top-left corner of the printable area.
+    const QRectF printable = dialog.printer().pageLayout().paintRect(QPageLayout::Point);
+    const QRectF logoBox(9000, 500, 1845, 2385);
+    const QRectF logoOnPage(printable.topLeft() + logoBox.topLeft() / 20, logoBox.size() / 20);
+    for (const Word& w : words) {
+        QVERIFY2(!w.box.intersects(logoOnPage), qPrintable(w.text));
+        QVERIFY2(w.box.right() <= printable.right(), qPrintable(w.text));
+    }
+
+    // The company name: every word, in order, at its column, over two lines.
+    const Word company = find(QStringLiteral("Company"));
+    QStringList printed;
+    QSet<double> lines;
+    for (const Word& w : words) {
+        if (w.box.top() >= company.box.top() - 1 && w.box.top() < contact.box.top() - 1
+            && w.box.left() > company.box.left() + thirtyColumns - 1) {
+            printed << w.text;
+            lines.insert(w.box.top());
+        }
+    }
+    QCOMPARE(printed.join(u' '), details.company);
+    QCOMPARE(lines.size(), 2);
 }
 
 void TestPrintReport::cancelPrintsNothing()

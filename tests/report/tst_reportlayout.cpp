@@ -1,3 +1,4 @@
+#include "report/printersurface.h"
 #include "report/printreport.h"
 #include "report/recordingsurface.h"
 #include "tests/report/reportfixture.h"
@@ -5,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPrinter>
 #include <QSvgRenderer>
 #include <QTest>
 
@@ -26,14 +28,24 @@ public:
     {
         return QFontMetricsF(font(family, points, bold), &m_device).lineSpacing() * 1.2;
     }
+    // A column is the weighted mean width of a..z and the space, in twips.
     double column(int n, const char* family, double points, bool bold = false) const
     {
-        return (n - 1) * QFontMetricsF(font(family, points, bold), &m_device).averageCharWidth()
-               * 1.2;
+        return (n - 1) * averageWidth(family, bold) / kUnitsPerEm * points * 20;
     }
     double width(const QString& text, const char* family, double points) const
     {
         return QFontMetricsF(font(family, points, false), &m_device).horizontalAdvance(text) * 1.2;
+    }
+
+    // That mean in the Liberation fonts, which have Arial's and Times New Roman's
+    // widths, in their units of 2048 to the em.
+    static constexpr double kUnitsPerEm = 2048;
+    static double averageWidth(const char* family, bool bold)
+    {
+        if (qstrcmp(family, "Arial") == 0)
+            return bold ? 980.175 : 904.463;
+        return bold ? 874.493 : 821.813;
     }
 
 private:
@@ -74,6 +86,8 @@ private slots:
 
     void statementsInOrder();
     void lineSpacing();
+    void columnIsAverageOfLetters_data();
+    void columnIsAverageOfLetters();
     void columnsInFontInForce();
     void numbersUseDecimalSeparator();
     void dimensionBlock_data();
@@ -85,6 +99,10 @@ private slots:
     void letterhead();
     void copiesAreIdenticalPages();
     void longAddressContinuesOnNextPage();
+    void longValuesWrap_data();
+    void longValuesWrap();
+    void wrappedTextOnSurface_data();
+    void wrappedTextOnSurface();
     void failureStopsDrawing_data();
     void failureStopsDrawing();
 
@@ -228,6 +246,55 @@ void TestReportLayout::lineSpacing()
                  text(QStringLiteral("A - Use of Structure:")).y + 4 * body));
     const double threshold = text(QString::fromStdString(sheet.thresholdSentence)).y;
     QVERIFY(near(text(QStringLiteral("PROTECTION IS NOT REQUIRED")).y, threshold + 2 * body));
+}
+
+void TestReportLayout::columnIsAverageOfLetters_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<double>("units");  // the mean width in 1/2048 em
+
+    // Not the fonts' own OS/2 average (1208 for Liberation Sans), which takes in every
+    // glyph: that put Tab(45) of the body at 233.6 pt.
+    QTest::newRow("body, Arial 9") << "Arial" << 9.0 << false << 904.463;
+    QTest::newRow("headings, Arial 9 bold") << "Arial" << 9.0 << true << 980.175;
+    QTest::newRow("title, Arial 13 bold") << "Arial" << 13.0 << true << 980.175;
+    QTest::newRow("verdict, Arial 14") << "Arial" << 14.0 << false << 904.463;
+    QTest::newRow("Times New Roman 10") << "Times New Roman" << 10.0 << false << 821.813;
+}
+
+void TestReportLayout::columnIsAverageOfLetters()
+{
+    QFETCH(QString, family);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    QFETCH(double, units);
+    const double column = units / 2048 * points * 20;
+
+    // The same on every device: the layout page, a 1200 dpi printer, a screen-resolution one.
+    QPrinter fine(QPrinter::HighResolution);
+    QPrinter coarse(QPrinter::ScreenResolution);
+    for (QPrinter* printer : {&fine, &coarse})
+        printer->setOutputFormat(QPrinter::PdfFormat);
+    RecordingSurface recording;
+    PrinterSurface onFine(fine, '.');
+    PrinterSurface onCoarse(coarse, '.');
+    for (PageSurface* surface : std::initializer_list<PageSurface*>{&recording, &onFine, &onCoarse}) {
+        // Measuring the other weight first shows that each face keeps its own width.
+        surface->setFontName(family);
+        surface->setFontSize(points);
+        surface->setFontBold(!bold);
+        const double other = surface->columnX(2);
+        surface->setFontBold(bold);
+        QVERIFY(other != surface->columnX(2));
+        QVERIFY2(std::abs(surface->columnX(2) - column) < 1e-3, qPrintable(QString::number(surface->columnX(2))));
+        QVERIFY(std::abs(surface->columnX(45) - surface->columnX(15) - 30 * column) < 1e-2);
+        QCOMPARE(surface->columnX(1), 0.0);
+    }
+    // The report's values at Tab(45) stand 30 columns of 3.97 pt right of Tab(15).
+    if (family == QStringLiteral("Arial") && points == 9 && !bold)
+        QVERIFY(std::abs(30 * column / 20 - 119.24) < 0.01);
 }
 
 void TestReportLayout::columnsInFontInForce()
@@ -490,6 +557,217 @@ void TestReportLayout::longAddressContinuesOnNextPage()
     QCOMPARE(firstOnPage1->fontSize, 9.0);
     QCOMPARE(text(QStringLiteral("PROTECTION IS NOT REQUIRED")).page, 1);
     QCOMPARE(text(QStringLiteral("Address line 60")).page, 1);
+}
+
+namespace {
+
+const QString kHundredCharacters = QStringLiteral(
+    "Caldenbury and Wexley Lightning Protection, Earthing and Surge Suppression Consultants (UK) Limited.");
+
+QString numberedLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("Unit %1").arg(i);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+void TestReportLayout::longValuesWrap_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("printLogo");
+    QTest::addColumn<int>("lines");     // printed lines of the value
+    QTest::addColumn<bool>("midWord");  // some line is broken inside a word
+    QTest::addColumn<int>("pages");
+
+    const QString company = QStringLiteral("Company name:");
+    const QString project = QStringLiteral("Project name:");
+    const QString address = QStringLiteral("Project address:");
+    const QString reference = QStringLiteral("Project reference:");
+    const QString eighty = kHundredCharacters.left(80);
+    const QString longWord = QStringLiteral("LightningProtection").repeated(6);
+    const QString crlf = QStringLiteral("\r\n");
+
+    QTest::newRow("fits") << company << "Acme Surveys" << true << 1 << false << 1;
+    QTest::newRow("fits the margin, wraps beside the logo") << company << eighty << true << 2 << false << 1;
+    QTest::newRow("fits the margin, no logo") << company << eighty << false << 1 << false << 1;
+    QTest::newRow("100 characters beside the logo") << company << kHundredCharacters << true << 2 << false << 1;
+    QTest::newRow("100 characters, no logo") << company << kHundredCharacters << false << 2 << false << 1;
+    QTest::newRow("one over-long word") << company << longWord << true << 2 << true << 1;
+    QTest::newRow("over-long word after a short one") << company << "Acme " + longWord << true << 3 << true << 1;
+    QTest::newRow("project name") << project << kHundredCharacters << true << 2 << false << 1;
+    QTest::newRow("project reference beside the letterhead") << reference << kHundredCharacters << true << 2 << false << 1;
+    QTest::newRow("address lines") << address << "Mill Lane" + crlf + kHundredCharacters + crlf + "Caldenbury"
+                                   << true << 4 << false << 1;
+    QTest::newRow("address line below the letterhead") << address << numberedLines(12) + crlf + eighty
+                                                       << true << 13 << false << 2;
+    QTest::newRow("address reaching the footer") << address << numberedLines(55) + crlf + kHundredCharacters.repeated(6)
+                                                 << true << 62 << false << 2;
+}
+
+// A value too long for its line wraps at the value's column, never into the logo,
+// the letterhead or past the right margin; nothing of it is lost and everything below
+// moves down.
+void TestReportLayout::longValuesWrap()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, value);
+    QFETCH(bool, printLogo);
+    QFETCH(int, lines);
+    QFETCH(bool, midWord);
+    QFETCH(int, pages);
+    details.printLogo = printLogo;
+    if (caption == QStringLiteral("Company name:"))
+        details.company = value;
+    else if (caption == QStringLiteral("Project name:"))
+        details.projectName = value;
+    else if (caption == QStringLiteral("Project address:"))
+        details.address = value;
+    else
+        details.reference = value;
+    QVERIFY(compose());
+
+    const double body = ruler.line("Arial", 9);
+    const double pageWidth = 11500;
+    const QRectF logoBox(9000, 500, 1845, 2385);
+    QList<QRectF> letterhead;
+    QList<Step> bodyTexts;
+    int footers = 0;
+    for (const Step& step : surface->texts()) {
+        if (step.fontName == QStringLiteral("Times New Roman"))
+            letterhead.append(QRectF(step.x, step.y, ruler.width(step.text, "Times New Roman", 10),
+                                     ruler.line("Times New Roman", 10)));
+        else if (step.fontSize == 8)
+            ++footers;
+        else
+            bodyTexts.append(step);
+    }
+    QCOMPARE(footers, pages);
+    QCOMPARE(surface->steps().back().page, pages);
+    QCOMPARE(letterhead.isEmpty(), !printLogo);
+    const double letterheadBottom = printLogo ? letterhead.back().bottom() : 0;
+
+    // The value's lines lie between its caption and the next one.
+    const qsizetype at = bodyTexts.indexOf(text(caption));
+    qsizetype end = at + 1;
+    while (end < bodyTexts.size() && bodyTexts[end].x > ruler.column(15, "Arial", 9) + 1)
+        ++end;
+    const QList<Step> pieces = bodyTexts.mid(at + 1, end - at - 1);
+    QCOMPARE(pieces.size(), qsizetype(lines));
+    QString joined;
+    for (const Step& piece : pieces)
+        joined += piece.text;
+    QCOMPARE(joined, QString(value).remove(QStringLiteral("\r\n")));
+
+    const QStringList sourceLines = value.split(QStringLiteral("\r\n"));
+    qsizetype source = 0;
+    qsizetype taken = 0;  // characters of the source line printed so far
+    bool brokenInWord = false;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const Step& piece = pieces[i];
+        QVERIFY2(near(piece.x, ruler.column(45, "Arial", 9)), qPrintable(describe(piece)));
+        if (i == 0) {
+            QCOMPARE(piece.y, text(caption).y);
+        } else if (piece.page == pieces[i - 1].page) {
+            QVERIFY2(near(piece.y, pieces[i - 1].y + body), qPrintable(describe(piece)));
+        } else {
+            QCOMPARE(piece.page, pieces[i - 1].page + 1);
+            QCOMPARE(piece.y, 0.0);
+        }
+        const bool besideLetterhead = printLogo && piece.page == 0 && piece.y < letterheadBottom
+                                      && piece.y + body > logoBox.top();
+        // Values keep a small gap to the logo.
+        const double edge = besideLetterhead ? logoBox.left() - 120 : pageWidth;
+        const double room = edge - piece.x;
+        QVERIFY2(ruler.width(piece.text.trimmed(), "Arial", 9) <= room, qPrintable(describe(piece)));
+
+        // A line ends at a word boundary unless the word is wider than a line; it
+        // takes as much as fits.
+        taken += piece.text.size();
+        if (taken == sourceLines[source].size()) {
+            ++source;
+            taken = 0;
+            continue;
+        }
+        const QString& next = pieces[i + 1].text;
+        if (piece.text.endsWith(u' ')) {
+            const QString nextWord = next.section(u' ', 0, 0);
+            QVERIFY2(ruler.width(piece.text + nextWord, "Arial", 9) > room, qPrintable(describe(piece)));
+        } else {
+            brokenInWord = true;
+            QVERIFY2(!piece.text.contains(u' '), qPrintable(describe(piece)));
+            QVERIFY2(ruler.width(piece.text + next.front(), "Arial", 9) > room, qPrintable(describe(piece)));
+        }
+    }
+    QCOMPARE(source, sourceLines.size());
+    QCOMPARE(brokenInWord, midWord);
+
+    // Everything below moves down: the next caption follows the value's last line.
+    const Step& nextCaption = bodyTexts[end];
+    const int gap = caption == QStringLiteral("Project address:") ? 2 : 1;
+    if (nextCaption.page == pieces.back().page)
+        QVERIFY2(near(nextCaption.y, pieces.back().y + gap * body), qPrintable(describe(nextCaption)));
+
+    // No text of the page reaches into the logo's box or a letterhead line.
+    for (const Step& step : bodyTexts) {
+        if (step.page != 0)
+            continue;
+        const QRectF box(step.x, step.y, ruler.width(step.text.trimmed(), "Arial", step.fontSize),
+                         ruler.line("Arial", step.fontSize, step.bold));
+        if (printLogo) {
+            QVERIFY2(!box.intersects(logoBox), qPrintable(describe(step)));
+            for (const QRectF& line : letterhead)
+                QVERIFY2(!box.intersects(line), qPrintable(describe(step)));
+        }
+        QVERIFY2(box.right() <= pageWidth, qPrintable(describe(step)));
+    }
+}
+
+void TestReportLayout::wrappedTextOnSurface_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("pageWidth");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("fits") << "Mill Lane" << 11500.0 << QStringList{"Mill Lane"};
+    QTest::newRow("CR LF starts a line at the same column")
+        << "Mill Lane\r\nCaldenbury" << 11500.0 << QStringList{"Mill Lane", "Caldenbury"};
+    QTest::newRow("control characters dropped") << "Mill\tLane\r" << 11500.0 << QStringList{"MillLane"};
+    // The column already stands past the edge: a character a line, and it ends.
+    QTest::newRow("no room at all") << "Ab c" << 500.0 << QStringList{"A", "b ", "c"};
+    QTest::newRow("accents and surrogate pairs stay whole")
+        << QString::fromUtf8("e\xCC\x81\xF0\x9D\x90\x80") << 500.0
+        << QStringList{QString::fromUtf8("e\xCC\x81"), QString::fromUtf8("\xF0\x9D\x90\x80")};
+}
+
+void TestReportLayout::wrappedTextOnSurface()
+{
+    QFETCH(QString, text);
+    QFETCH(double, pageWidth);
+    QFETCH(QStringList, lines);
+    surface->setPageWidth(pageWidth);
+    surface->setFontName(QStringLiteral("Arial"));
+    surface->setFontSize(9);
+    surface->setFontBold(false);
+    surface->setCurrentX(1000);
+    surface->setCurrentY(2000);
+    surface->print({Wrapped{text}, QStringLiteral("!")});
+
+    const QList<Step> texts = surface->texts();
+    QCOMPARE(texts.size(), lines.size() + 1);
+    const double body = ruler.line("Arial", 9);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QCOMPARE(texts[i].text, lines[i]);
+        QCOMPARE(texts[i].x, 1000.0);
+        QVERIFY(near(texts[i].y, 2000 + i * body));
+    }
+    // The statement goes on right after the last line.
+    QVERIFY(near(texts.back().x, 1000 + ruler.width(lines.back(), "Arial", 9)));
+    QCOMPARE(texts.back().y, texts[lines.size() - 1].y);
+    QVERIFY(near(surface->currentY(), texts.back().y + body));
 }
 
 void TestReportLayout::failureStopsDrawing_data()

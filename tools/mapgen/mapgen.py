@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Generates assets/ukmap.svg, the UK lightning flash density map.
 
-Run by hand from the repository root (standard library only):
+Run by hand when the picture should change (standard library only):
 
     python3 tools/mapgen/mapgen.py            # writes assets/ukmap.svg
-    python3 tools/mapgen/mapgen.py --check    # also reports where each marker lands
+    python3 tools/mapgen/mapgen.py --check    # writes nothing; fails if a marker is
+                                              # off its area or the picture is stale
     python3 tools/mapgen/mapgen.py --fit      # refines the projection to the markers
 
 The picture measures 31,611 x 41,612 twips; the 35 region markers of the map
@@ -40,9 +41,10 @@ LEVELS = [0.02, 0.04, 0.06, 0.08, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9,
 # --- projection ---------------------------------------------------------------
 # Transverse Mercator on a sphere (central meridian 2 deg W), then an affine map
 # to twips. The affine map was fitted to the council areas' centroids and then
-# refined with --fit so that every marker's middle lies inside its own area.
+# refined with --fit so that every marker's middle lies inside its own area and
+# every coast, Kerry's western tip included, inside the picture.
 R = 6371.0
-AFFINE = (37.3384, 0.5074, 18365.07, -0.6051, -36.3818, 240484.08)
+AFFINE = (36.2464, 0.4942, 18377.38, -0.6138, -36.3818, 240504.08)
 
 
 def to_km(lon, lat):
@@ -225,6 +227,20 @@ def inside(pt, rings):
     return hit
 
 
+# Every coast stays this far inside the picture's edges.
+LAND_MARGIN = 150
+
+
+def far_offshore(ring):
+    """Rockall, a rock 300 km out in the Atlantic that the data counts with the
+    Western Isles: far beyond the picture's edge and too small to see on it."""
+    return all(lon < -12.0 for lon, _ in ring)
+
+
+def land_rings(feature):
+    return [ring for ring in rings_of(feature["geometry"]) if not far_offshore(ring)]
+
+
 def load_areas():
     with open(DATA, encoding="utf-8") as f:
         features = json.load(f)["features"]
@@ -233,9 +249,9 @@ def load_areas():
     for feature in features:
         props = feature["properties"]
         group = group_of(props)
-        raw.setdefault(group, []).extend(rings_of(feature["geometry"]))
+        raw.setdefault(group, []).extend(land_rings(feature))
         features_by_name[props["name"]] = [
-            [project(lon, lat) for lon, lat in ring] for ring in rings_of(feature["geometry"])]
+            [project(lon, lat) for lon, lat in ring] for ring in land_rings(feature)]
     areas = {}
     for group, rings in raw.items():
         merged = merge_rings(rings) if len(rings) > 1 else rings
@@ -553,9 +569,23 @@ def clip_to_rect(pts, rect, keep_inside):
 
 # --- layout of the picture ------------------------------------------------------
 # Shetland lies above the picture's top edge; it is shown in a box in the North Sea,
-# at its own scale, with the contours of its true place.
+# at its own scale, with the contours of its true place, or the value there when no
+# contour crosses it, and a caption under the islands.
 INSET_SHIFT = (1790, 6980)          # twips added to Shetland's true place
-INSET_BOX = (22600, 700, 26600, 6900)  # left, top, right, bottom
+INSET_BOX = (22600, 700, 26600, 7780)  # left, top, right, bottom
+INSET_CAPTION = "Shetland Islands"
+
+# The picture's title and the note on what the contours are, in a framed block in
+# the open Atlantic at the top left, which is what the window shows first.
+NOTE_LEFT, NOTE_TOP, NOTE_PAD = 420, 420, 230
+TITLE_SIZE, NOTE_SIZE, NOTE_LEADING = 320, 240, 330    # 16 and 12 points
+NOTE_TITLE = "Lightning flash density"
+NOTE_KEY = "flashes to ground per km\u00b2 per year"
+NOTE_LINES = [
+    "The contours are a schematic model fitted to the values of",
+    "BS 6651:1999. Figure 1 of the standard is the authority for",
+    "the value to choose.",
+]
 
 # Places where a contour figure would sit on markers or names.
 NO_FIGURE_ZONES = [
@@ -642,19 +672,26 @@ def fmt_line(pts):
     return "M%d %dL" % out[0] + " ".join("%d %d" % p for p in out[1:])
 
 
+# Lough Neagh's shore, clockwise from the Lower Bann's outlet at Toome in the north:
+# a rhomboid some 28 km north to south and 15 to 19 km across, its west shore fairly
+# straight, its east shore bowed out towards Antrim Bay. The districts of Northern
+# Ireland meet inside it, so the data has no hole for it.
+LOUGH_NEAGH = [
+    (-6.452, 54.724), (-6.445, 54.714), (-6.425, 54.707), (-6.4, 54.703), (-6.37, 54.704),
+    (-6.34, 54.707), (-6.31, 54.711), (-6.285, 54.708), (-6.272, 54.699), (-6.275, 54.688),
+    (-6.29, 54.676), (-6.3, 54.662), (-6.297, 54.645), (-6.305, 54.628), (-6.318, 54.612),
+    (-6.33, 54.595), (-6.335, 54.578), (-6.34, 54.56), (-6.352, 54.542), (-6.365, 54.525),
+    (-6.375, 54.508), (-6.395, 54.494), (-6.42, 54.482), (-6.45, 54.472), (-6.48, 54.474),
+    (-6.51, 54.482), (-6.54, 54.492), (-6.568, 54.502), (-6.592, 54.513), (-6.615, 54.525),
+    (-6.635, 54.538), (-6.648, 54.552), (-6.645, 54.566), (-6.63, 54.58), (-6.615, 54.595),
+    (-6.6, 54.61), (-6.59, 54.625), (-6.578, 54.64), (-6.565, 54.655), (-6.552, 54.67),
+    (-6.538, 54.685), (-6.522, 54.698), (-6.502, 54.707), (-6.482, 54.713), (-6.467, 54.715),
+    (-6.463, 54.724),
+]
+
+
 def lough_neagh():
-    shore = [(-6.45, 54.72), (-6.38, 54.71), (-6.32, 54.68), (-6.28, 54.63),
-             (-6.27, 54.58), (-6.29, 54.53), (-6.34, 54.495), (-6.42, 54.475),
-             (-6.52, 54.48), (-6.6, 54.5), (-6.64, 54.53), (-6.65, 54.57),
-             (-6.63, 54.62), (-6.6, 54.66), (-6.54, 54.7)]
-    pts = [project(lon, lat) for lon, lat in shore]
-    for _ in range(3):  # Chaikin's corner cutting: a smooth shore
-        smooth = []
-        for k in range(len(pts)):
-            (x0, y0), (x1, y1) = pts[k], pts[(k + 1) % len(pts)]
-            smooth += [(0.75 * x0 + 0.25 * x1, 0.75 * y0 + 0.25 * y1),
-                       (0.25 * x0 + 0.75 * x1, 0.25 * y0 + 0.75 * y1)]
-        pts = smooth
+    pts = [project(lon, lat) for lon, lat in LOUGH_NEAGH]
     return pts + pts[:1]
 
 
@@ -716,6 +753,8 @@ ARIAL_WIDTHS = dict(zip(
      556, 556, 556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500,
      667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778, 667,
      778, 722, 667, 611, 722, 667, 944, 667, 667, 611]))
+ARIAL_WIDTHS.update({",": 278, ":": 278, "-": 333, "\u00b2": 333})
+ARIAL_WIDTHS.update({digit: 556 for digit in "0123456789"})
 
 
 def text_width(text, size):
@@ -744,6 +783,47 @@ def place_names(areas):
 def name_box(x, base, size, text):
     half = text_width(text, size) / 2 + 60
     return (x - half, base - 0.78 * size - 40, x + half, base + 0.25 * size + 40)
+
+
+def note_block():
+    """The title and the note: (frame, [(x, baseline, size, text)], key line)."""
+    x = NOTE_LEFT + NOTE_PAD
+    y = NOTE_TOP + NOTE_PAD + TITLE_SIZE * 0.75
+    texts = [(x, y, TITLE_SIZE, NOTE_TITLE)]
+    # The key: a stretch of contour with its figure, then the unit.
+    y += TITLE_SIZE * 0.45 + NOTE_LEADING
+    key_text = figure_text(0.1)
+    key_gap = figure_width(key_text) / 2 + 70
+    key_mid = x + 450
+    key = ([(x, y - NOTE_SIZE * 0.3), (key_mid - key_gap, y - NOTE_SIZE * 0.3)],
+           [(key_mid + key_gap, y - NOTE_SIZE * 0.3), (x + 900, y - NOTE_SIZE * 0.3)],
+           (key_mid, y - NOTE_SIZE * 0.3, key_text))
+    texts.append((x + 1040, y, NOTE_SIZE, NOTE_KEY))
+    y += NOTE_LEADING * 0.35
+    for line in NOTE_LINES:
+        y += NOTE_LEADING
+        texts.append((x, y, NOTE_SIZE, line))
+    right = max(tx + text_width(text, size) for tx, _, size, text in texts) + NOTE_PAD
+    frame = (NOTE_LEFT, NOTE_TOP, int(round(right)), int(round(y + NOTE_SIZE * 0.25 + NOTE_PAD)))
+    return frame, texts, key
+
+
+def inset_value(box):
+    """The value that holds over the whole inset when no contour crosses it."""
+    dx, dy = INSET_SHIFT
+    values = [density(*twips_to_km(box[0] - dx + (box[2] - box[0]) * i / 20,
+                                   box[1] - dy + (box[3] - box[1]) * j / 20))
+              for i in range(21) for j in range(21)]
+    lo, hi = min(values), max(values)
+    if any(lo <= level <= hi for level in LEVELS):
+        return None
+    if hi < LEVELS[0]:
+        return "below " + figure_text(LEVELS[0])
+    if lo > LEVELS[-1]:
+        return "above " + figure_text(LEVELS[-1])
+    below = max(level for level in LEVELS if level < lo)
+    above = min(level for level in LEVELS if level > hi)
+    return "%s to %s" % (figure_text(below), figure_text(above))
 
 
 def touches(pts, rect):
@@ -776,10 +856,15 @@ def build_svg(areas):
     w('<path fill="#ffffff" stroke="%s" stroke-width="%d" d="%s"/>'
       % (SLATE, HAIRLINE, fmt_ring(lough_neagh())))
 
-    # Contours of the picture, outside the inset, and of Shetland's true place,
-    # moved into the inset; both broken where they would run through a name.
+    # Contours of the picture, outside the inset and the note, and of Shetland's
+    # true place, moved into the inset; all broken where they would run through a name.
     box = INSET_BOX
+    note, note_texts, key = note_block()
     names = place_names(areas)
+    caption_x = (box[0] + box[2]) / 2
+    value = inset_value(box)
+    caption_base = box[3] - NOTE_PAD - (NOTE_LEADING if value else 0)
+    names.append((caption_x, caption_base, NAME_SIZE, INSET_CAPTION))
     name_boxes = [name_box(*n) for n in names]
     for i in range(len(MARKERS)):  # the window's markers sit here; keep them clear too
         left, top, mw, mh = marker_box(i)
@@ -787,7 +872,7 @@ def build_svg(areas):
     lines = []
     for level, pts in contour_lines((-GRID, -GRID, WIDTH + GRID, HEIGHT + GRID)):
         for piece in clip_to_rect(pts, box, keep_inside=False):
-            lines.append((level, piece))
+            lines += [(level, p) for p in clip_to_rect(piece, note, keep_inside=False)]
     source = (box[0] - inset_dx, box[1] - inset_dy, box[2] - inset_dx, box[3] - inset_dy)
     for level, pts in contour_lines(source):
         moved = [(x + inset_dx, y + inset_dy) for x, y in pts]
@@ -797,11 +882,17 @@ def build_svg(areas):
         lines = [(level, piece) for level, pts in lines
                  for piece in (clip_to_rect(pts, nb, keep_inside=False)
                                if touches(pts, nb) else [pts])]
-    drawn, figures = place_figures(lines, NO_FIGURE_ZONES + [box] + name_boxes)
+    drawn, figures = place_figures(lines, NO_FIGURE_ZONES + [box, note] + name_boxes)
+    key_left, key_right, (key_x, key_y, key_text) = key
+    drawn += [key_left, key_right]
+    figures.append((key_x, key_y, 0, key_text))
+    if value:
+        figures.append((caption_x, box[3] - NOTE_PAD - FIGURE_SIZE * 0.36, 0, value))
 
-    w('<rect x="%d" y="%d" width="%d" height="%d" fill="none" stroke="%s" '
-      'stroke-width="%d"/>' % (box[0], box[1], box[2] - box[0], box[3] - box[1],
-                                SLATE, HAIRLINE * 2))
+    for frame in (box, note):
+        w('<rect x="%d" y="%d" width="%d" height="%d" fill="none" stroke="%s" '
+          'stroke-width="%d"/>' % (frame[0], frame[1], frame[2] - frame[0],
+                                    frame[3] - frame[1], SLATE, HAIRLINE * 2))
     w('<g fill="none" stroke="%s" stroke-width="%d" stroke-linecap="round" '
       'stroke-linejoin="round">' % (CONTOUR, CONTOUR_WIDTH))
     for pts in drawn:
@@ -818,6 +909,10 @@ def build_svg(areas):
 
     w('<g font-family="Arial" fill="%s" text-anchor="middle">' % NAME_GREY)
     for x, base, size, text in names:
+        w('<text x="%d" y="%d" font-size="%d">%s</text>' % (x, base, size, escape(text)))
+    w("</g>")
+    w('<g font-family="Arial" fill="%s">' % NAME_GREY)
+    for x, base, size, text in note_texts:
         w('<text x="%d" y="%d" font-size="%d">%s</text>' % (x, base, size, escape(text)))
     w("</g>")
     w("</svg>")
@@ -852,30 +947,64 @@ def signed_distance(pt, rings):
     return best if inside(pt, rings) else -best
 
 
+def convex_hull(points):
+    """Andrew's monotone chain."""
+    pts = sorted(set(points))
+    if len(pts) < 3:
+        return pts
+
+    def half(seq):
+        out = []
+        for p in seq:
+            while len(out) >= 2 and ((out[-1][0] - out[-2][0]) * (p[1] - out[-2][1])
+                                     - (out[-1][1] - out[-2][1]) * (p[0] - out[-2][0])) <= 0:
+                out.pop()
+            out.append(p)
+        return out
+
+    lower, upper = half(pts), half(reversed(pts))
+    return lower[:-1] + upper[:-1]
+
+
+def land_hull_km(features):
+    """Corners of all land drawn in place (Shetland goes into its box)."""
+    pts = [to_km(lon, lat) for ft in features
+           if ft["properties"]["name"] != "Shetland Islands"
+           for ring in land_rings(ft)
+           for lon, lat in ring]
+    return convex_hull(pts)
+
+
 def fit_affine():
-    """Refines AFFINE by coordinate search so that each marker's middle lies well
-    inside its council area; prints the result to paste above."""
+    """Refines AFFINE by coordinate search so that the marker nearest its area's
+    border lies as deep inside as it can (then the others on average), with every
+    coast inside the picture; prints the result to paste above."""
     with open(DATA, encoding="utf-8") as f:
         features = json.load(f)["features"]
     km = {ft["properties"]["name"]: [[to_km(lon, lat) for lon, lat in ring]
-                                      for ring in rings_of(ft["geometry"])]
+                                      for ring in land_rings(ft)]
           for ft in features}
+    land = land_hull_km(features)
 
     def score(aff):
         a, b, c, d, e, f = aff
-        total = 0.0
+        outside = 0.0
+        for x, y in land:
+            tx, ty = a * x + b * y + c, d * x + e * y + f
+            outside += max(0.0, LAND_MARGIN - tx, tx - (WIDTH - LAND_MARGIN),
+                           LAND_MARGIN - ty, ty - (HEIGHT - LAND_MARGIN))
+        depths = []
         for i, marker in enumerate(MARKERS):
             left, top, w, h = marker_box(i)
             rings = [[(a * x + b * y + c, d * x + e * y + f) for x, y in ring]
                      for ring in km[marker[3]]]
-            depth = signed_distance((left + w / 2, top + h / 2), rings)
-            total += min(depth, 200.0) if depth > 0 else 5 * depth
-        return total
+            depths.append(min(signed_distance((left + w / 2, top + h / 2), rings), 250.0))
+        return min(depths) + 0.1 * sum(depths) / len(depths) - 50 * outside
 
     aff = list(AFFINE)
     best = score(aff)
-    steps = [0.05, 0.05, 40.0, 0.05, 0.05, 40.0]
-    for _ in range(20):
+    steps = [0.02, 0.02, 20.0, 0.02, 0.02, 20.0]
+    while steps[0] > 0.0005:
         improved = False
         for k in range(6):
             for sign in (1, -1):
@@ -892,24 +1021,38 @@ def fit_affine():
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true",
-                        help="report the council area under each marker")
+                        help="write nothing; fail unless every marker lies on its area "
+                             "and the picture file is exactly what the generator draws")
     parser.add_argument("--fit", action="store_true",
                         help="refine the projection's affine map to the markers and print it")
-    parser.add_argument("--out", default=OUT)
+    parser.add_argument("--out", default=OUT, help="the picture file (default: %(default)s)")
     args = parser.parse_args()
     if args.fit:
         fit_affine()
         return 0
     areas, features_by_name = load_areas()
-    if args.check:
-        report_reference()
-        bad = check_markers(features_by_name)
-        print("%d of %d markers off their areas" % (bad, len(MARKERS)))
     svg = build_svg(areas)
-    with open(args.out, "w", encoding="utf-8") as f:
-        f.write(svg)
-    print("wrote %s (%d bytes, %d areas)" % (args.out, len(svg.encode()), len(areas)))
-    return 0
+    if not args.check:
+        with open(args.out, "w", encoding="utf-8", newline="\n") as f:
+            f.write(svg)
+        print("wrote %s (%d bytes, %d areas)" % (args.out, len(svg.encode()), len(areas)))
+        return 0
+
+    report_reference()
+    bad = check_markers(features_by_name)
+    print("%d of %d markers off their areas" % (bad, len(MARKERS)))
+    try:
+        with open(args.out, encoding="utf-8", newline="") as f:
+            same = f.read() == svg
+    except OSError as error:
+        print("cannot read %s: %s" % (args.out, error.strerror))
+        same = False
+    if not same:
+        print("%s is not what the generator draws: run %s and commit the picture"
+              % (args.out, os.path.relpath(__file__)))
+    elif not bad:
+        print("%s is up to date" % args.out)
+    return 0 if same and not bad else 1
 
 
 if __name__ == "__main__":

@@ -12,19 +12,11 @@
 #include "ui/common/fonts.h"
 
 #include <QGuiApplication>
-#else
-namespace vantorel {
-// Stands for the reports in the program built without them; never made.
-class PdfReports {
-public:
-    bool write(const StructureRow&, const Assessment&, std::string&) { return false; }
-};
-}  // namespace vantorel
 #endif
 
 #include <cerrno>
-#include <climits>
 #include <filesystem>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -133,9 +125,12 @@ void execReportsProgram(char** argv)
 }
 #endif
 
+// Writes the report of an assessed row; false with the message set when it cannot.
+using ReportWriter = std::function<bool(const StructureRow&, const Assessment&, std::string& error)>;
+
 class Batch {
 public:
-    Batch(ResultsFile& results, PdfReports* reports) : m_results(results), m_reports(reports) {}
+    Batch(ResultsFile& results, ReportWriter report) : m_results(results), m_report(std::move(report)) {}
 
     // Assesses every row of one input; false when the input could not be read.
     bool run(const std::string& input)
@@ -192,9 +187,9 @@ private:
             m_results.write(m_line);
             if (result.outcome != Outcome::Assessed) {
                 m_anyNotAssessed = true;
-            } else if (m_reports) {
+            } else if (m_report) {
                 std::string error;
-                if (!m_reports->write(m_row, m_assessment, error)) {
+                if (!m_report(m_row, m_assessment, error)) {
                     complain(error);
                     m_reportFailed = true;
                 }
@@ -208,7 +203,7 @@ private:
     }
 
     ResultsFile& m_results;
-    PdfReports* m_reports;
+    ReportWriter m_report;
     StructureRow m_row;
     Assessment m_assessment;
     ResultSheet m_sheet;
@@ -237,10 +232,11 @@ int main(int argc, char** argv)
     }
 
     // Qt's windowing is set up only for reports; a table alone starts without it.
+    ReportWriter report;
 #if VANTOREL_BATCH_REPORTS
     std::unique_ptr<QGuiApplication> application;
-#endif
     std::unique_ptr<PdfReports> reports;
+#endif
     if (!options.pdfFolder.empty()) {
 #if !VANTOREL_BATCH_REPORTS
         execReportsProgram(argv);
@@ -263,6 +259,9 @@ int main(int argc, char** argv)
             complain(error);
             return 2;
         }
+        report = [&reports](const StructureRow& row, const Assessment& a, std::string& error) {
+            return reports->write(row, a, error);
+        };
 #endif
     }
 
@@ -273,7 +272,7 @@ int main(int argc, char** argv)
     }
     results.write(kResultHeader);
 
-    Batch batch(results, reports.get());
+    Batch batch(results, report);
     bool fileError = false;
     for (const std::string& input : options.inputs) {
         if (!batch.run(input))

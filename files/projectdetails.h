@@ -14,6 +14,8 @@ struct ProjectDetails {
     QString address;  // lines separated by "\r\n"
     QString reference;
     bool printLogo = true;
+
+    bool operator==(const ProjectDetails&) const = default;
 };
 
 }  // namespace vantorel

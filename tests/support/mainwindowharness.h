@@ -37,7 +37,9 @@ protected:
     {
         m_alerts = RecordingAlerts();
         m_printDialog = RecordingPrintDialog();
+        m_fileDialogs = RecordingFileDialogs();
         m_window = std::make_unique<MainWindow>(m_alerts, m_clock, m_printDialog);
+        m_window->setFileDialogs(m_fileDialogs);
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
         return QTest::qWaitForWindowActive(m_window.get());
@@ -84,6 +86,7 @@ protected:
     RecordingAlerts m_alerts;
     FixedClock m_clock;
     RecordingPrintDialog m_printDialog;
+    RecordingFileDialogs m_fileDialogs;
     std::unique_ptr<MainWindow> m_window;
 };
 

@@ -1,10 +1,12 @@
 #pragma once
 
-// Stand-ins for what window tests cannot drive: the beep and warning box, the clock,
-// the print dialog, and modal windows that wait in exec().
+// Stand-ins for what window tests cannot drive: the beep, the warning box and the
+// question about unsaved changes, the clock, the print dialog, the file choosers, and
+// modal windows that wait in exec().
 
 #include "report/printdialog.h"
 #include "ui/common/alerts.h"
+#include "ui/common/filedialogs.h"
 #include "files/clock.h"
 
 #include <QApplication>
@@ -40,9 +42,18 @@ public:
         focusAtWarning = focus ? focus->objectName() : QString();
     }
 
-    qsizetype beeps() const { return events.count(QStringLiteral("beep")); }
-    qsizetype warnings() const { return events.size() - beeps(); }
+    // Recorded as "question:<title>:<question>"; answered with `answer`.
+    SaveAnswer askToSave(QWidget*, const QString& title, const QString& question) override
+    {
+        events << QStringLiteral("question:%1:%2").arg(title, question);
+        return answer;
+    }
 
+    qsizetype beeps() const { return events.count(QStringLiteral("beep")); }
+    qsizetype warnings() const { return events.filter(QRegularExpression(QStringLiteral("^warning:"))).size(); }
+    qsizetype questions() const { return events.filter(QRegularExpression(QStringLiteral("^question:"))).size(); }
+
+    SaveAnswer answer = SaveAnswer::Cancel;
     QStringList events;
     QStringList filledFieldsAtWarning;
     QString focusAtWarning;
@@ -69,6 +80,27 @@ public:
 
     int requests = 0;
     QPrinter* printer = nullptr;
+};
+
+// Answers the file choosers with the names queued in `answers`, first in first out; an
+// empty queue answers as a cancelled dialog. Each request is recorded as
+// "open:<caption>" or "save:<caption>:<suggestion>:<defaultSuffix>".
+class RecordingFileDialogs final : public FileDialogs {
+public:
+    QString openFileName(QWidget*, const QString& caption, const QString&, const QString&) override
+    {
+        requests << QStringLiteral("open:%1").arg(caption);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QString saveFileName(QWidget*, const QString& caption, const QString& suggestion, const QString&,
+                         const QString& defaultSuffix) override
+    {
+        requests << QStringLiteral("save:%1:%2:%3").arg(caption, suggestion, defaultSuffix);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+
+    QStringList answers;
+    QStringList requests;
 };
 
 // Runs `step` once the next modal window is up, while exec() waits for it.

@@ -6,20 +6,26 @@ class QWidget;
 
 namespace vantorel {
 
+enum class SaveAnswer { Save, Discard, Cancel };
+
 // The beep and the warning box of a refusal, behind an interface so that tests can
-// record the order: beep, message, emptied field, focus.
+// record the order: beep, message, emptied field, focus; and the question about
+// unsaved changes.
 class Alerts {
 public:
     virtual ~Alerts() = default;
     virtual void beep() = 0;
     // Modal warning box with the warning icon and one OK button; returns when closed.
     virtual void warning(QWidget* parent, const QString& title, const QString& message) = 0;
+    // Modal question with Save, Discard and Cancel; closing the box answers Cancel.
+    virtual SaveAnswer askToSave(QWidget* parent, const QString& title, const QString& question) = 0;
 };
 
 class SystemAlerts final : public Alerts {
 public:
     void beep() override;
     void warning(QWidget* parent, const QString& title, const QString& message) override;
+    SaveAnswer askToSave(QWidget* parent, const QString& title, const QString& question) override;
 };
 
 }  // namespace vantorel

@@ -171,6 +171,18 @@ ProjectDetails FrmDetails::projectDetails() const
     return details;
 }
 
+void FrmDetails::setProjectDetails(const ProjectDetails& details)
+{
+    txtCompany->setText(details.company);
+    txtContact->setText(details.contact);
+    txtTel->setText(details.telephone);
+    txtFax->setText(details.fax);
+    txtProject->setText(details.projectName);
+    txtLocation->setPlainText(QString(details.address).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    txtRef->setText(details.reference);
+    chkPrintLogo->setChecked(details.printLogo);
+}
+
 QSvgRenderer& FrmDetails::logo()
 {
     return Image2->renderer();

@@ -29,6 +29,9 @@ public:
 
     // What the controls hold now; the address with "\r\n" between its lines.
     ProjectDetails projectDetails() const;
+    // Fills the controls, as an opened assessment file does; the address may separate
+    // its lines with "\r\n" or "\n".
+    void setProjectDetails(const ProjectDetails& details);
     // The Calden logo (Image2) that the report paints when chkPrintLogo is checked.
     QSvgRenderer& logo();
 

@@ -70,6 +70,33 @@ bool FactorTab::hasChoice() const
     return !valueLabel->text().isEmpty();
 }
 
+int FactorTab::choice() const
+{
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        if (options[i]->isChecked())
+            return int(i);
+    }
+    return -1;
+}
+
+void FactorTab::setChoice(int option)
+{
+    if (option >= 0 && option < int(options.size())) {
+        options[std::size_t(option)]->setChecked(true);
+        showChoice(option);
+        return;
+    }
+    // One exclusive option stays checked unless exclusivity is lifted for a moment.
+    for (WrappingRadioButton* button : options) {
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+    }
+    m_assessment.factor(m_factorIndex) = 0;
+    valueLabel->clear();
+    valueLabel->resize(0, 0);
+}
+
 QLabel* FactorTab::addNote(const QString& name, const QString& text, int left, int top, int width, int height)
 {
     auto* note = new QLabel(text, frame);
@@ -87,11 +114,16 @@ QLabel* FactorTab::addNote(const QString& name, const QString& text, int left, i
 
 void FactorTab::choose(int option)
 {
+    showChoice(option);
+    continueButton->setFocus();
+}
+
+void FactorTab::showChoice(int option)
+{
     float& factor = m_assessment.factor(m_factorIndex);
     factor = m_table.options[std::size_t(option)].value;
     valueLabel->setText(qs(kFactorLabelPrefix) + QString::fromStdString(numberText(factor, decimalPoint())));
     valueLabel->adjustSize();
-    continueButton->setFocus();
 }
 
 }  // namespace vantorel

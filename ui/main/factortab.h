@@ -26,6 +26,11 @@ public:
     const FactorTable& table() const { return m_table; }
     // True once any option of the page has been chosen.
     bool hasChoice() const;
+    // The chosen option's row from 0 at the top, -1 for none.
+    int choice() const;
+    // Chooses an option as a click would, without moving the focus; -1 takes the
+    // choice away, as on a new assessment.
+    void setChoice(int option);
     // A red remark inside the frame, hidden until pointer movement shows it.
     QLabel* addNote(const QString& name, const QString& text, int left, int top, int width, int height);
 
@@ -39,6 +44,7 @@ signals:
 
 private:
     void choose(int option);
+    void showChoice(int option);
 
     const FactorTable& m_table;
     int m_factorIndex;

@@ -3,6 +3,7 @@
 #include "core/tables.h"
 #include "report/printreport.h"
 #include "ui/common/alerts.h"
+#include "ui/common/filedialogs.h"
 #include "files/clock.h"
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/fonts.h"
@@ -77,6 +78,7 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     // The window keeps the size it was laid out for; minimizing and restoring still work.
     setFixedSize(sizeHint());
     load();
+    watchForChanges();
 }
 
 MainWindow::~MainWindow() = default;
@@ -141,12 +143,16 @@ void MainWindow::createMenus()
 {
     mnuFile = menuBar()->addMenu(tr("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    createFileActions();
     mnuPrint = mnuFile->addAction(tr("Print"), this, &MainWindow::printReport);
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
     mnuPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    // Export PDF writes what Print prints, so it is offered exactly when Print is.
+    connect(mnuPrint, &QAction::enabledChanged, mnuExportPdf, &QAction::setEnabled);
     mnuPrint->setEnabled(false);
     space1 = mnuFile->addSeparator();
     space1->setObjectName(QStringLiteral("space1"));
+    createRecentFileActions();
     mnuExit = mnuFile->addAction(tr("&Exit"), this, &MainWindow::exitProgram);
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
     mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -260,10 +266,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
-        // Ctrl+X exits from anywhere, also from a dimension field that would cut with it.
-        if (qobject_cast<FilteredLineEdit*>(watched)
-            && QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) == mnuExit->shortcut())
-            return true;
+        // Ctrl+X exits from anywhere, also from a dimension field that would cut with it;
+        // Ctrl+E exports there too rather than moving to the end of the line.
+        if (qobject_cast<FilteredLineEdit*>(watched)) {
+            const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+            if (pressed == mnuExit->shortcut() || pressed == mnuExportPdf->shortcut())
+                return true;
+        }
         break;
     case QEvent::MouseMove:
     case QEvent::Enter:
@@ -381,8 +390,12 @@ void MainWindow::exitProgram()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // Exit and the title-bar close button end the program alike, without a question;
-    // the secondary windows go with it.
+    // Exit and the title-bar close button end the program alike, the secondary windows
+    // with it; a question comes only for unsaved changes to an attached file.
+    if (!maybeSave()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QCoreApplication::quit();
 }
@@ -427,6 +440,7 @@ void MainWindow::printReport()
 void MainWindow::showProjectDetails()
 {
     detailsDialog()->exec();
+    updateModified();
 }
 
 void MainWindow::showAbout()

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/assessment.h"
+#include "files/assessmentfile.h"
+#include "files/recentfiles.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -17,6 +20,7 @@ namespace vantorel {
 class Alerts;
 class Clock;
 class FactorTab;
+class FileDialogs;
 class FrmAbout;
 class FrmDetails;
 class FrmMap;
@@ -45,6 +49,23 @@ public:
     FrmDetails* detailsDialog();
     FrmAbout* aboutDialog();
     bool hasMapWindow() const { return m_map != nullptr; }
+
+    // The file choosers are the system's unless a test gives its own.
+    void setFileDialogs(FileDialogs& dialogs);
+    // Reads an assessment file into the window without asking about unsaved changes
+    // (the command line's file); a bad file is reported and changes nothing.
+    bool openFile(const QString& path);
+    // The attached file, empty while none is.
+    QString filePath() const { return m_filePath; }
+    // What the window would write to a file now.
+    AssessmentFile fileData() const;
+
+    // Whether the report carries the calculation; kept in the assessment file.
+    bool includeCalculation() const { return m_includeCalculation; }
+    void setIncludeCalculation(bool include);
+
+signals:
+    void includeCalculationChanged(bool include);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,6 +97,26 @@ private:
     void showMap();
     void resetMap();
 
+    // The File menu's commands on assessment files (filecommands.cpp).
+    void createFileActions();
+    void createRecentFileActions();
+    void watchForChanges();
+    void newAssessment();
+    void openAssessment();
+    void openRecent(int index);
+    bool save();
+    bool saveAs();
+    bool saveTo(const QString& path);
+    void exportPdf();
+    bool maybeSave();
+    void resetToStart();
+    void showFileData(const AssessmentFile& data);
+    void walkToFurthestPage();
+    void updateModified();
+    void updateCaption();
+    void updateRecentMenu();
+    QString suggestedPath(const QString& suffix) const;
+
     Alerts& m_alerts;
     const Clock& m_clock;
     PrintDialog& m_printDialog;
@@ -85,6 +126,12 @@ private:
     Assessment m_assessment;
     ResultSheet m_sheet;
     QHash<QObject*, const PointerRule*> m_pointerRules;
+    std::unique_ptr<FileDialogs> m_systemFileDialogs;
+    FileDialogs* m_fileDialogs = nullptr;
+    RecentFiles m_recentFiles;
+    QString m_filePath;
+    AssessmentFile m_savedFile;  // what the attached file holds
+    bool m_includeCalculation = false;
     FrameStyle* m_frameStyle = nullptr;
 
     WizardTabWidget* SSTab1 = nullptr;
@@ -103,6 +150,13 @@ private:
     QMenu* mnuFile = nullptr;
     QMenu* mnuOptions = nullptr;
     QMenu* mnuHelp = nullptr;
+    QAction* mnuNew = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuSaveAs = nullptr;
+    QAction* mnuExportPdf = nullptr;
+    std::array<QAction*, RecentFiles::kMaxCount> mnuRecent{};
+    QAction* spaceRecent = nullptr;
     QAction* mnuPrint = nullptr;
     QAction* space1 = nullptr;
     QAction* mnuExit = nullptr;

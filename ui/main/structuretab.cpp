@@ -240,21 +240,35 @@ void StructureTab::selectShape(int index)
 
 void StructureTab::chooseUnitedKingdom()
 {
-    Label10->hide();
-    Label11[1]->show();
-    List1->show();
-    List2->hide();
-    cmdMap->setEnabled(true);
+    showFlashDensityChoice(true);
     emit unitedKingdomChosen();
 }
 
 void StructureTab::chooseWorld()
 {
-    Label10->show();
-    Label11[1]->hide();
-    List2->show();
-    List1->hide();
-    cmdMap->setEnabled(false);
+    showFlashDensityChoice(false);
+}
+
+void StructureTab::showFlashDensityChoice(bool unitedKingdom)
+{
+    (unitedKingdom ? Option1 : Option2)->setChecked(true);
+    Label10->setVisible(!unitedKingdom);
+    Label11[1]->setVisible(unitedKingdom);
+    List1->setVisible(unitedKingdom);
+    List2->setVisible(!unitedKingdom);
+    cmdMap->setEnabled(unitedKingdom);
+}
+
+void StructureTab::selectListEntries(int ukRow, int worldRow)
+{
+    for (auto [list, row] : {std::pair(List1, ukRow), std::pair(List2, worldRow)}) {
+        list->clearSelection();
+        list->setCurrentRow(row);
+        if (row >= 0)
+            list->scrollToItem(list->item(row));
+        else
+            list->scrollToTop();
+    }
 }
 
 }  // namespace vantorel

@@ -33,6 +33,12 @@ public:
     // Selects the flat roof and sets up its fields, also when it was selected already.
     void selectFirstShape();
 
+    // Puts the page as an opened file has it, as if the user had chosen it: the United
+    // Kingdom or World lists with their selected rows (-1 for none). Selecting the
+    // United Kingdom this way leaves the map alone.
+    void showFlashDensityChoice(bool unitedKingdom);
+    void selectListEntries(int ukRow, int worldRow);
+
     std::array<FilteredLineEdit*, 4> dimensionFields() const { return {txtDim1, txtDim2, txtDim3, txtDim4}; }
     QWidget* focusTarget(FocusTarget target) const;
 

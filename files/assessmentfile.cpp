@@ -1,0 +1,437 @@
+#include "files/assessmentfile.h"
+
+#include "core/tables.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSaveFile>
+
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+namespace vantorel {
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const QString kFormat = u"vantorel-assessment"_s;
+constexpr int kVersion = 1;
+constexpr std::array<char, 5> kFactorLetters = {'A', 'B', 'C', 'D', 'E'};
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// How a value found in the file is named in a message.
+QString describe(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null: return u"null"_s;
+    case QJsonValue::Bool: return value.toBool() ? u"true"_s : u"false"_s;
+    case QJsonValue::Double: return u"the number "_s + QString::number(value.toDouble());
+    case QJsonValue::String: return u"text"_s;
+    case QJsonValue::Array: return u"a list"_s;
+    case QJsonValue::Object: return u"an object"_s;
+    case QJsonValue::Undefined: break;
+    }
+    return u"nothing"_s;
+}
+
+QString mustBe(const QString& field, const QString& what, const QJsonValue& value)
+{
+    return u"\"%1\" must be %2, not %3"_s.arg(field, what, describe(value));
+}
+
+// A JSON number that is a whole number an int holds.
+std::optional<int> wholeNumber(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || std::floor(number) != number || number < -2147483648.0 || number > 2147483647.0)
+        return std::nullopt;
+    return int(number);
+}
+
+// Lines end with CR LF in the dialog and with LF in the file; a lone CR counts as a break.
+QString addressFromFile(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    return text.replace(u"\n"_s, u"\r\n"_s);
+}
+
+QString addressToFile(QString text)
+{
+    return text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+}
+
+template <typename Entries>
+int rowOf(const Entries& entries, const QString& text)
+{
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+        if (qs(entries[row].text) == text)
+            return int(row);
+    }
+    return -1;
+}
+
+// Each check returns the first problem of its part of the file, or the empty text.
+QString readFlashDensity(const QJsonObject& root, AssessmentFile& out)
+{
+    const QJsonValue value = root.value(u"flashDensity"_s);
+    if (value.isUndefined())
+        return {};
+    if (!value.isObject())
+        return mustBe(u"flashDensity"_s, u"an object"_s, value);
+    const QJsonObject flash = value.toObject();
+
+    const QJsonValue uses = flash.value(u"uses"_s);
+    if (!uses.isUndefined()) {
+        const QString choice = uses.toString();
+        if (uses.isString() && (choice == u"uk"_s || choice == u"world"_s))
+            out.ukChosen = choice == u"uk"_s;
+        else if (uses.isString())
+            return u"\"flashDensity.uses\" must be \"uk\" or \"world\", not \"%1\""_s.arg(choice);
+        else
+            return mustBe(u"flashDensity.uses"_s, u"\"uk\" or \"world\""_s, uses);
+    }
+
+    const QJsonValue uk = flash.value(u"uk"_s);
+    if (uk.isString()) {
+        out.ukEntry = rowOf(ukFlashDensities(), uk.toString());
+        if (out.ukEntry < 0)
+            return u"the flash density \"%1\" is not in the United Kingdom list"_s.arg(uk.toString());
+    } else if (!uk.isNull() && !uk.isUndefined()) {
+        return mustBe(u"flashDensity.uk"_s, u"text or null"_s, uk);
+    }
+
+    const QJsonValue world = flash.value(u"world"_s);
+    if (world.isString()) {
+        out.worldEntry = rowOf(worldThunderstormDays(), world.toString());
+        if (out.worldEntry < 0)
+            return u"the thunderstorm days \"%1\" are not in the World list"_s.arg(world.toString());
+    } else if (!world.isNull() && !world.isUndefined()) {
+        return mustBe(u"flashDensity.world"_s, u"text or null"_s, world);
+    }
+    return {};
+}
+
+QString readShape(const QJsonObject& root, AssessmentFile& out)
+{
+    const QJsonValue value = root.value(u"shape"_s);
+    if (value.isUndefined())
+        return {};
+    const std::optional<int> shape = wholeNumber(value);
+    if (!shape) {
+        if (value.isDouble())
+            return u"shape %1 does not exist (the shapes are 0 to 4)"_s.arg(value.toDouble());
+        return mustBe(u"shape"_s, u"a whole number from 0 to 4"_s, value);
+    }
+    if (*shape < 0 || *shape >= int(kShapeNames.size()))
+        return u"shape %1 does not exist (the shapes are 0 to 4)"_s.arg(*shape);
+    out.shape = *shape;
+    return {};
+}
+
+QString readDimensions(const QJsonObject& root, AssessmentFile& out)
+{
+    const QJsonValue value = root.value(u"dimensions"_s);
+    if (value.isUndefined())
+        return {};
+    if (!value.isArray())
+        return mustBe(u"dimensions"_s, u"a list of four texts"_s, value);
+    const QJsonArray texts = value.toArray();
+    if (texts.size() > 4)
+        return u"\"dimensions\" has %1 entries; there are at most 4"_s.arg(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (!texts[i].isString())
+            return u"dimension %1 must be text, not %2"_s.arg(i + 1).arg(describe(texts[i]));
+        out.dimensions[std::size_t(i)] = texts[i].toString();
+    }
+    return {};
+}
+
+QString readFactors(const QJsonObject& root, AssessmentFile& out)
+{
+    const QJsonValue value = root.value(u"factors"_s);
+    if (value.isUndefined())
+        return {};
+    if (!value.isObject())
+        return mustBe(u"factors"_s, u"an object"_s, value);
+    const QJsonObject factors = value.toObject();
+    for (std::size_t i = 0; i < kFactorLetters.size(); ++i) {
+        const QChar letter = QLatin1Char(kFactorLetters[i]);
+        const QJsonValue option = factors.value(QString(letter));
+        if (option.isNull() || option.isUndefined())
+            continue;
+        const qsizetype count = qsizetype(factorTables()[i].options.size());
+        const std::optional<int> number = wholeNumber(option);
+        if (!number) {
+            if (option.isDouble())
+                return u"factor %1 option %2 does not exist (the page has %3)"_s.arg(letter)
+                    .arg(option.toDouble())
+                    .arg(count);
+            return u"factor %1 must be an option number or null, not %2"_s.arg(QString(letter), describe(option));
+        }
+        if (*number < 1 || *number > count)
+            return u"factor %1 option %2 does not exist (the page has %3)"_s.arg(letter).arg(*number).arg(count);
+        out.factorOptions[i] = *number - 1;
+    }
+    return {};
+}
+
+QString readProject(const QJsonObject& root, AssessmentFile& out)
+{
+    const QJsonValue value = root.value(u"project"_s);
+    if (value.isUndefined())
+        return {};
+    if (!value.isObject())
+        return mustBe(u"project"_s, u"an object"_s, value);
+    const QJsonObject project = value.toObject();
+    ProjectDetails& details = out.project;
+    const std::pair<QString, QString*> texts[] = {
+        {u"company"_s, &details.company},   {u"contact"_s, &details.contact},
+        {u"tel"_s, &details.telephone},     {u"fax"_s, &details.fax},
+        {u"name"_s, &details.projectName},  {u"address"_s, &details.address},
+        {u"reference"_s, &details.reference},
+    };
+    for (const auto& [key, field] : texts) {
+        const QJsonValue text = project.value(key);
+        if (text.isUndefined())
+            continue;
+        if (!text.isString())
+            return mustBe(u"project."_s + key, u"text"_s, text);
+        *field = text.toString();
+    }
+    details.address = addressFromFile(details.address);
+
+    const QJsonValue logo = project.value(u"printLogo"_s);
+    if (!logo.isUndefined()) {
+        if (!logo.isBool())
+            return mustBe(u"project.printLogo"_s, u"true or false"_s, logo);
+        details.printLogo = logo.toBool();
+    }
+    return {};
+}
+
+QString readRoot(const QJsonObject& root, AssessmentFile& out)
+{
+    const QJsonValue format = root.value(u"format"_s);
+    if (format.isUndefined())
+        return u"this is not a Vantorel assessment (it has no \"format\")"_s;
+    if (!format.isString())
+        return mustBe(u"format"_s, u"text"_s, format);
+    if (format.toString() != kFormat)
+        return u"this is not a Vantorel assessment (its format is \"%1\")"_s.arg(format.toString());
+
+    const QJsonValue version = root.value(u"version"_s);
+    if (version.isUndefined())
+        return u"the file has no \"version\""_s;
+    const std::optional<int> number = wholeNumber(version);
+    if (!number)
+        return mustBe(u"version"_s, u"a whole number"_s, version);
+    if (*number > kVersion)
+        return u"the file was written by a newer Vantorel (file version %1; this one reads version %2)"_s.arg(*number)
+            .arg(kVersion);
+    if (*number < 1)
+        return u"file version %1 does not exist"_s.arg(*number);
+
+    for (auto read : {readFlashDensity, readShape, readDimensions, readFactors, readProject}) {
+        const QString problem = read(root, out);
+        if (!problem.isEmpty())
+            return problem;
+    }
+
+    const QJsonValue calculation = root.value(u"includeCalculation"_s);
+    if (!calculation.isUndefined()) {
+        if (!calculation.isBool())
+            return mustBe(u"includeCalculation"_s, u"true or false"_s, calculation);
+        out.includeCalculation = calculation.toBool();
+    }
+    return {};
+}
+
+QString parseProblem(const QByteArray& bytes, AssessmentFile& out)
+{
+    if (bytes.trimmed().isEmpty())
+        return u"the file is empty"_s;
+    if (bytes.size() > kMaxAssessmentFileBytes)
+        return u"the file is larger than 1 MiB, too large for an assessment"_s;
+    // Some editors start UTF-8 files with a byte order mark.
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const qsizetype skipped = bytes.startsWith(bom) ? bom.size() : 0;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes.mid(skipped), &error);
+    if (error.error != QJsonParseError::NoError)
+        return u"the file is not valid JSON (%1 at byte %2)"_s.arg(error.errorString()).arg(error.offset + skipped);
+    if (!document.isObject())
+        return u"this is not a Vantorel assessment (it holds no JSON object)"_s;
+    return readRoot(document.object(), out);
+}
+
+// Qt sorts an object's keys; the file keeps its fields in the documented order, so that
+// a reader meets "format" and "version" first. Each value is still Qt's own text.
+QByteArray orderedObject(std::initializer_list<std::pair<const char*, QJsonValue>> members)
+{
+    QByteArray text = "{\n";
+    qsizetype left = qsizetype(members.size());
+    for (const auto& [key, value] : members) {
+        // "[\n    value\n]\n": the value indented one level, as a field of the object.
+        const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Indented);
+        text += "    \"" + QByteArray(key) + "\": " + wrapped.mid(6, wrapped.size() - 9);
+        text += --left > 0 ? ",\n" : "\n";
+    }
+    return text + "}\n";
+}
+
+}  // namespace
+
+AssessmentRead parseAssessment(const QByteArray& bytes, const QString& fileName)
+{
+    AssessmentRead result;
+    const QString problem = parseProblem(bytes, result.data);
+    if (!problem.isEmpty()) {
+        result.data = AssessmentFile();
+        result.problem = fileName + u": "_s + problem;
+    }
+    return result;
+}
+
+AssessmentRead readAssessmentFile(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName().isEmpty() ? path : info.fileName();
+    const auto refuse = [&name](const QString& problem) { return AssessmentRead{{}, name + u": "_s + problem}; };
+    if (!info.exists())
+        return refuse(u"the file does not exist"_s);
+    if (info.isDir())
+        return refuse(u"this is a folder, not a file"_s);
+    if (info.size() > kMaxAssessmentFileBytes)
+        return refuse(u"the file is larger than 1 MiB, too large for an assessment"_s);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(u"the file cannot be read (%1)"_s.arg(file.errorString()));
+    // Read one byte past the limit, so that a file that grows or a device that never
+    // ends is refused too.
+    const QByteArray bytes = file.read(kMaxAssessmentFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return refuse(u"the file cannot be read (%1)"_s.arg(file.errorString()));
+    return parseAssessment(bytes, name);
+}
+
+QByteArray assessmentJson(const AssessmentFile& data)
+{
+    const auto entryText = [](const auto& entries, int row) -> QJsonValue {
+        if (row < 0 || row >= int(entries.size()))
+            return QJsonValue::Null;
+        return qs(entries[std::size_t(row)].text);
+    };
+    QJsonObject flash;
+    flash.insert(u"uses"_s, data.ukChosen ? u"uk"_s : u"world"_s);
+    flash.insert(u"uk"_s, entryText(ukFlashDensities(), data.ukEntry));
+    flash.insert(u"world"_s, entryText(worldThunderstormDays(), data.worldEntry));
+
+    QJsonArray dimensions;
+    for (const QString& text : data.dimensions)
+        dimensions.append(text);
+
+    QJsonObject factors;
+    for (std::size_t i = 0; i < kFactorLetters.size(); ++i) {
+        const int row = data.factorOptions[i];
+        const bool chosen = row >= 0 && row < int(factorTables()[i].options.size());
+        factors.insert(QString(QLatin1Char(kFactorLetters[i])), chosen ? QJsonValue(row + 1) : QJsonValue::Null);
+    }
+
+    const ProjectDetails& details = data.project;
+    QJsonObject project;
+    project.insert(u"company"_s, details.company);
+    project.insert(u"contact"_s, details.contact);
+    project.insert(u"tel"_s, details.telephone);
+    project.insert(u"fax"_s, details.fax);
+    project.insert(u"name"_s, details.projectName);
+    project.insert(u"address"_s, addressToFile(details.address));
+    project.insert(u"reference"_s, details.reference);
+    project.insert(u"printLogo"_s, details.printLogo);
+
+    return orderedObject({
+        {"format", kFormat},
+        {"version", kVersion},
+        {"flashDensity", flash},
+        {"shape", data.shape},
+        {"dimensions", dimensions},
+        {"factors", factors},
+        {"project", project},
+        {"includeCalculation", data.includeCalculation},
+    });
+}
+
+QString writeAssessmentFile(const QString& path, const AssessmentFile& data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    const QByteArray bytes = assessmentJson(data);
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+Assessment CoreInput::assessment() const
+{
+    Assessment a;
+    SelectShape(a, page.shape);
+    for (int i = 0; i < 5; ++i)
+        a.factor(i) = factors[std::size_t(i)];
+    return a;
+}
+
+bool CoreInput::factorsComplete() const
+{
+    for (float factor : factors) {
+        if (factor == 0)
+            return false;
+    }
+    return true;
+}
+
+CoreInput coreInput(const AssessmentFile& data)
+{
+    CoreInput input;
+    StructurePage& page = input.page;
+    page.ukChosen = data.ukChosen;
+    page.ukEntry = data.ukEntry;
+    page.worldEntry = data.worldEntry;
+    page.shape = data.shape;
+    Assessment scratch;
+    const ShapeSetup setup = SelectShape(scratch, data.shape);
+    for (std::size_t i = 0; i < 4; ++i) {
+        // The window's hidden fields are always empty: SelectShape emptied them.
+        if (setup.fieldShown[i]) {
+            page.dimText[i] = data.dimensions[i].toStdString();
+            page.dimCaption[i] = setup.caption[i];
+        }
+    }
+    for (std::size_t i = 0; i < 5; ++i) {
+        const auto& options = factorTables()[i].options;
+        const int row = data.factorOptions[i];
+        if (row >= 0 && row < int(options.size()))
+            input.factors[i] = options[std::size_t(row)].value;
+    }
+    return input;
+}
+
+}  // namespace vantorel

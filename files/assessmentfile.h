@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/assessment.h"
+#include "files/projectdetails.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+
+namespace vantorel {
+
+// What one .vantorel file holds: the inputs of one assessment, never its results.
+// A default-made one is a new assessment.
+struct AssessmentFile {
+    bool ukChosen = true;   // "uses": "uk" (Option1), else "world" (Option2)
+    int ukEntry = -1;       // row of List1 (ukFlashDensities()), -1 for none
+    int worldEntry = -1;    // row of List2 (worldThunderstormDays()), -1 for none
+    int shape = 0;          // row of cboShape, 0..4
+    std::array<QString, 4> dimensions;  // txtDim1..txtDim4 exactly as typed
+    std::array<int, 5> factorOptions{-1, -1, -1, -1, -1};  // A..E: option row from 0 at the top, -1 for none
+    ProjectDetails project;             // address lines separated by "\r\n", as the dialog holds them
+    bool includeCalculation = false;
+
+    bool operator==(const AssessmentFile&) const = default;
+};
+
+// Files larger than this are refused unread.
+inline constexpr qint64 kMaxAssessmentFileBytes = 1024 * 1024;
+
+// The outcome of reading a file: the data, or the first problem found, in plain words
+// and led by the file's name ("name.vantorel: factor B option 9 does not exist (the
+// page has 7)").
+struct AssessmentRead {
+    AssessmentFile data;
+    QString problem;  // empty when the file was read
+
+    bool ok() const { return problem.isEmpty(); }
+};
+
+// Reads and checks a file. Dimension texts are taken as they are: they are checked as
+// typed ones are, when the structure page is confirmed.
+AssessmentRead readAssessmentFile(const QString& path);
+// The same on bytes already read; fileName leads any problem.
+AssessmentRead parseAssessment(const QByteArray& bytes, const QString& fileName);
+
+// The file's UTF-8 JSON text.
+QByteArray assessmentJson(const AssessmentFile& data);
+// Writes the file atomically: on any failure the earlier file stays as it was.
+// Returns the empty text on success, else the reason in plain words.
+QString writeAssessmentFile(const QString& path, const AssessmentFile& data);
+
+// What the core needs from a file: the structure page as the window shows it once the
+// file is opened (the shape set up, texts of fields the shape hides left out), and the
+// five factors.
+struct CoreInput {
+    StructurePage page;
+    std::array<float, 5> factors{};  // A..E, 0 where no option is chosen
+
+    // A new Assessment with SelectShape run for the shape and the factors stored:
+    // ready for ValidateStructure and CalculateResults with `page`.
+    Assessment assessment() const;
+    // True when every factor page has a chosen option.
+    bool factorsComplete() const;
+};
+CoreInput coreInput(const AssessmentFile& data);
+
+}  // namespace vantorel

@@ -1,0 +1,337 @@
+#include "core/tables.h"
+#include "files/assessmentfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace vantorel;
+
+namespace {
+
+const QString kExample = QStringLiteral(VANTOREL_SOURCE_DIR "/examples/worked-example.vantorel");
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The worked example with one part replaced, to make one fault at a time.
+QByteArray exampleWith(const char* from, const char* to)
+{
+    QByteArray bytes = readAll(kExample);
+    const qsizetype at = bytes.indexOf(from);
+    if (at < 0)
+        qFatal("no %s in the example", from);
+    return bytes.replace(at, qsizetype(qstrlen(from)), to);
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(AssessmentFile)
+
+class TestAssessmentFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void addressLinesInTheFile();
+    void workedExampleGivesItsFigures();
+    void missingFieldsTakeNewValues();
+    void hiddenDimensionsAreLeftOut();
+    void badFiles_data();
+    void badFiles();
+    void sizeLimit();
+    void missingAndFolder();
+    void failedSaveKeepsTheEarlierFile();
+    void saveIntoMissingFolder();
+};
+
+void TestAssessmentFile::roundTrip_data()
+{
+    QTest::addColumn<AssessmentFile>("data");
+    const auto& tables = factorTables();
+    // Ten rows between them choose every option of every factor page, on each shape
+    // with each list in use and both lists' selections kept.
+    for (int shape = 0; shape < 5; ++shape) {
+        for (bool uk : {true, false}) {
+            const int row = shape * 2 + (uk ? 0 : 1);
+            AssessmentFile data;
+            data.ukChosen = uk;
+            data.ukEntry = (row * 3) % int(ukFlashDensities().size());
+            data.worldEntry = row % int(worldThunderstormDays().size());
+            data.shape = shape;
+            data.dimensions = {QStringLiteral("12.5"), QStringLiteral("7"), QStringLiteral("3/4"),
+                               shape == 1 || shape == 2 ? QStringLiteral("9") : QString()};
+            for (std::size_t f = 0; f < 5; ++f)
+                data.factorOptions[f] = row % int(tables[f].options.size());
+            data.project.projectName = QStringLiteral("Row %1").arg(row);
+            data.project.printLogo = row % 3 != 0;
+            data.includeCalculation = row % 2 == 0;
+            QTest::addRow("shape %d %s", shape, uk ? "uk" : "world") << data;
+        }
+    }
+    AssessmentFile none;
+    none.ukEntry = -1;
+    none.worldEntry = -1;
+    QTest::addRow("nothing chosen") << none;
+
+    AssessmentFile details;
+    details.project = {QStringLiteral("Ünïcode & Co \"Ltd\""), QStringLiteral("A. Person"),
+                       QStringLiteral("(01632) 960000"), QStringLiteral("x"),
+                       QStringLiteral("Tower\ttwo"), QStringLiteral("1 High St\r\n\r\nTown\r\n"),
+                       QStringLiteral("Q-42"), false};
+    details.dimensions = {QStringLiteral(" 1e3 "), QStringLiteral("&H10"), QStringLiteral(".."),
+                          QStringLiteral("12/5")};
+    QTest::addRow("project details and odd texts") << details;
+}
+
+void TestAssessmentFile::roundTrip()
+{
+    QFETCH(AssessmentFile, data);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("trip.vantorel"));
+    QCOMPARE(writeAssessmentFile(path, data), QString());
+    const AssessmentRead read = readAssessmentFile(path);
+    QCOMPARE(read.problem, QString());
+    QVERIFY(read.data == data);
+    // Written again, the file is the same to the byte.
+    QCOMPARE(assessmentJson(read.data), readAll(path));
+}
+
+void TestAssessmentFile::addressLinesInTheFile()
+{
+    AssessmentFile data;
+    data.project.address = QStringLiteral("1 High St\r\nTown");
+    const QByteArray json = assessmentJson(data);
+    QVERIFY(json.contains(R"("address": "1 High St\nTown")"));
+    // A file written elsewhere may break lines with CR LF or a lone CR.
+    for (const char* text : {"A\\nB", "A\\r\\nB", "A\\rB"}) {
+        const AssessmentRead read = parseAssessment(exampleWith(R"("address": "")",
+                                                                QByteArray(R"("address": ")") + text + '"'),
+                                                    QStringLiteral("a.vantorel"));
+        QVERIFY2(read.ok(), qPrintable(read.problem));
+        QCOMPARE(read.data.project.address, QStringLiteral("A\r\nB"));
+    }
+}
+
+void TestAssessmentFile::workedExampleGivesItsFigures()
+{
+    const AssessmentRead read = readAssessmentFile(kExample);
+    QVERIFY2(read.ok(), qPrintable(read.problem));
+    QVERIFY(read.data.ukChosen);
+    QCOMPARE(read.data.ukEntry, 9);  // "0.6"
+    QCOMPARE(read.data.worldEntry, -1);
+    QCOMPARE(read.data.factorOptions, (std::array<int, 5>{0, 3, 0, 1, 0}));
+    QVERIFY(!read.data.includeCalculation);
+
+    const CoreInput input = coreInput(read.data);
+    QVERIFY(input.factorsComplete());
+    Assessment a = input.assessment();
+    QVERIFY(ValidateStructure(a, input.page).ok);
+    ResultSheet sheet;
+    CalculateResults(a, sheet, input.page);
+    QCOMPARE(sheet.areaText, std::string("578.54 square metres"));
+    QCOMPARE(sheet.riskText, std::string("1 in 106697"));
+    QCOMPARE(a.Result, std::string("PROTECTION IS NOT REQUIRED"));
+    QCOMPARE(sheet.dimCaption[0], std::string("Length (L) in metres"));
+}
+
+void TestAssessmentFile::missingFieldsTakeNewValues()
+{
+    const AssessmentRead read = parseAssessment(
+        R"({"format": "vantorel-assessment", "version": 1, "colour": "red", "project": {"logo": 3}})",
+        QStringLiteral("short.vantorel"));
+    QVERIFY2(read.ok(), qPrintable(read.problem));
+    QVERIFY(read.data == AssessmentFile());
+    QVERIFY(!coreInput(read.data).factorsComplete());
+
+    // A byte order mark from a Windows editor is no fault.
+    const AssessmentRead marked = parseAssessment("\xEF\xBB\xBF" + readAll(kExample), QStringLiteral("bom.vantorel"));
+    QVERIFY2(marked.ok(), qPrintable(marked.problem));
+    QCOMPARE(marked.data.shape, 0);
+}
+
+void TestAssessmentFile::hiddenDimensionsAreLeftOut()
+{
+    AssessmentFile data;
+    data.shape = 3;
+    data.dimensions = {QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("8")};
+    const CoreInput input = coreInput(data);
+    QCOMPARE(input.page.dimText, (std::array<std::string, 4>{"10", "5", "", ""}));
+    QCOMPARE(input.page.dimCaption[0], std::string("Diameter (D) in metres"));
+    QCOMPARE(input.factors, (std::array<float, 5>{}));
+}
+
+void TestAssessmentFile::badFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const auto row = [](const char* name, const QByteArray& bytes, const char* message) {
+        QTest::newRow(name) << bytes << QStringLiteral("bad.vantorel: ") + QString::fromUtf8(message);
+    };
+    const QByteArray example = readAll(kExample);
+    row("empty", "", "the file is empty");
+    row("blank", " \r\n\t", "the file is empty");
+    row("not json", "Length 20, width 10", "the file is not valid JSON (illegal value at byte 1)");
+    row("truncated", example.left(150), "the file is not valid JSON (unterminated string at byte 151)");
+    row("bad utf-8", exampleWith(R"("name": "")", "\"name\": \"\xff\""),
+        "the file is not valid JSON (invalid UTF8 string at byte 311)");
+    row("list", "[1, 2]", "this is not a Vantorel assessment (it holds no JSON object)");
+    row("no format", R"({"version": 1})", "this is not a Vantorel assessment (it has no \"format\")");
+    row("other format", exampleWith("vantorel-assessment", "spreadsheet"),
+        "this is not a Vantorel assessment (its format is \"spreadsheet\")");
+    row("format number", exampleWith(R"("vantorel-assessment")", "7"), "\"format\" must be text, not the number 7");
+    row("no version", exampleWith(R"("version": 1,)", ""), "the file has no \"version\"");
+    row("newer version", exampleWith(R"("version": 1)", R"("version": 2)"),
+        "the file was written by a newer Vantorel (file version 2; this one reads version 1)");
+    row("version zero", exampleWith(R"("version": 1)", R"("version": 0)"), "file version 0 does not exist");
+    row("version text", exampleWith(R"("version": 1)", R"("version": "1")"),
+        "\"version\" must be a whole number, not text");
+    row("version fraction", exampleWith(R"("version": 1)", R"("version": 1.5)"),
+        "\"version\" must be a whole number, not the number 1.5");
+    row("flash density list", exampleWith(R"("flashDensity": {)", R"("flashDensity": [], "x": {)"),
+        "\"flashDensity\" must be an object, not a list");
+    row("uses mars", exampleWith(R"("uses": "uk")", R"("uses": "mars")"),
+        "\"flashDensity.uses\" must be \"uk\" or \"world\", not \"mars\"");
+    row("uses true", exampleWith(R"("uses": "uk")", R"("uses": true)"),
+        "\"flashDensity.uses\" must be \"uk\" or \"world\", not true");
+    row("uk not listed", exampleWith(R"("uk": "0.6")", R"("uk": "0.65")"),
+        "the flash density \"0.65\" is not in the United Kingdom list");
+    row("uk as number", exampleWith(R"("uk": "0.6")", R"("uk": 0.6)"),
+        "\"flashDensity.uk\" must be text or null, not the number 0.6");
+    row("uk written differently", exampleWith(R"("uk": "0.6")", R"("uk": "0.60")"),
+        "the flash density \"0.60\" is not in the United Kingdom list");
+    row("world not listed", exampleWith(R"("world": null)", R"("world": "45")"),
+        "the thunderstorm days \"45\" are not in the World list");
+    row("world list", exampleWith(R"("world": null)", R"("world": ["40"])"),
+        "\"flashDensity.world\" must be text or null, not a list");
+    row("shape 5", exampleWith(R"("shape": 0)", R"("shape": 5)"), "shape 5 does not exist (the shapes are 0 to 4)");
+    row("shape -1", exampleWith(R"("shape": 0)", R"("shape": -1)"),
+        "shape -1 does not exist (the shapes are 0 to 4)");
+    row("shape fraction", exampleWith(R"("shape": 0)", R"("shape": 0.5)"),
+        "shape 0.5 does not exist (the shapes are 0 to 4)");
+    row("shape huge", exampleWith(R"("shape": 0)", R"("shape": 1e300)"),
+        "shape 1e+300 does not exist (the shapes are 0 to 4)");
+    row("shape text", exampleWith(R"("shape": 0)", R"("shape": "0")"),
+        "\"shape\" must be a whole number from 0 to 4, not text");
+    row("dimensions text", exampleWith(R"(["20", "10", "5", ""])", R"("20")"),
+        "\"dimensions\" must be a list of four texts, not text");
+    row("five dimensions", exampleWith(R"(["20", "10", "5", ""])", R"(["20", "10", "5", "", ""])"),
+        "\"dimensions\" has 5 entries; there are at most 4");
+    row("dimension number", exampleWith(R"(["20", "10", "5", ""])", R"(["20", 10, "5", ""])"),
+        "dimension 2 must be text, not the number 10");
+    row("dimension null", exampleWith(R"(["20", "10", "5", ""])", R"(["20", "10", null, ""])"),
+        "dimension 3 must be text, not null");
+    row("factor B 9", exampleWith(R"("B": 4)", R"("B": 9)"), "factor B option 9 does not exist (the page has 7)");
+    row("factor A 0", exampleWith(R"("A": 1)", R"("A": 0)"), "factor A option 0 does not exist (the page has 6)");
+    row("factor D 4", exampleWith(R"("D": 2)", R"("D": 4)"), "factor D option 4 does not exist (the page has 3)");
+    row("factor E fraction", exampleWith(R"("E": 1)", R"("E": 1.5)"),
+        "factor E option 1.5 does not exist (the page has 4)");
+    row("factor C text", exampleWith(R"("C": 1)", R"("C": "1")"),
+        "factor C must be an option number or null, not text");
+    row("factors list", exampleWith(R"({ "A": 1, "B": 4, "C": 1, "D": 2, "E": 1 })", "[1, 4, 1, 2, 1]"),
+        "\"factors\" must be an object, not a list");
+    row("project text", exampleWith(R"("project": {)", R"("project": "me", "x": {)"),
+        "\"project\" must be an object, not text");
+    row("project name number", exampleWith(R"("name": "")", R"("name": 12)"),
+        "\"project.name\" must be text, not the number 12");
+    row("address list", exampleWith(R"("address": "")", R"("address": ["a", "b"])"),
+        "\"project.address\" must be text, not a list");
+    row("print logo text", exampleWith(R"("printLogo": true)", R"("printLogo": "yes")"),
+        "\"project.printLogo\" must be true or false, not text");
+    row("include calculation number", exampleWith(R"("includeCalculation": false)", R"("includeCalculation": 1)"),
+        "\"includeCalculation\" must be true or false, not the number 1");
+}
+
+void TestAssessmentFile::badFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.vantorel"));
+    QVERIFY(writeBytes(path, bytes));
+    const AssessmentRead read = readAssessmentFile(path);
+    QCOMPARE(read.problem, message);
+    QVERIFY(!read.ok());
+    QVERIFY(read.data == AssessmentFile());
+}
+
+void TestAssessmentFile::sizeLimit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.vantorel"));
+    QByteArray bytes = readAll(kExample);
+    bytes += QByteArray(kMaxAssessmentFileBytes - bytes.size(), ' ');
+    QVERIFY(writeBytes(path, bytes));
+    const AssessmentRead atLimit = readAssessmentFile(path);
+    QVERIFY2(atLimit.ok(), qPrintable(atLimit.problem));
+
+    QVERIFY(writeBytes(path, bytes + ' '));
+    QCOMPARE(readAssessmentFile(path).problem,
+             QStringLiteral("big.vantorel: the file is larger than 1 MiB, too large for an assessment"));
+    QCOMPARE(parseAssessment(bytes + ' ', QStringLiteral("big.vantorel")).problem,
+             QStringLiteral("big.vantorel: the file is larger than 1 MiB, too large for an assessment"));
+}
+
+void TestAssessmentFile::missingAndFolder()
+{
+    QTemporaryDir dir;
+    QCOMPARE(readAssessmentFile(dir.filePath(QStringLiteral("gone.vantorel"))).problem,
+             QStringLiteral("gone.vantorel: the file does not exist"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.vantorel")));
+    QCOMPARE(readAssessmentFile(dir.filePath(QStringLiteral("folder.vantorel"))).problem,
+             QStringLiteral("folder.vantorel: this is a folder, not a file"));
+}
+
+// A disk that fills up part-way: the file size limit makes the write fail as ENOSPC
+// would, also for root, whom permissions do not stop.
+void TestAssessmentFile::failedSaveKeepsTheEarlierFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.vantorel"));
+    AssessmentFile earlier;
+    earlier.project.projectName = QStringLiteral("Earlier");
+    QCOMPARE(writeAssessmentFile(path, earlier), QString());
+    const QByteArray before = readAll(path);
+
+    AssessmentFile later = earlier;
+    later.project.address = QString(20000, QLatin1Char('x'));
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString reason = writeAssessmentFile(path, later);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!reason.isEmpty());
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.vantorel")});
+}
+
+void TestAssessmentFile::saveIntoMissingFolder()
+{
+    QTemporaryDir dir;
+    const QString reason = writeAssessmentFile(dir.filePath(QStringLiteral("gone/new.vantorel")), AssessmentFile());
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("gone"))));
+}
+
+QTEST_GUILESS_MAIN(TestAssessmentFile)
+#include "tst_assessmentfile.moc"

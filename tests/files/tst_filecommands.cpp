@@ -1,0 +1,634 @@
+#include "core/tables.h"
+#include "files/assessmentfile.h"
+#include "tests/support/mainwindowharness.h"
+#include "ui/dialogs/frmdetails.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vantorel;
+using namespace vantorel::test;
+
+namespace {
+
+const QString kExample = QStringLiteral(VANTOREL_SOURCE_DIR "/examples/worked-example.vantorel");
+const QString kCaption = QStringLiteral("Calden Vantorel V2.0");
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The worked example with one part replaced.
+QByteArray exampleWith(const QList<std::pair<const char*, const char*>>& changes)
+{
+    QByteArray bytes = readAll(kExample);
+    for (const auto& [from, to] : changes) {
+        if (!bytes.contains(from))
+            qFatal("no %s in the example", from);
+        bytes.replace(from, to);
+    }
+    return bytes;
+}
+
+QString runTool(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(AssessmentFile)
+
+class TestFileCommands : public QObject, private MainWindowHarness {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fileMenuOrder();
+    void completeFileLandsOnResults();
+    void furthestPage_data();
+    void furthestPage();
+    void badFileChangesNothing();
+    void windowRoundTrip_data();
+    void windowRoundTrip();
+    void savedWizardReadsBack();
+    void saveAsAddsTheSuffix();
+    void captionAndModifiedMarker();
+    void unsavedChangesQuestion();
+    void noFileNoQuestion();
+    void newReturnsToStart();
+    void saveFailureIsReported();
+    void recentFiles();
+    void exportPdfIsThePrintedReport();
+    void shortcutsFromADimensionField();
+
+private:
+    QString writeFile(const QString& name, const QByteArray& bytes) const;
+    void trigger(const QString& action) const { control<QAction>(action)->trigger(); }
+    void open(const QString& path)
+    {
+        m_fileDialogs.answers << path;
+        trigger(QStringLiteral("mnuOpen"));
+    }
+    QTabWidget* tabs() const { return control<QTabWidget>(QStringLiteral("SSTab1")); }
+    QString labelText(const QString& name) const { return control<QLabel>(name)->text(); }
+    QStringList enabledTabs() const
+    {
+        QStringList enabled;
+        for (int i = 0; i < tabs()->count(); ++i) {
+            if (tabs()->isTabEnabled(i))
+                enabled << QString::number(i);
+        }
+        return enabled;
+    }
+
+    QTemporaryDir m_settings;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestFileCommands::initTestCase()
+{
+    prepareApplication();
+    // The recent files go to a scratch folder, never to the user's settings.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+}
+
+void TestFileCommands::init()
+{
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Calden"), QStringLiteral("Vantorel")).clear();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(startWindow());
+}
+
+void TestFileCommands::cleanup()
+{
+    stopWindow();
+    m_dir.reset();
+}
+
+QString TestFileCommands::writeFile(const QString& name, const QByteArray& bytes) const
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestFileCommands::fileMenuOrder()
+{
+    const QString first = writeFile(QStringLiteral("first.vantorel"), readAll(kExample));
+    open(first);
+    QStringList entries;
+    for (QAction* action : control<QMenu>(QStringLiteral("mnuFile"))->actions()) {
+        if (action->isVisible())
+            entries << (action->isSeparator() ? QStringLiteral("-")
+                                              : action->text() + QLatin1Char(' ') + action->shortcut().toString());
+    }
+    QCOMPARE(entries, (QStringList{"&New Ctrl+N", "&Open... Ctrl+O", "&Save Ctrl+S", "Save &As... Ctrl+Shift+S", "-",
+                                   "Export PDF... Ctrl+E", "Print Ctrl+P", "-", "&1 first.vantorel ", "-",
+                                   "&Exit Ctrl+X"}));
+}
+
+void TestFileCommands::completeFileLandsOnResults()
+{
+    const QString path = writeFile(QStringLiteral("worked-example.vantorel"), readAll(kExample));
+    open(path);
+    QCOMPARE(m_alerts.events, QStringList());
+    QCOMPARE(tabs()->currentIndex(), 6);
+    QCOMPARE(enabledTabs().size(), 7);
+    QCOMPARE(labelText(QStringLiteral("LblSumArea")), QStringLiteral("578.54 square metres"));
+    QCOMPARE(labelText(QStringLiteral("lblRisk")), QStringLiteral("1 in 106697"));
+    QCOMPARE(labelText(QStringLiteral("lblResult")), QStringLiteral("PROTECTION IS NOT REQUIRED"));
+    QVERIFY(control<QAction>(QStringLiteral("mnuPrint"))->isEnabled());
+    QVERIFY(control<QAction>(QStringLiteral("mnuExportPdf"))->isEnabled());
+    QVERIFY(control(QStringLiteral("cmdPrint"))->isVisible());
+    QVERIFY(!control(QStringLiteral("cmdCancel"))->isVisible());
+    QCOMPARE(m_window->windowTitle(), kCaption + QStringLiteral(" - worked-example.vantorel[*]"));
+    QVERIFY(!m_window->isWindowModified());
+    QCOMPARE(m_window->filePath(), QFileInfo(path).absoluteFilePath());
+    QCOMPARE(control<QLabel>(QStringLiteral("lblFactorB"))->text(), QStringLiteral("Multiplying factor = 1"));
+}
+
+void TestFileCommands::furthestPage_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("alerts");
+    QTest::addColumn<bool>("modified");
+    using Changes = QList<std::pair<const char*, const char*>>;
+    const auto row = [](const char* name, const Changes& changes, int tab, const QStringList& alerts,
+                        bool modified = false) {
+        QTest::newRow(name) << exampleWith(changes) << tab << alerts << modified;
+    };
+    row("complete", {}, 6, {});
+    row("no flash density", {{R"("uk": "0.6")", R"("uk": null)"}}, 0, {});
+    row("a dimension missing", {{R"("10")", R"("")"}}, 0, {});
+    row("no factor A", {{R"("A": 1)", R"("A": null)"}}, 1, {});
+    row("no factor C", {{R"("C": 1)", R"("C": null)"}}, 3, {});
+    row("no factor E", {{R"("E": 1 })", R"("E": null })"}}, 5, {});
+    row("world list", {{R"("uses": "uk")", R"("uses": "world")"}, {R"("world": null)", R"("world": "40")"}}, 6, {});
+    row("text after the number", {{R"("20")", R"("20/3")"}}, 6, {});
+    // Dimensions are never refused on opening: Continue refuses them, as typed ones.
+    row("length too large", {{R"("20")", R"("1200")"}}, 0,
+        {"beep", "warning:Structure dimensions:The length cannot exceed 1000"}, true);
+    row("length below 1", {{R"("20")", R"("0.5")"}}, 0,
+        {"beep", "warning: Structure dimensions:The length cannot be less than 1"}, true);
+    row("ridge not above eaves", {{R"("shape": 0)", R"("shape": 1)"}, {R"(""])", R"("5"])"}}, 0,
+        {"beep", "warning:Structure dimensions:The height to the ridge must be greater than the height to the eaves"},
+        true);
+}
+
+void TestFileCommands::furthestPage()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, tab);
+    QFETCH(QStringList, alerts);
+    QFETCH(bool, modified);
+    open(writeFile(QStringLiteral("partial.vantorel"), bytes));
+    QCOMPARE(m_alerts.events, alerts);
+    QCOMPARE(tabs()->currentIndex(), tab);
+    QStringList expected;
+    for (int i = 0; i <= tab; ++i)
+        expected << QString::number(i);
+    QCOMPARE(enabledTabs(), expected);
+    QCOMPARE(control<QAction>(QStringLiteral("mnuPrint"))->isEnabled(), tab == 6);
+    // A refused field is emptied, so the screen no longer matches the file.
+    QCOMPARE(m_window->isWindowModified(), modified);
+}
+
+void TestFileCommands::badFileChangesNothing()
+{
+    walkToResults();
+    FrmDetails* details = m_window->detailsDialog();
+    ProjectDetails project;
+    project.projectName = QStringLiteral("Kept");
+    details->setProjectDetails(project);
+    const QString good = writeFile(QStringLiteral("good.vantorel"), readAll(kExample));
+    m_fileDialogs.answers << good;
+    trigger(QStringLiteral("mnuSaveAs"));
+    control<QLineEdit>(QStringLiteral("txtDim1"));
+    tabs()->setCurrentIndex(2);
+    const AssessmentFile before = m_window->fileData();
+    const QString caption = m_window->windowTitle();
+    m_alerts.events.clear();
+
+    const QString bad = writeFile(QStringLiteral("bad.vantorel"), exampleWith({{R"("B": 4)", R"("B": 9)"}}));
+    open(bad);
+    QCOMPARE(m_alerts.events,
+             QStringList{"warning:Open:bad.vantorel: factor B option 9 does not exist (the page has 7)"});
+    QVERIFY(m_window->fileData() == before);
+    QCOMPARE(tabs()->currentIndex(), 2);
+    QCOMPARE(m_window->windowTitle(), caption);
+    QCOMPARE(m_window->filePath(), QFileInfo(good).absoluteFilePath());
+    QCOMPARE(m_window->detailsDialog()->projectDetails().projectName, QStringLiteral("Kept"));
+
+    m_alerts.events.clear();
+    open(writeFile(QStringLiteral("truncated.vantorel"), readAll(kExample).left(40)));
+    QCOMPARE(m_alerts.warnings(), 1);
+    QVERIFY(m_window->fileData() == before);
+}
+
+void TestFileCommands::windowRoundTrip_data()
+{
+    QTest::addColumn<AssessmentFile>("data");
+    const auto& tables = factorTables();
+    for (int shape = 0; shape < 5; ++shape) {
+        for (bool uk : {true, false}) {
+            const int row = shape * 2 + (uk ? 0 : 1);
+            AssessmentFile data;
+            data.ukChosen = uk;
+            data.ukEntry = (row * 5) % 16;
+            data.worldEntry = (row * 2) % 9;
+            data.shape = shape;
+            const std::array<int, 5> shown = {3, 4, 4, 2, 1};
+            const QStringList texts = {QStringLiteral("30"), QStringLiteral("12.5"), QStringLiteral("6"),
+                                       QStringLiteral("9")};
+            for (int i = 0; i < shown[std::size_t(shape)]; ++i)
+                data.dimensions[std::size_t(i)] = texts[i];
+            for (std::size_t f = 0; f < 5; ++f)
+                data.factorOptions[f] = (row + int(f)) % int(tables[f].options.size());
+            data.project.company = QStringLiteral("Row %1 Ltd").arg(row);
+            data.project.address = QStringLiteral("1 High St\r\nTown");
+            data.project.printLogo = uk;
+            data.includeCalculation = !uk;
+            QTest::addRow("shape %d %s", shape, uk ? "uk" : "world") << data;
+        }
+    }
+}
+
+// A file opened and saved again by the window is the same file.
+void TestFileCommands::windowRoundTrip()
+{
+    QFETCH(AssessmentFile, data);
+    const QString first = m_dir->filePath(QStringLiteral("first.vantorel"));
+    QCOMPARE(writeAssessmentFile(first, data), QString());
+    QSignalSpy include(m_window.get(), &MainWindow::includeCalculationChanged);
+    open(first);
+    QCOMPARE(m_alerts.events, QStringList());
+    QVERIFY(m_window->fileData() == data);
+    QCOMPARE(m_window->includeCalculation(), data.includeCalculation);
+    QCOMPARE(include.size(), data.includeCalculation ? 1 : 0);
+    QCOMPARE(tabs()->currentIndex(), 6);
+
+    const QString second = m_dir->filePath(QStringLiteral("second.vantorel"));
+    m_fileDialogs.answers << second;
+    trigger(QStringLiteral("mnuSaveAs"));
+    QCOMPARE(readAll(second), readAll(first));
+}
+
+void TestFileCommands::savedWizardReadsBack()
+{
+    click(QStringLiteral("Option2"));
+    control<QListWidget>(QStringLiteral("List2"))->setCurrentRow(4);
+    click(QStringLiteral("Option1"));
+    walkToResults({"Option9", "Option10", "Option17", "Option22", "Option28"});
+    m_window->setIncludeCalculation(true);
+    const QString path = m_dir->filePath(QStringLiteral("typed.vantorel"));
+    m_fileDialogs.answers << path;
+    trigger(QStringLiteral("mnuSave"));
+    QCOMPARE(m_fileDialogs.requests.size(), 1);
+    QVERIFY(m_fileDialogs.requests[0].startsWith(QStringLiteral("save:Save As:")));
+
+    const AssessmentRead read = readAssessmentFile(path);
+    QVERIFY2(read.ok(), qPrintable(read.problem));
+    QVERIFY(read.data.ukChosen);
+    QCOMPARE(read.data.ukEntry, 9);
+    QCOMPARE(read.data.worldEntry, 4);
+    QCOMPARE(read.data.dimensions, (std::array<QString, 4>{"20", "10", "5", ""}));
+    QCOMPARE(read.data.factorOptions, (std::array<int, 5>{5, 6, 4, 2, 3}));
+    QVERIFY(read.data.project == ProjectDetails());
+    QVERIFY(read.data.includeCalculation);
+    const QByteArray json = readAll(path);
+    QVERIFY(json.contains(R"("uk": "0.6")"));
+    QVERIFY(json.contains(R"("world": "40")"));
+    QVERIFY(json.contains(R"("includeCalculation": true)"));
+}
+
+void TestFileCommands::saveAsAddsTheSuffix()
+{
+    m_fileDialogs.answers << m_dir->filePath(QStringLiteral("plain"));
+    trigger(QStringLiteral("mnuSaveAs"));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("plain.vantorel"))));
+    QCOMPARE(m_window->windowTitle(), kCaption + QStringLiteral(" - plain.vantorel[*]"));
+
+    m_fileDialogs.answers << m_dir->filePath(QStringLiteral("named.json"));
+    trigger(QStringLiteral("mnuSaveAs"));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("named.json"))));
+
+    // Save on an attached file asks nothing; a cancelled Save As changes nothing.
+    const qsizetype asked = m_fileDialogs.requests.size();
+    trigger(QStringLiteral("mnuSave"));
+    QCOMPARE(m_fileDialogs.requests.size(), asked);
+    trigger(QStringLiteral("mnuSaveAs"));
+    QCOMPARE(m_window->filePath(), m_dir->filePath(QStringLiteral("named.json")));
+}
+
+void TestFileCommands::captionAndModifiedMarker()
+{
+    auto* length = control<QLineEdit>(QStringLiteral("txtDim1"));
+    length->setText(QStringLiteral("20"));
+    QCOMPARE(m_window->windowTitle(), kCaption);
+    QVERIFY(!m_window->isWindowModified());
+
+    open(writeFile(QStringLiteral("marked.vantorel"), readAll(kExample)));
+    QCOMPARE(m_window->windowTitle(), kCaption + QStringLiteral(" - marked.vantorel[*]"));
+    QVERIFY(!m_window->isWindowModified());
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> undo;
+    };
+    auto* list = control<QListWidget>(QStringLiteral("List1"));
+    auto* shape = control<QComboBox>(QStringLiteral("cboShape"));
+    const Change changes[] = {
+        {"dimension", [=] { length->setText(QStringLiteral("21")); }, [=] { length->setText(QStringLiteral("20")); }},
+        {"flash density", [=] { list->setCurrentRow(3); }, [=] { list->setCurrentRow(9); }},
+        {"factor", [this] { control<QRadioButton>(QStringLiteral("Option5"))->click(); },
+         [this] { control<QRadioButton>(QStringLiteral("Option4"))->click(); }},
+        {"include calculation", [this] { m_window->setIncludeCalculation(true); },
+         [this] { m_window->setIncludeCalculation(false); }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        QVERIFY2(m_window->isWindowModified(), change.what);
+        change.undo();
+        QVERIFY2(!m_window->isWindowModified(), change.what);
+    }
+
+    whenModalShows([this] {
+        m_window->detailsDialog()->findChild<QLineEdit*>(QStringLiteral("txtRef"))->setText(QStringLiteral("Q1"));
+        m_window->detailsDialog()->findChild<QPushButton*>(QStringLiteral("cmdDetailsOk"))->click();
+    });
+    trigger(QStringLiteral("mnuProject"));
+    QVERIFY(m_window->isWindowModified());
+    trigger(QStringLiteral("mnuSave"));
+    QVERIFY(!m_window->isWindowModified());
+    QCOMPARE(readAssessmentFile(m_window->filePath()).data.project.reference, QStringLiteral("Q1"));
+
+    // A shape change empties the dimensions: a change even when the shape comes back.
+    shape->setCurrentIndex(3);
+    shape->setCurrentIndex(0);
+    QVERIFY(m_window->isWindowModified());
+}
+
+void TestFileCommands::unsavedChangesQuestion()
+{
+    const QString path = writeFile(QStringLiteral("asked.vantorel"), readAll(kExample));
+    open(path);
+    auto* length = control<QLineEdit>(QStringLiteral("txtDim1"));
+    length->setText(QStringLiteral("30"));
+    const QString question = QStringLiteral("question:Calden Vantorel V2.0:Save changes to asked.vantorel?");
+
+    // Cancel: nothing happens, for New, Open and closing alike.
+    m_alerts.answer = SaveAnswer::Cancel;
+    m_alerts.events.clear();
+    m_fileDialogs.requests.clear();
+    trigger(QStringLiteral("mnuNew"));
+    open(path);
+    QVERIFY(!m_window->close());
+    QCOMPARE(m_alerts.events, QStringList({question, question, question}));
+    QCOMPARE(m_fileDialogs.requests, QStringList());
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(length->text(), QStringLiteral("30"));
+    QCOMPARE(m_window->filePath(), QFileInfo(path).absoluteFilePath());
+    m_fileDialogs.answers.clear();
+
+    // Save: the file takes the change, then New goes ahead.
+    m_alerts.answer = SaveAnswer::Save;
+    trigger(QStringLiteral("mnuNew"));
+    QCOMPARE(readAssessmentFile(path).data.dimensions[0], QStringLiteral("30"));
+    QCOMPARE(m_window->filePath(), QString());
+    QCOMPARE(length->text(), QString());
+
+    // Discard: the file stays as it was.
+    open(path);
+    length->setText(QStringLiteral("40"));
+    m_alerts.answer = SaveAnswer::Discard;
+    m_alerts.events.clear();
+    trigger(QStringLiteral("mnuExit"));
+    QCOMPARE(m_alerts.events, QStringList{question});
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(readAssessmentFile(path).data.dimensions[0], QStringLiteral("30"));
+}
+
+void TestFileCommands::noFileNoQuestion()
+{
+    walkToResults();
+    trigger(QStringLiteral("mnuExit"));
+    QCOMPARE(m_alerts.events, QStringList());
+    QVERIFY(!m_window->isVisible());
+}
+
+void TestFileCommands::newReturnsToStart()
+{
+    click(QStringLiteral("Option2"));
+    control<QListWidget>(QStringLiteral("List2"))->setCurrentRow(2);
+    click(QStringLiteral("Option1"));
+    walkToResults();
+    m_window->setIncludeCalculation(true);
+    m_window->detailsDialog()->setProjectDetails({"Co", "", "", "", "Name", "Street", "Ref", false});
+    tabs()->setCurrentIndex(0);
+    click(QStringLiteral("Option2"));
+    m_fileDialogs.answers << m_dir->filePath(QStringLiteral("was.vantorel"));
+    trigger(QStringLiteral("mnuSave"));
+
+    trigger(QStringLiteral("mnuNew"));
+    QCOMPARE(m_alerts.events, QStringList());
+    QCOMPARE(tabs()->currentIndex(), 0);
+    QCOMPARE(enabledTabs(), QStringList{"0"});
+    QVERIFY(control<QRadioButton>(QStringLiteral("Option1"))->isChecked());
+    QVERIFY(control(QStringLiteral("List1"))->isVisible());
+    QVERIFY(!control(QStringLiteral("List2"))->isVisible());
+    QVERIFY(control(QStringLiteral("cmdMap"))->isEnabled());
+    for (const char* name : {"List1", "List2"})
+        QVERIFY2(control<QListWidget>(QLatin1String(name))->selectedItems().isEmpty(), name);
+    QCOMPARE(control<QComboBox>(QStringLiteral("cboShape"))->currentIndex(), 0);
+    QVERIFY(!control(QStringLiteral("txtDim4"))->isVisible());
+    for (const char* label : {"lblFactorA", "lblFactorB", "lblFactorC", "lblFactorD", "LblFactorE", "LblSumArea",
+                              "lblRisk", "lblResult"})
+        QVERIFY2(labelText(QLatin1String(label)).isEmpty(), label);
+    for (const auto& table : factorTables()) {
+        for (const FactorOption& option : table.options)
+            QVERIFY(!control<QRadioButton>(QString::fromUtf8(option.control.data(), option.control.size()))->isChecked());
+    }
+    QCOMPARE(m_window->assessment().factor_A, 0.0f);
+    QVERIFY(!control<QAction>(QStringLiteral("mnuPrint"))->isEnabled());
+    QVERIFY(!control<QAction>(QStringLiteral("mnuExportPdf"))->isEnabled());
+    QVERIFY(!control(QStringLiteral("cmdPrint"))->isVisible());
+    QVERIFY(!control(QStringLiteral("cmdCancel"))->isVisible());
+    QVERIFY(m_window->fileData() == AssessmentFile());
+    QVERIFY(!m_window->includeCalculation());
+    QCOMPARE(m_window->windowTitle(), kCaption);
+    const ProjectDetails details = m_window->detailsDialog()->projectDetails();
+    QVERIFY(details == ProjectDetails());
+
+    // Continue on factor A now asks for a choice again, as at start.
+    fillStructure(9, 0, {QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("5")});
+    click(QStringLiteral("cmdContinue1"));
+    click(QStringLiteral("cmdContinue2"));
+    QCOMPARE(m_alerts.events, (QStringList{"beep", "warning:Weighting factor A:Choose an option"}));
+}
+
+void TestFileCommands::saveFailureIsReported()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("job")));
+    const QString path = writeFile(QStringLiteral("job/gone.vantorel"), readAll(kExample));
+    open(path);
+    control<QLineEdit>(QStringLiteral("txtDim1"))->setText(QStringLiteral("25"));
+    QVERIFY(QDir(m_dir->filePath(QStringLiteral("job"))).removeRecursively());
+    m_alerts.events.clear();
+    trigger(QStringLiteral("mnuSave"));
+    QCOMPARE(m_alerts.warnings(), 1);
+    QVERIFY2(m_alerts.events.constLast().startsWith(QStringLiteral("warning:Save:gone.vantorel could not be saved: ")),
+             qPrintable(m_alerts.events.constLast()));
+    QVERIFY(m_window->isWindowModified());
+    QCOMPARE(m_window->filePath(), QFileInfo(path).absoluteFilePath());
+}
+
+void TestFileCommands::recentFiles()
+{
+    QStringList paths;
+    for (const char* name : {"a.vantorel", "b.vantorel", "R&D.vantorel", "d.vantorel", "e.vantorel"}) {
+        paths << m_dir->filePath(QLatin1String(name));
+        m_fileDialogs.answers << paths.constLast();
+        trigger(QStringLiteral("mnuSaveAs"));
+    }
+    const auto recentTexts = [this] {
+        QStringList texts;
+        for (int i = 1; i <= 4; ++i) {
+            auto* action = control<QAction>(QStringLiteral("mnuRecent%1").arg(i));
+            if (action->isVisible())
+                texts << action->text();
+        }
+        return texts;
+    };
+    const QStringList newestFirst = {"&1 e.vantorel", "&2 d.vantorel", "&3 R&&D.vantorel", "&4 b.vantorel"};
+    QCOMPARE(recentTexts(), newestFirst);
+
+    // Remembered by the next run.
+    stopWindow();
+    QVERIFY(startWindow());
+    QCOMPARE(recentTexts(), newestFirst);
+
+    // Opening one puts it first.
+    trigger(QStringLiteral("mnuRecent4"));
+    QCOMPARE(m_window->filePath(), paths[1]);
+    QCOMPARE(recentTexts()[0], QStringLiteral("&1 b.vantorel"));
+
+    // A file that has gone is taken off the list, with a message.
+    QVERIFY(QFile::remove(paths[3]));
+    m_alerts.events.clear();
+    trigger(QStringLiteral("mnuRecent3"));
+    QCOMPARE(m_alerts.warnings(), 1);
+    QVERIFY2(m_alerts.events[0].startsWith(QStringLiteral("warning:Open:d.vantorel is no longer there")),
+             qPrintable(m_alerts.events[0]));
+    QCOMPARE(recentTexts(), (QStringList{"&1 b.vantorel", "&2 e.vantorel", "&3 R&&D.vantorel"}));
+    QCOMPARE(m_window->filePath(), paths[1]);
+}
+
+void TestFileCommands::exportPdfIsThePrintedReport()
+{
+    QVERIFY(!control<QAction>(QStringLiteral("mnuExportPdf"))->isEnabled());
+    walkToResults();
+    ProjectDetails project;
+    project.projectName = QStringLiteral("Tower Block");
+    project.address = QStringLiteral("1 High St\r\nTown");
+    m_window->detailsDialog()->setProjectDetails(project);
+
+    const QString exported = m_dir->filePath(QStringLiteral("report"));
+    m_fileDialogs.answers << exported;
+    trigger(QStringLiteral("mnuExportPdf"));
+    QCOMPARE(m_alerts.events, QStringList());
+    QCOMPARE(m_printDialog.requests, 0);
+    QCOMPARE(m_fileDialogs.requests.constLast().section(QLatin1Char(':'), -1), QStringLiteral("pdf"));
+    QVERIFY(QFileInfo(exported + QStringLiteral(".pdf")).size() > 0);
+
+    // Print to a PDF through the print dialog, for comparison.
+    const QString printed = m_dir->filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    m_printDialog.printer = &printer;
+    click(QStringLiteral("cmdPrint"));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), exported + ".pdf", "-"});
+    for (const char* expected : {"Project name:", "Tower Block", "Town", "Ac = 578.54 square metres",
+                                 "po = 9.372348E-06", "Risk expressed as a probability of 1 in 106697",
+                                 "PROTECTION IS NOT REQUIRED"})
+        QVERIFY2(text.contains(QLatin1String(expected)), expected);
+    QCOMPARE(text, runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), printed, "-"}));
+
+    const QString info = runTool(QStringLiteral("pdfinfo"), {exported + ".pdf"});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title: +Tower Block\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Creator: +Vantorel 2.0\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
+
+    // Without a project name the title names the report.
+    m_window->detailsDialog()->setProjectDetails(ProjectDetails());
+    m_fileDialogs.answers << m_dir->filePath(QStringLiteral("untitled.pdf"));
+    trigger(QStringLiteral("mnuExportPdf"));
+    QVERIFY(runTool(QStringLiteral("pdfinfo"), {m_dir->filePath(QStringLiteral("untitled.pdf"))})
+                .contains(QRegularExpression(QStringLiteral("Title: +Structural Risk Assessment\n"))));
+
+    // A folder that does not exist is reported.
+    m_fileDialogs.answers << m_dir->filePath(QStringLiteral("gone/report.pdf"));
+    trigger(QStringLiteral("mnuExportPdf"));
+    QCOMPARE(m_alerts.warnings(), 1);
+    QVERIFY2(m_alerts.events.constLast().startsWith(QStringLiteral("warning:Export PDF:report.pdf could not be written: ")),
+             qPrintable(m_alerts.events.constLast()));
+}
+
+// The File menu's shortcuts reach the window also from a dimension field, where a text
+// box would take Ctrl+E for the end of the line.
+void TestFileCommands::shortcutsFromADimensionField()
+{
+    walkToResults();
+    tabs()->setCurrentIndex(0);
+    auto* length = control<QLineEdit>(QStringLiteral("txtDim1"));
+    length->setFocus();
+    length->setCursorPosition(0);
+    QTRY_VERIFY(length->hasFocus());
+    QTest::keyClick(length, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(length, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(length, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(m_fileDialogs.requests.size(), 3);
+    QVERIFY(m_fileDialogs.requests[0].startsWith(QStringLiteral("save:Export PDF:")));
+    QVERIFY(m_fileDialogs.requests[1].startsWith(QStringLiteral("save:Save As:")));
+    QCOMPARE(m_fileDialogs.requests[2], QStringLiteral("open:Open"));
+    QCOMPARE(length->cursorPosition(), 0);
+    QCOMPARE(length->text(), QStringLiteral("20"));
+}
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"

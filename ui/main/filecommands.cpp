@@ -1,0 +1,393 @@
+// The main window's commands on assessment files: New, Open, Save, Save As, the recent
+// files, Export PDF, the caption and the question about unsaved changes.
+#include "ui/main/mainwindow.h"
+
+#include "core/tables.h"
+#include "ui/common/alerts.h"
+#include "ui/common/filedialogs.h"
+#include "ui/common/filteredlineedit.h"
+#include "ui/dialogs/frmdetails.h"
+#include "ui/main/factortab.h"
+#include "ui/main/pdfexport.h"
+#include "ui/main/pointerhints.h"
+#include "ui/main/resultstab.h"
+#include "ui/main/structuretab.h"
+#include "ui/main/wizardtabwidget.h"
+#include "ui/main/wrappingradiobutton.h"
+#include "ui/map/frmmap.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace vantorel {
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const QString kCaption = u"Calden Vantorel V2.0"_s;
+const QString kSuffix = u"vantorel"_s;
+
+QString assessmentFilter()
+{
+    return MainWindow::tr("Vantorel assessments (*.vantorel);;All files (*)");
+}
+
+// A file name for a menu entry: an ampersand shows as itself, not as an accelerator.
+QString menuText(const QString& text)
+{
+    return QString(text).replace(u'&', u"&&"_s);
+}
+
+}  // namespace
+
+void MainWindow::createFileActions()
+{
+    m_systemFileDialogs = std::make_unique<SystemFileDialogs>();
+    m_fileDialogs = m_systemFileDialogs.get();
+
+    const auto addAction = [this](const QString& text, const char* name, const QKeySequence& shortcut,
+                                  auto slot) {
+        QAction* action = mnuFile->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    mnuNew = addAction(tr("&New"), "mnuNew", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { newAssessment(); });
+    mnuOpen = addAction(tr("&Open..."), "mnuOpen", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openAssessment(); });
+    mnuSave = addAction(tr("&Save"), "mnuSave", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); });
+    mnuSaveAs = addAction(tr("Save &As..."), "mnuSaveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                          [this] { saveAs(); });
+    mnuFile->addSeparator()->setObjectName(u"spaceSave"_s);
+    mnuExportPdf = addAction(tr("Export PDF..."), "mnuExportPdf", QKeySequence(Qt::CTRL | Qt::Key_E),
+                             [this] { exportPdf(); });
+}
+
+void MainWindow::createRecentFileActions()
+{
+    for (int i = 0; i < RecentFiles::kMaxCount; ++i) {
+        mnuRecent[std::size_t(i)] = mnuFile->addAction(QString(), this, [this, i] { openRecent(i); });
+        mnuRecent[std::size_t(i)]->setObjectName(u"mnuRecent%1"_s.arg(i + 1));
+    }
+    spaceRecent = mnuFile->addSeparator();
+    spaceRecent->setObjectName(u"spaceRecent"_s);
+    updateRecentMenu();
+}
+
+void MainWindow::setFileDialogs(FileDialogs& dialogs)
+{
+    m_fileDialogs = &dialogs;
+}
+
+// Every input that the file keeps marks the attached file changed or, when it is put
+// back, unchanged again.
+void MainWindow::watchForChanges()
+{
+    StructureTab& page = *m_structureTab;
+    connect(page.Option1, &QRadioButton::toggled, this, &MainWindow::updateModified);
+    for (QListWidget* list : {page.List1, page.List2})
+        connect(list, &QListWidget::itemSelectionChanged, this, &MainWindow::updateModified);
+    connect(page.cboShape, &QComboBox::currentIndexChanged, this, &MainWindow::updateModified);
+    for (FilteredLineEdit* field : page.dimensionFields())
+        connect(field, &QLineEdit::textChanged, this, &MainWindow::updateModified);
+    for (FactorTab* tab : m_factorTabs) {
+        for (WrappingRadioButton* option : tab->options)
+            connect(option, &QRadioButton::toggled, this, &MainWindow::updateModified);
+    }
+    updateCaption();
+}
+
+AssessmentFile MainWindow::fileData() const
+{
+    const StructurePage page = m_structureTab->state();
+    AssessmentFile data;
+    data.ukChosen = page.ukChosen;
+    data.ukEntry = page.ukEntry;
+    data.worldEntry = page.worldEntry;
+    data.shape = page.shape;
+    for (std::size_t i = 0; i < 4; ++i)
+        data.dimensions[i] = QString::fromStdString(page.dimText[i]);
+    for (std::size_t i = 0; i < 5; ++i)
+        data.factorOptions[i] = m_factorTabs[i]->choice();
+    // A dialog never opened holds the starting values.
+    if (m_details)
+        data.project = m_details->projectDetails();
+    data.includeCalculation = m_includeCalculation;
+    return data;
+}
+
+void MainWindow::setIncludeCalculation(bool include)
+{
+    if (include == m_includeCalculation)
+        return;
+    m_includeCalculation = include;
+    emit includeCalculationChanged(include);
+    updateModified();
+}
+
+void MainWindow::updateModified()
+{
+    setWindowModified(!m_filePath.isEmpty() && fileData() != m_savedFile);
+}
+
+void MainWindow::updateCaption()
+{
+    if (m_filePath.isEmpty()) {
+        setWindowTitle(kCaption);
+        setWindowModified(false);
+        return;
+    }
+    // "[*]" is where Qt shows the modified marker; one in the file name is doubled to show as itself.
+    const QString name = QFileInfo(m_filePath).fileName().replace(u"[*]"_s, u"[*][*]"_s);
+    setWindowTitle(kCaption + u" - "_s + name + u"[*]"_s);
+    updateModified();
+}
+
+void MainWindow::updateRecentMenu()
+{
+    const QStringList paths = m_recentFiles.paths();
+    QStringList names;
+    for (const QString& path : paths)
+        names << QFileInfo(path).fileName();
+    for (int i = 0; i < RecentFiles::kMaxCount; ++i) {
+        QAction* action = mnuRecent[std::size_t(i)];
+        action->setVisible(i < paths.size());
+        if (i >= paths.size())
+            continue;
+        const QString& path = paths[i];
+        QString text = names[i];
+        // Two files of one name tell themselves apart by their folders.
+        if (names.count(names[i]) > 1)
+            text += u" ("_s + QDir::toNativeSeparators(QFileInfo(path).absolutePath()) + u')';
+        action->setText(u"&%1 %2"_s.arg(i + 1).arg(menuText(text)));
+        action->setData(path);
+        action->setToolTip(QDir::toNativeSeparators(path));
+    }
+    spaceRecent->setVisible(!paths.isEmpty());
+}
+
+bool MainWindow::maybeSave()
+{
+    updateModified();
+    if (m_filePath.isEmpty() || !isWindowModified())
+        return true;
+    const QString question = tr("Save changes to %1?").arg(QFileInfo(m_filePath).fileName());
+    switch (m_alerts.askToSave(this, kCaption, question)) {
+    case SaveAnswer::Save: return save();
+    case SaveAnswer::Discard: return true;
+    case SaveAnswer::Cancel: break;
+    }
+    return false;
+}
+
+void MainWindow::newAssessment()
+{
+    if (!maybeSave())
+        return;
+    resetToStart();
+}
+
+// The program as it starts: the wizard on its first page with nothing chosen, the
+// project details as the dialog first holds them, no file.
+void MainWindow::resetToStart()
+{
+    m_filePath.clear();
+    m_savedFile = AssessmentFile();
+
+    SSTab1->setCurrentIndex(0);
+    for (int tab = 1; tab < SSTab1->count(); ++tab)
+        SSTab1->setTabEnabled(tab, false);
+    cmdCancel->hide();
+    cmdPrint->hide();
+    mnuPrint->setEnabled(false);
+
+    m_assessment = Assessment();
+    m_sheet = ResultSheet();
+    StructureTab& page = *m_structureTab;
+    page.showFlashDensityChoice(true);
+    page.selectListEntries(-1, -1);
+    for (QListWidget* list : {page.List1, page.List2})
+        list->setToolTip(QString());
+    page.selectFirstShape();
+    for (FactorTab* tab : m_factorTabs)
+        tab->setChoice(-1);
+    for (const NoteSpec& note : notes())
+        findChild<QLabel*>(QString::fromUtf8(note.name.data(), qsizetype(note.name.size())))->hide();
+    m_resultsTab->showSheet(m_sheet);
+    setHint(QString());
+
+    // The dialog is made afresh at its next use, with empty fields and today's date.
+    delete m_details;
+    m_details = nullptr;
+    if (m_map)
+        m_map->resetScroll();
+    setIncludeCalculation(false);
+    updateCaption();
+}
+
+void MainWindow::openAssessment()
+{
+    if (!maybeSave())
+        return;
+    const QString start = m_filePath.isEmpty()
+                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                              : QFileInfo(m_filePath).absolutePath();
+    const QString path = m_fileDialogs->openFileName(this, tr("Open"), start, assessmentFilter());
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+void MainWindow::openRecent(int index)
+{
+    const QString path = mnuRecent[std::size_t(index)]->data().toString();
+    if (!QFileInfo(path).isFile()) {
+        m_recentFiles.remove(path);
+        updateRecentMenu();
+        m_alerts.warning(this, tr("Open"),
+                         tr("%1 is no longer there (%2), so it has been taken off the recent files.")
+                             .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (maybeSave())
+        openFile(path);
+}
+
+bool MainWindow::openFile(const QString& path)
+{
+    const AssessmentRead read = readAssessmentFile(path);
+    if (!read.ok()) {
+        m_alerts.warning(this, tr("Open"), read.problem);
+        return false;
+    }
+    resetToStart();
+    showFileData(read.data);
+    m_filePath = QFileInfo(path).absoluteFilePath();
+    // The file as the window holds it: texts of fields that its shape hides are dropped.
+    m_savedFile = fileData();
+    updateCaption();
+    m_recentFiles.add(m_filePath);
+    updateRecentMenu();
+    walkToFurthestPage();
+    updateModified();
+    return true;
+}
+
+// The inputs as the user would have entered them, on the first page.
+void MainWindow::showFileData(const AssessmentFile& data)
+{
+    StructureTab& page = *m_structureTab;
+    page.showFlashDensityChoice(data.ukChosen);
+    page.selectListEntries(data.ukEntry, data.worldEntry);
+    page.cboShape->setCurrentIndex(data.shape);  // SelectShape runs and empties the fields
+    const std::array<FilteredLineEdit*, 4> fields = page.dimensionFields();
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!fields[i]->isHidden())
+            fields[i]->setText(data.dimensions[i]);
+    }
+    for (std::size_t i = 0; i < 5; ++i)
+        m_factorTabs[i]->setChoice(data.factorOptions[i]);
+    if (data.project != ProjectDetails())
+        detailsDialog()->setProjectDetails(data.project);
+    setIncludeCalculation(data.includeCalculation);
+}
+
+// Continue page after page as far as the data goes: to the results when it is
+// complete. Dimensions are checked as typed ones are, so a file whose dimensions Continue
+// refuses stays on the first page with that refusal; an unfinished first page stays quietly.
+void MainWindow::walkToFurthestPage()
+{
+    const StructurePage page = m_structureTab->state();
+    const bool listChosen = page.ukChosen ? page.ukEntry >= 0 : page.worldEntry >= 0;
+    bool fieldsFilled = true;
+    for (FilteredLineEdit* field : m_structureTab->dimensionFields())
+        fieldsFilled = fieldsFilled && (field->isHidden() || !field->text().isEmpty());
+    if (!listChosen || !fieldsFilled)
+        return;
+    continueFromStructure();
+    if (SSTab1->currentIndex() != 1)
+        return;
+    for (int factor = 0; factor < 5 && m_factorTabs[std::size_t(factor)]->hasChoice(); ++factor)
+        continueFromFactor(factor);
+}
+
+bool MainWindow::save()
+{
+    if (m_filePath.isEmpty())
+        return saveAs();
+    return saveTo(m_filePath);
+}
+
+bool MainWindow::saveAs()
+{
+    QString path = m_fileDialogs->saveFileName(this, tr("Save As"), suggestedPath(kSuffix), assessmentFilter(),
+                                               kSuffix);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += u'.' + kSuffix;
+    return saveTo(path);
+}
+
+bool MainWindow::saveTo(const QString& path)
+{
+    const AssessmentFile data = fileData();
+    const QString reason = writeAssessmentFile(path, data);
+    if (!reason.isEmpty()) {
+        m_alerts.warning(this, tr("Save"),
+                         tr("%1 could not be saved: %2").arg(QFileInfo(path).fileName(), reason));
+        return false;
+    }
+    m_filePath = QFileInfo(path).absoluteFilePath();
+    m_savedFile = data;
+    m_recentFiles.add(m_filePath);
+    updateRecentMenu();
+    updateCaption();
+    return true;
+}
+
+// The attached file's name with another suffix, else one made from the project name,
+// in the attached file's folder or the user's documents.
+QString MainWindow::suggestedPath(const QString& suffix) const
+{
+    if (!m_filePath.isEmpty()) {
+        const QFileInfo file(m_filePath);
+        return file.absoluteDir().filePath(file.completeBaseName() + u'.' + suffix);
+    }
+    QString name = m_details ? m_details->projectDetails().projectName.trimmed() : QString();
+    static const QRegularExpression unsafe(u"[\\\\/:*?\"<>|\\x00-\\x1f]"_s);
+    name.replace(unsafe, u"-"_s);
+    if (name.isEmpty() || name.startsWith(u'.'))
+        name = suffix == kSuffix ? u"assessment"_s : u"report"_s;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(name + u'.' + suffix);
+}
+
+void MainWindow::exportPdf()
+{
+    if (!mnuExportPdf->isEnabled())
+        return;
+    QString path = m_fileDialogs->saveFileName(this, tr("Export PDF"), suggestedPath(u"pdf"_s),
+                                               tr("PDF files (*.pdf);;All files (*)"), u"pdf"_s);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += u".pdf"_s;
+    FrmDetails* details = detailsDialog();
+    const QString reason = exportReportPdf(this, path, m_assessment, m_sheet, details->projectDetails(),
+                                           details->logo(), m_clock);
+    if (!reason.isEmpty())
+        m_alerts.warning(this, tr("Export PDF"),
+                         tr("%1 could not be written: %2").arg(QFileInfo(path).fileName(), reason));
+}
+
+}  // namespace vantorel

@@ -1,19 +1,21 @@
 // vantorel-batch: assesses a table of structures as the window does, and writes a
-// table of results and, on request, one report per structure. Built twice: without
-// reports (and without Qt) as vantorel-batch, and with them as vantorel-batch-reports,
-// to which the first hands a command line asking for reports.
+// table of results and, on request, one report per structure. Built twice: without Qt
+// as vantorel-batch, and with the parts that need it (reports, assessment files) as
+// vantorel-batch-qt, to which the first hands a command line that asks for them.
+#include "batch/assessmentinput.h"
 #include "batch/resultsfile.h"
 #include "core/assessment.h"
 #include "core/csvreader.h"
 #include "core/structurerow.h"
 
-#if VANTOREL_BATCH_REPORTS
+#if VANTOREL_BATCH_QT
 #include "batch/pdfreports.h"
 #include "ui/common/fonts.h"
 
 #include <QGuiApplication>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -106,27 +108,28 @@ void complain(const std::string& message)
     std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
 }
 
-#if !VANTOREL_BATCH_REPORTS
-// Runs vantorel-batch-reports with this command line, in this process: from this
-// program's folder (the build), or where it is installed beside it. Returns only when
-// it cannot.
-void execReportsProgram(char** argv)
+#if !VANTOREL_BATCH_QT
+// Runs vantorel-batch-qt with this command line, in this process: from this program's
+// folder (the build), or where it is installed beside it. Returns only when it cannot.
+void execQtProgram(char** argv)
 {
     std::error_code code;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", code);
     const std::filesystem::path folder = code ? std::filesystem::path(".") : self.parent_path();
-    const char* name = "vantorel-batch-reports";
+    const char* name = "vantorel-batch-qt";
     for (const std::filesystem::path& candidate :
-         {folder / name, (folder / VANTOREL_REPORTS_FROM_BIN / name).lexically_normal()}) {
+         {folder / name, (folder / VANTOREL_BATCH_QT_FROM_BIN / name).lexically_normal()}) {
         ::execv(candidate.c_str(), argv);
     }
-    complain(std::string("reports need ") + name + ", which is not installed beside " + kProgram + ": " +
-             std::strerror(errno));
+    complain(std::string("reports and assessment files need ") + name + ", which is not installed beside " +
+             kProgram + ": " + std::strerror(errno));
 }
 #endif
 
-// Writes the report of an assessed row; false with the message set when it cannot.
-using ReportWriter = std::function<bool(const StructureRow&, const Assessment&, std::string& error)>;
+// Writes the report of an assessed row, named after `name`; false with the message set
+// when it cannot.
+using ReportWriter =
+    std::function<bool(const StructureRow&, const Assessment&, const std::string& name, std::string& error)>;
 
 class Batch {
 public:
@@ -135,6 +138,18 @@ public:
     // Assesses every row of one input; false when the input could not be read.
     bool run(const std::string& input)
     {
+#if VANTOREL_BATCH_QT
+        if (isAssessmentFile(input)) {
+            std::string reportName;
+            std::string error;
+            if (!readAssessmentRow(input, m_row, reportName, error)) {
+                complain(error);
+                return false;
+            }
+            assess(reportName);
+            return true;
+        }
+#endif
         const bool standardInput = input == "-";
         const std::string name = standardInput ? std::string("standard input") : input;
         const int fd = standardInput ? STDIN_FILENO : ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
@@ -179,27 +194,32 @@ private:
             complain(name + ": column \"" + ignored + "\" is not known and is ignored");
 
         while (!m_results.failed() && reader.next()) {
-            if (!readStructureRow(columns, reader, m_row))
-                continue;
-            const StructureResult result = assessStructure(m_row, m_assessment, m_sheet);
-            m_line.clear();
-            appendResultLine(m_line, m_row, result, m_assessment);
-            m_results.write(m_line);
-            if (result.outcome != Outcome::Assessed) {
-                m_anyNotAssessed = true;
-            } else if (m_report) {
-                std::string error;
-                if (!m_report(m_row, m_assessment, error)) {
-                    complain(error);
-                    m_reportFailed = true;
-                }
-            }
+            if (readStructureRow(columns, reader, m_row))
+                assess(m_row.id);
         }
         if (readError != 0) {
             complain(name + ": " + std::strerror(readError));
             return false;
         }
         return true;
+    }
+
+    // The row's line of results, and its report when it was assessed.
+    void assess(const std::string& reportName)
+    {
+        const StructureResult result = assessStructure(m_row, m_assessment, m_sheet);
+        m_line.clear();
+        appendResultLine(m_line, m_row, result, m_assessment);
+        m_results.write(m_line);
+        if (result.outcome != Outcome::Assessed) {
+            m_anyNotAssessed = true;
+        } else if (m_report) {
+            std::string error;
+            if (!m_report(m_row, m_assessment, reportName, error)) {
+                complain(error);
+                m_reportFailed = true;
+            }
+        }
     }
 
     ResultsFile& m_results;
@@ -231,17 +251,21 @@ int main(int argc, char** argv)
         return 0;
     }
 
+#if !VANTOREL_BATCH_QT
+    if (!options.pdfFolder.empty() ||
+        std::any_of(options.inputs.begin(), options.inputs.end(),
+                    [](const std::string& input) { return isAssessmentFile(input); })) {
+        execQtProgram(argv);
+        return 2;
+    }
+#endif
+
     // Qt's windowing is set up only for reports; a table alone starts without it.
     ReportWriter report;
-#if VANTOREL_BATCH_REPORTS
+#if VANTOREL_BATCH_QT
     std::unique_ptr<QGuiApplication> application;
     std::unique_ptr<PdfReports> reports;
-#endif
     if (!options.pdfFolder.empty()) {
-#if !VANTOREL_BATCH_REPORTS
-        execReportsProgram(argv);
-        return 2;
-#else
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static int qtArgc = 1;
@@ -259,11 +283,10 @@ int main(int argc, char** argv)
             complain(error);
             return 2;
         }
-        report = [&reports](const StructureRow& row, const Assessment& a, std::string& error) {
-            return reports->write(row, a, error);
-        };
-#endif
+        report = [&reports](const StructureRow& row, const Assessment& a, const std::string& name,
+                            std::string& error) { return reports->write(row, a, name, error); };
     }
+#endif
 
     ResultsFile results;
     if (std::string error; !results.open(options.output, error)) {

@@ -2,6 +2,7 @@
 
 #include "core/assessment.h"
 #include "core/structurerow.h"
+#include "files/programinfo.h"
 #include "files/projectdetails.h"
 #include "report/printersurface.h"
 #include "report/printreport.h"
@@ -78,9 +79,10 @@ bool PdfReports::prepare(std::string& error)
     return true;
 }
 
-bool PdfReports::write(const StructureRow& row, const Assessment& assessment, std::string& error)
+bool PdfReports::write(const StructureRow& row, const Assessment& assessment, const std::string& name,
+                       std::string& error)
 {
-    const std::string path = m_folder + "/" + m_names.next(row.id, row.line);
+    const std::string path = m_folder + "/" + m_names.next(name, row.line);
 
     // The page's own texts, with the user's decimal separator.
     Assessment a = assessment;
@@ -110,7 +112,7 @@ bool PdfReports::write(const StructureRow& row, const Assessment& assessment, st
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setDocName(details.projectName.isEmpty() ? QStringLiteral("Structural Risk Assessment")
                                                          : details.projectName);
-        printer.setCreator(QStringLiteral("Vantorel " VANTOREL_VERSION));
+        printer.setCreator(programName() + u' ' + programVersion());
         PrinterSurface surface(printer, m_decimalSeparator);
         ok = composeReport(surface, {a, sheet, details, m_logo}, 1, m_clock);
     }

@@ -23,9 +23,9 @@ public:
     // Creates the folder when missing; false with `error` set when it cannot be.
     bool prepare(std::string& error);
 
-    // The report of an assessed row, named after its id. False with `error` set when
-    // it could not be written.
-    bool write(const StructureRow& row, const Assessment& assessment, std::string& error);
+    // The report of an assessed row, named after `name` (a row's id, an assessment
+    // file's name). False with `error` set when it could not be written.
+    bool write(const StructureRow& row, const Assessment& assessment, const std::string& name, std::string& error);
 
 private:
     std::string m_folder;

@@ -47,6 +47,7 @@ private slots:
     void reportNamesStayInTheFolder();
     void existingReportsNeedForce();
     void reportFolderThatCannotBeMade();
+    void assessmentFiles();
 
 private:
     QTemporaryDir m_dir;
@@ -321,6 +322,65 @@ void TestBatchTool::reportFolderThatCannotBeMade()
                                 kHeader + "\n" + kWorkedRow + "\n", dir.path());
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.startsWith("vantorel-batch: file/reports: "), run.err.constData());
+}
+
+void TestBatchTool::assessmentFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(QStringLiteral(VANTOREL_SOURCE_DIR "/examples/worked-example.vantorel"),
+                        dir.filePath(QStringLiteral("Gatehouse.VANTOREL"))));
+    QByteArray tower = readAll(dir.filePath(QStringLiteral("Gatehouse.VANTOREL")));
+    tower.replace("\"shape\": 0", "\"shape\": 3").replace(R"(["20", "10", "5", ""])", R"(["10", "30", "", ""])");
+    tower.replace("\"name\": \"\"", "\"name\": \"Water tower\"").replace("\"address\": \"\"", "\"address\": \"1 Mill Lane\\nCaldenbury\"");
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("site")));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("site/tower.vantorel")), tower));
+    QByteArray bad = readAll(dir.filePath(QStringLiteral("Gatehouse.VANTOREL")));
+    bad.replace("\"B\": 4", "\"B\": 9");
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("bad.vantorel")), bad));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.csv")), kHeader + "\n" + kWorkedRow + "\n"));
+
+    ToolRun run = runTool({QStringLiteral("Gatehouse.VANTOREL"), QStringLiteral("t.csv"), QStringLiteral("bad.vantorel"),
+                           QStringLiteral("site/tower.vantorel")},
+                          {}, dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, kResultHeader +
+                          "Gatehouse.VANTOREL,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT "
+                          "REQUIRED,\r\n" +
+                          kWorkedResult +
+                          "bad.vantorel,,,,,,,,bad.vantorel: factor B option 9 does not exist (the page has 7)\r\n"
+                          "site/tower.vantorel,3848.45,0.6,0.00230907,0.027,6.234489E-05,16040,PROTECTION IS "
+                          "RECOMMENDED,\r\n");
+
+    run = runTool({QStringLiteral("missing.vantorel"), QStringLiteral("t.csv")}, {}, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("vantorel-batch: missing.vantorel: No such file or directory"), run.err.constData());
+    QCOMPARE(run.out, kResultHeader + kWorkedResult);
+
+    if (!havePdfToText())
+        QSKIP("pdftotext is not installed");
+    run = runTool({QStringLiteral("--pdf"), QStringLiteral("reports"), QStringLiteral("site/tower.vantorel"),
+                   QStringLiteral("Gatehouse.VANTOREL")},
+                  {}, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(filesIn(dir.filePath(QStringLiteral("reports"))),
+             (QStringList{QStringLiteral("Gatehouse.pdf"), QStringLiteral("tower.pdf")}));
+    QString error;
+    const QString text = pdfText(dir.filePath(QStringLiteral("reports/tower.pdf")), &error, true);
+    QVERIFY2(!text.isEmpty(), qPrintable(error));
+    for (const char* want : {"Project name:", "Water tower", "Diameter (D) in metres", "Ac = 3848.45 square metres",
+                             "PROTECTION IS RECOMMENDED"})
+        QVERIFY2(text.contains(QLatin1String(want)), want);
+    const QStringList lines = text.split(u'\n');
+    const auto at = [&](const char* what) {
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].contains(QLatin1String(what)))
+                return i;
+        }
+        return -1;
+    };
+    QVERIFY(at("1 Mill Lane") >= 0);
+    QCOMPARE(at("Caldenbury"), at("1 Mill Lane") + 1);
 }
 
 QTEST_GUILESS_MAIN(TestBatchTool)

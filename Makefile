@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD_RELEASE ?= build/release
 BUILD_TEST ?= build/test
 
-.PHONY: run test fuzz bench deps build build-test clean
+.PHONY: run test fuzz bench deps build build-test clean monkey
 
 deps:
 	@scripts/install-deps
@@ -24,6 +24,16 @@ build-test: deps
 test: build-test
 	cd $(BUILD_TEST) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	  ctest --output-on-failure -j $(JOBS)
+
+# A longer random-use run of the windows than the one in `make test`, under the
+# sanitizers. A failing run prints its seed: make monkey MONKEY_SEED=<seed> replays it.
+MONKEY_STEPS ?= 5000
+MONKEY_SEED ?= $(shell date +%s)
+monkey: deps
+	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DVANTOREL_WERROR=ON -DVANTOREL_SANITIZE=ON
+	cmake --build $(BUILD_TEST) --target tst_monkey -j $(JOBS)
+	cd $(BUILD_TEST) && QT_QPA_PLATFORM=offscreen VANTOREL_MONKEY_SEED=$(MONKEY_SEED) VANTOREL_MONKEY_STEPS=$(MONKEY_STEPS) \
+	  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ./tests/main/tst_monkey -maxwarnings 0
 
 # Benchmarks in an optimised build; window benchmarks draw offscreen.
 BUILD_BENCH ?= build/bench

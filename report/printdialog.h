@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QPrintDialog;
 class QWidget;
 
 namespace vantorel {
@@ -15,6 +16,10 @@ public:
     // The chosen printer with the copy count set, or nullptr when cancelled.
     virtual QPrinter* choose(QWidget* parent) = 0;
 };
+
+// Takes every page-range choice out of a print dialog: each copy of the report is
+// the whole report, one page.
+void withoutPageRange(QPrintDialog& dialog);
 
 // Qt's print dialog. Keeps its printer, so the next report offers the last choice;
 // the printer is made at the first report, since setting one up loads the printing

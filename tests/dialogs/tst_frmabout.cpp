@@ -120,8 +120,17 @@ void TestFrmAbout::escapeDoesNotClose()
     about.show();
     QVERIFY(QTest::qWaitForWindowActive(&about));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(about.isVisible());
+    // Enter presses the focused Ok, although Ok is no default button.
+    auto* ok = about.findChild<QPushButton*>(QStringLiteral("cmdAboutOk"));
+    QCOMPARE(QApplication::focusWidget(), ok);
+    QVERIFY(!ok->isDefault());
+    QTest::keyClick(ok, Qt::Key_Return);
+    QVERIFY(about.isHidden());
+    about.show();
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(about.isHidden());
 }
 
 QTEST_MAIN(TestFrmAbout)

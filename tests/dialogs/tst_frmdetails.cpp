@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSvgRenderer>
+#include <QScreen>
 #include <QTest>
 
 using namespace vantorel;
@@ -31,6 +32,9 @@ private slots:
     void pasteIsFiltered();
     void enterInAddressStartsNewLine();
     void enterAndEscapeDoNotClose();
+    void enterPressesFocusedOk_data();
+    void enterPressesFocusedOk();
+    void centredByItsFrame();
     void entriesSurviveHiding_data();
     void entriesSurviveHiding();
     void logoIsHiddenAndLoaded();
@@ -206,6 +210,41 @@ void TestFrmDetails::enterAndEscapeDoNotClose()
     QVERIFY(dialog->isVisible());
     QVERIFY(!okClicked);
     QVERIFY(!control<QPushButton>("cmdDetailsOk")->isDefault());
+}
+
+void TestFrmDetails::enterPressesFocusedOk_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+}
+
+void TestFrmDetails::enterPressesFocusedOk()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClicks(control<QLineEdit>("txtCompany"), "Acme");
+    auto* ok = control<QPushButton>("cmdDetailsOk");
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(dialog->isHidden());
+    QVERIFY(!ok->isDefault());
+    QCOMPARE(dialog->projectDetails().company, QStringLiteral("Acme"));
+}
+
+// With no owner the dialog stands in the middle of the screen, title bar included.
+void TestFrmDetails::centredByItsFrame()
+{
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QRect screen = dialog->screen()->availableGeometry();
+    const QPoint offset = dialog->frameGeometry().center() - screen.center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+             qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
 }
 
 void TestFrmDetails::fillEveryField()

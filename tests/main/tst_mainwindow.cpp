@@ -26,6 +26,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
+#include <QScreen>
 
 #include <functional>
 #include <memory>
@@ -59,6 +61,16 @@ private slots:
     void unitedKingdomAndWorld();
     void shapeChangeSetsUpFields();
     void focusOrder();
+    void startFocusIsOnTheFirstList();
+    void hiddenButtonHandsFocusOn_data();
+    void hiddenButtonHandsFocusOn();
+    void hiddenWhileInactive();
+    void enterPressesTheFocusedButton();
+    void keyboardAloneReachesTheResults();
+    void wheelOverTheTabsKeepsThePage();
+    void disabledShowMapGivesNoHint_data();
+    void disabledShowMapGivesNoHint();
+    void centredByTheFrame();
     void keyFilter_data();
     void keyFilter();
     void ctrlXExitsFromDimensionField();
@@ -453,6 +465,210 @@ void TestMainWindow::focusOrder()
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), tabs()->tabBar());
+}
+
+void TestMainWindow::startFocusIsOnTheFirstList()
+{
+    QCOMPARE(QApplication::focusWidget(), control(QStringLiteral("List1")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(m_window->isVisible());
+}
+
+// The focused Print or Cancel goes away when the page changes: the focus passes on
+// along the focus order to a control on screen, never to Exit.
+void TestMainWindow::hiddenButtonHandsFocusOn_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("Print, then Structure") << "cmdPrint" << 0 << "List1";
+    QTest::newRow("Print, then factor C") << "cmdPrint" << 3 << "Option21";
+    QTest::newRow("Print, then factor E") << "cmdPrint" << 5 << "Option25";
+    QTest::newRow("Cancel on factor B") << "cmdCancel" << -1 << "SSTab1";
+}
+
+void TestMainWindow::hiddenButtonHandsFocusOn()
+{
+    QFETCH(QString, button);
+    QFETCH(int, tab);
+    QFETCH(QString, expected);
+
+    walkToResults();
+    if (button == QLatin1String("cmdCancel")) {
+        clickTab(2);
+        control(button)->setFocus();
+    } else {
+        click(button);
+    }
+    QCOMPARE(QApplication::focusWidget(), control(button));
+    if (tab >= 0)
+        clickTab(tab);
+    else
+        QTest::keyClick(control(button), Qt::Key_Space);
+    QVERIFY(control(button)->isHidden());
+    QWidget* expectedWidget = control(expected);
+    if (expectedWidget->focusProxy())
+        expectedWidget = expectedWidget->focusProxy();
+    QCOMPARE(QApplication::focusWidget(), expectedWidget);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(m_window->isVisible());
+}
+
+// Print's dialog has gone and the window is not active again yet when the click on
+// an earlier tab hides Print: the focus must still not come back on Exit.
+void TestMainWindow::hiddenWhileInactive()
+{
+    walkToResults();
+    click(QStringLiteral("cmdPrint"));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    clickTab(3);
+    QVERIFY(control(QStringLiteral("cmdPrint"))->isHidden());
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCOMPARE(QApplication::focusWidget(), control(QStringLiteral("Option21")));
+}
+
+void TestMainWindow::enterPressesTheFocusedButton()
+{
+    fillStructure(9, 0, {QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("5")});
+    control(QStringLiteral("cmdContinue1"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(tabs()->currentIndex(), 1);
+
+    // Choosing an option puts the focus on Continue; Enter goes on.
+    click(QStringLiteral("Option4"));
+    QCOMPARE(QApplication::focusWidget(), control(QStringLiteral("cmdContinue2")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(tabs()->currentIndex(), 2);
+    click(QStringLiteral("Option13"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(tabs()->currentIndex(), 3);
+    QVERIFY(m_alerts.events.isEmpty());
+
+    // Enter in a dimension field is still refused with a beep, and goes nowhere.
+    clickTab(0);
+    auto* field = control<QLineEdit>(QStringLiteral("txtDim1"));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(m_alerts.events, QStringList{QStringLiteral("beep")});
+    QCOMPARE(tabs()->currentIndex(), 0);
+
+    // In the map window Enter presses the focused Ok.
+    bool mapShown = false;
+    whenModalShows([&] {
+        FrmMap* map = m_window->mapWindow();
+        mapShown = map->isVisible();
+        map->cmdMapOk->setFocus();
+        QTest::keyClick(map->cmdMapOk, Qt::Key_Return);
+    });
+    control(QStringLiteral("cmdMap"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(mapShown);
+    QVERIFY(m_window->mapWindow()->isHidden());
+    QVERIFY(!control<QPushButton>(QStringLiteral("cmdContinue1"))->isDefault());
+}
+
+// From the first focus on, Tab, Space and Enter walk the whole wizard.
+void TestMainWindow::keyboardAloneReachesTheResults()
+{
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    key(Qt::Key_Down);
+    for (int i = 0; i < 4; ++i)
+        key(Qt::Key_Tab);
+    for (const char* text : {"20", "10", "5"}) {
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(text));
+        key(Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), control(QStringLiteral("cmdContinue1")));
+    key(Qt::Key_Return);
+    for (int page = 1; page <= 5; ++page) {
+        QCOMPARE(tabs()->currentIndex(), page);
+        QVERIFY2(qobject_cast<QRadioButton*>(QApplication::focusWidget()),
+                 qPrintable(QStringLiteral("page %1: focus on %2").arg(page).arg(QApplication::focusWidget()->objectName())));
+        key(Qt::Key_Space);
+        key(Qt::Key_Return);
+    }
+    QCOMPARE(tabs()->currentIndex(), 6);
+    QVERIFY(m_alerts.events.isEmpty());
+}
+
+void TestMainWindow::wheelOverTheTabsKeepsThePage()
+{
+    walkToResults();
+    QTabBar* bar = tabs()->tabBar();
+    for (QWidget* target : {static_cast<QWidget*>(bar), static_cast<QWidget*>(tabs())}) {
+        for (int notch : {120, -120, 360}) {
+            const QPoint pos = target == bar ? bar->tabRect(6).center() : QPoint(tabs()->width() - 4, 4);
+            QWheelEvent wheel(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, notch), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &wheel);
+            QCOMPARE(tabs()->currentIndex(), 6);
+        }
+    }
+    QVERIFY(tabs()->isTabEnabled(6));
+    QVERIFY(control(QStringLiteral("cmdPrint"))->isVisible());
+}
+
+void TestMainWindow::disabledShowMapGivesNoHint_data()
+{
+    QTest::addColumn<bool>("world");
+    QTest::addColumn<QString>("hintText");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("enabled while United Kingdom") << false << "Show the UK map" << "Left click to show the map";
+    QTest::newRow("disabled while World") << true << "" << "";
+}
+
+void TestMainWindow::disabledShowMapGivesNoHint()
+{
+    QFETCH(bool, world);
+    QFETCH(QString, hintText);
+    QFETCH(QString, tooltip);
+
+    if (world)
+        click(QStringLiteral("Option2"));
+    QWidget* map = control(QStringLiteral("cmdMap"));
+    QCOMPARE(map->isEnabled(), !world);
+    pointAt(QStringLiteral("cmdExit"));
+    pointAt(QStringLiteral("cmdMap"));
+    QCOMPARE(hint(), hintText);
+
+    QToolTip::hideText();
+    const QPoint spot = map->rect().center();
+    QHelpEvent help(QEvent::ToolTip, spot, map->mapToGlobal(spot));
+    QApplication::sendEvent(map, &help);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tooltip);
+    QToolTip::hideText();
+}
+
+// The main window in the middle of the screen and both dialogs over it, each by its
+// outer frame, from the first showing on.
+void TestMainWindow::centredByTheFrame()
+{
+    const auto offset = [](const QRect& frame, const QRect& area) { return frame.center() - area.center(); };
+    const auto near = [](QPoint p) { return qAbs(p.x()) <= 1 && qAbs(p.y()) <= 1; };
+    const QPoint main = offset(m_window->frameGeometry(), m_window->screen()->availableGeometry());
+    QVERIFY2(near(main), qPrintable(QStringLiteral("main window off by %1, %2").arg(main.x()).arg(main.y())));
+
+    for (int round = 0; round < 2; ++round) {
+        // The second round after the main window has moved.
+        if (round == 1)
+            m_window->move(m_window->pos() + QPoint(37, -23));
+        for (const char* entry : {"mnuProject", "mnuAbout"}) {
+            QPoint off(99, 99);
+            whenModalShows([&] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                off = offset(dialog->frameGeometry(), m_window->frameGeometry());
+                dialog->hide();
+            });
+            control<QAction>(QLatin1String(entry))->trigger();
+            QVERIFY2(near(off), qPrintable(QStringLiteral("%1 off by %2, %3, round %4")
+                                               .arg(QLatin1String(entry)).arg(off.x()).arg(off.y()).arg(round)));
+        }
+    }
 }
 
 void TestMainWindow::keyFilter_data()

@@ -103,12 +103,18 @@ public:
     QStringList requests;
 };
 
-// Runs `step` once the next modal window is up, while exec() waits for it.
+// Runs `step` once the next modal window is up, while exec() waits for it. A step
+// that leaves the window open fails, and the window is hidden so the test goes on.
 inline void whenModalShows(std::function<void()> step)
 {
     QTimer::singleShot(0, [step = std::move(step)] {
         QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+        QWidget* modal = QApplication::activeModalWidget();
         step();
+        if (modal->isVisible()) {
+            modal->hide();
+            QFAIL(qPrintable(QStringLiteral("%1 stayed open").arg(modal->objectName())));
+        }
     });
 }
 

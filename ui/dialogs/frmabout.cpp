@@ -1,5 +1,7 @@
 #include "ui/dialogs/frmabout.h"
 
+#include "ui/common/buttonkeys.h"
+#include "ui/common/centring.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
 #include "ui/common/picturebox.h"
@@ -9,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include <algorithm>
 
@@ -72,6 +75,7 @@ FrmAbout::FrmAbout(QWidget* parent)
     connect(cmdAboutOk, &QPushButton::clicked, this, &FrmAbout::hide);
 
     createWarning();
+    pressFocusedButtonOnEnter(this);
     cmdAboutOk->setFocus();
 }
 
@@ -119,6 +123,14 @@ void FrmAbout::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void FrmAbout::showEvent(QShowEvent* event)
+{
+    // Over the main window at every opening; a restore from the task bar keeps its place.
+    if (!event->spontaneous())
+        centreByFrame(this, parentWidget());
+    QDialog::showEvent(event);
 }
 
 }  // namespace vantorel

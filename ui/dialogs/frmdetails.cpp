@@ -2,6 +2,8 @@
 
 #include "files/clock.h"
 #include "ui/common/filteredlineedit.h"
+#include "ui/common/buttonkeys.h"
+#include "ui/common/centring.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
 #include "ui/common/picturebox.h"
@@ -15,6 +17,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <limits>
@@ -67,6 +70,7 @@ FrmDetails::FrmDetails(Alerts& alerts, const Clock& clock, QWidget* parent)
     createFrame(alerts, clock);
     createButtons();
     setTabOrders();
+    pressFocusedButtonOnEnter(this);
     txtCompany->setFocus();
 }
 
@@ -136,7 +140,8 @@ void FrmDetails::createButtons()
     cmdDetailsOk = new QPushButton(QStringLiteral("Ok"), this);
     cmdDetailsOk->setObjectName(QStringLiteral("cmdDetailsOk"));
     cmdDetailsOk->setToolTip(QStringLiteral("Left click to close"));
-    // Neither default nor cancel button: Enter in a field must not close the dialog.
+    // Neither default nor cancel button: Enter in a field must not close the dialog
+    // (Enter on the focused button itself still presses it).
     cmdDetailsOk->setAutoDefault(false);
     cmdDetailsOk->setDefault(false);
     cmdDetailsOk->setGeometry(twipsRect(3480, 5040, 1100, 375));
@@ -196,6 +201,14 @@ void FrmDetails::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void FrmDetails::showEvent(QShowEvent* event)
+{
+    // Over the main window at every opening; a restore from the task bar keeps its place.
+    if (!event->spontaneous())
+        centreByFrame(this, parentWidget());
+    QDialog::showEvent(event);
 }
 
 }  // namespace vantorel

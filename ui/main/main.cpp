@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
-#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -61,8 +60,6 @@ int main(int argc, char* argv[])
     vantorel::SystemClock clock;
     vantorel::SystemPrintDialog printDialog;
     vantorel::MainWindow window(alerts, clock, printDialog);
-    if (const QScreen* screen = window.screen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();
     if (!parser.positionalArguments().isEmpty()) {
         // Once the window is up, so that a refusal has it to stand over.

@@ -3,6 +3,8 @@
 #include "core/tables.h"
 #include "report/printreport.h"
 #include "ui/common/alerts.h"
+#include "ui/common/buttonkeys.h"
+#include "ui/common/centring.h"
 #include "ui/common/filedialogs.h"
 #include "files/clock.h"
 #include "ui/common/filteredlineedit.h"
@@ -22,6 +24,7 @@
 #include "ui/main/wrappingradiobutton.h"
 #include "ui/map/frmmap.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -33,8 +36,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTabBar>
+
+#include <algorithm>
 
 namespace vantorel {
 
@@ -69,6 +75,7 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     createNotes();
     setFocusOrder();
     watchPointer();
+    pressFocusedButtonOnEnter(this);
 
     m_frameStyle = new FrameStyle;
     m_frameStyle->setParent(this);
@@ -212,6 +219,7 @@ void MainWindow::setFocusOrder()
     order << cmdCancel << SSTab1 << m_factorTabs[3]->continueButton << cmdPrint;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+    m_focusOrder = order;
 
     keepOneTabStop({page.Option2, page.Option1});
     for (FactorTab* tab : m_factorTabs)
@@ -242,6 +250,11 @@ void MainWindow::watchPointer()
             widget->setAttribute(Qt::WA_NoMousePropagation);
         }
     }
+    // Tooltips are declined while their control is disabled.
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (!widget->toolTip().isEmpty())
+            widget->installEventFilter(this);
+    }
 }
 
 void MainWindow::load()
@@ -252,6 +265,85 @@ void MainWindow::load()
     m_structureTab->selectFirstShape();
     for (const NoteSpec& note : notes())
         findChild<QLabel*>(qs(note.name))->hide();
+    focusFirstControl();
+}
+
+bool MainWindow::takesFocus(const QWidget* control) const
+{
+    const QWidget* target = control->focusProxy() ? control->focusProxy() : control;
+    return target->isVisibleTo(this) && target->isEnabled() && (target->focusPolicy() & Qt::TabFocus);
+}
+
+void MainWindow::focusFirstControl()
+{
+    if (QWidget* first = nextInOrder(-1, true, true))
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+qsizetype MainWindow::orderIndex(const QWidget* widget) const
+{
+    for (qsizetype i = 0; i < m_focusOrder.size(); ++i) {
+        if (widget && (m_focusOrder[i] == widget || m_focusOrder[i]->focusProxy() == widget))
+            return i;
+    }
+    return -1;
+}
+
+// The control after (or before) position `from` of the focus order that can take the
+// focus; from -1 the search starts at the first control.
+QWidget* MainWindow::nextInOrder(qsizetype from, bool forward, bool skipExit) const
+{
+    const qsizetype count = m_focusOrder.size();
+    for (qsizetype step = from < 0 ? 0 : 1; step < count; ++step) {
+        const qsizetype at = from < 0 ? step : (from + (forward ? step : count - step)) % count;
+        QWidget* candidate = m_focusOrder[at];
+        if (skipExit && candidate == cmdExit)
+            continue;
+        if (takesFocus(candidate))
+            return candidate;
+    }
+    return nullptr;
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    QWidget* current = QApplication::focusWidget();
+    if (!current || current->window() != this)
+        current = focusWidget();
+    const qsizetype index = orderIndex(current);
+    if (index < 0)
+        return QMainWindow::focusNextPrevChild(next);
+    // The focused control is being hidden or disabled: the focus passes on along the
+    // order, but never to Exit, where one press of Space would end the program.
+    const bool handingOn = !takesFocus(m_focusOrder[index]);
+    if (QWidget* target = nextInOrder(index, next, handingOn)) {
+        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
+}
+
+void MainWindow::keepFocusOnScreen()
+{
+    // While the window is inactive, hiding its focused control moves nothing; the
+    // focus would come back on activation to whatever Qt finds first, Exit included.
+    QWidget* current = focusWidget();
+    if (current && current != this && takesFocus(current))
+        return;
+    const qsizetype index = orderIndex(current);
+    if (QWidget* target = index < 0 ? nextInOrder(-1, true, true) : nextInOrder(index, true, true))
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    // Centred on the screen at the first showing; afterwards it stays where the user
+    // puts it.
+    if (!m_placed && !event->spontaneous()) {
+        m_placed = true;
+        centreByFrame(this);
+    }
+    QMainWindow::showEvent(event);
 }
 
 bool MainWindow::event(QEvent* event)
@@ -259,6 +351,8 @@ bool MainWindow::event(QEvent* event)
     // Menu entries carry no status tips; their empty tips must not wipe the hint panel.
     if (event->type() == QEvent::StatusTip)
         return true;
+    if (event->type() == QEvent::WindowActivate)
+        keepFocusOnScreen();
     return QMainWindow::event(event);
 }
 
@@ -276,19 +370,38 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseMove:
     case QEvent::Enter:
-        if (const PointerRule* rule = m_pointerRules.value(watched)) {
-            // A container reacts only to its own background: movement over a child
-            // without a rule of its own (a label, an option) leaves everything as it was.
-            auto* widget = static_cast<QWidget*>(watched);
-            const QPoint pos = static_cast<QSinglePointEvent*>(event)->position().toPoint();
-            if (!widget->childAt(pos))
-                applyPointerRule(widget, *rule);
+        if (m_pointerRules.contains(watched))
+            pointerMoved(static_cast<QWidget*>(watched), event);
+        break;
+    case QEvent::ToolTip:
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->isEnabled()) {
+            event->ignore();
+            return true;
         }
         break;
     default:
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::pointerMoved(QWidget* control, QEvent* event)
+{
+    // A disabled control takes no pointer movement: the nearest enabled container with
+    // a rule (the frame under it) has it, as if over its own background.
+    if (!control->isEnabled()) {
+        QWidget* under = control->parentWidget();
+        while (under && !(under->isEnabled() && m_pointerRules.contains(under)))
+            under = under->parentWidget();
+        if (under)
+            applyPointerRule(under, *m_pointerRules.value(under));
+        return;
+    }
+    // A container reacts only to its own background: movement over a child without a
+    // rule of its own (a label, an option) leaves everything as it was.
+    const QPoint pos = static_cast<QSinglePointEvent*>(event)->position().toPoint();
+    if (!control->childAt(pos))
+        applyPointerRule(control, *m_pointerRules.value(control));
 }
 
 void MainWindow::applyPointerRule(QWidget* control, const PointerRule& rule)
@@ -334,6 +447,7 @@ void MainWindow::tabChanged(int tab)
     }
     if (SSTab1->currentIndex() == kResultsTab)
         calculateResults();
+    keepFocusOnScreen();
 }
 
 void MainWindow::continueFromStructure()
@@ -370,6 +484,7 @@ void MainWindow::continueFromFactor(int factor)
         cmdPrint->show();
         cmdCancel->hide();
         setHint(QString());
+        keepFocusOnScreen();
     }
 }
 
@@ -410,8 +525,10 @@ void MainWindow::calculateResults()
 
 FrmMap* MainWindow::mapWindow()
 {
-    if (!m_map)
+    if (!m_map) {
         m_map = new FrmMap(this, this);
+        pressFocusedButtonOnEnter(m_map);
+    }
     return m_map;
 }
 

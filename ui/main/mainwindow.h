@@ -71,6 +71,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createTabs();
@@ -90,6 +92,12 @@ private:
     void calculateResults();
     void setHint(const QString& text);
     void applyPointerRule(QWidget* control, const PointerRule& rule);
+    void pointerMoved(QWidget* control, QEvent* event);
+    bool takesFocus(const QWidget* control) const;
+    qsizetype orderIndex(const QWidget* widget) const;
+    QWidget* nextInOrder(qsizetype from, bool forward, bool skipExit) const;
+    void focusFirstControl();
+    void keepFocusOnScreen();
 
     void printReport();
     void showProjectDetails();
@@ -126,6 +134,8 @@ private:
     Assessment m_assessment;
     ResultSheet m_sheet;
     QHash<QObject*, const PointerRule*> m_pointerRules;
+    QList<QWidget*> m_focusOrder;
+    bool m_placed = false;
     std::unique_ptr<FileDialogs> m_systemFileDialogs;
     FileDialogs* m_fileDialogs = nullptr;
     RecentFiles m_recentFiles;

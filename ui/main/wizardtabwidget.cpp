@@ -4,6 +4,7 @@
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
+#include <QWheelEvent>
 
 namespace vantorel {
 
@@ -29,6 +30,10 @@ protected:
     }
 
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+    // The page changes by a click on an enabled tab or by a command, never by a turn
+    // of the wheel over the tabs.
+    void wheelEvent(QWheelEvent* event) override { event->accept(); }
 
     // The style draws the tab shapes; the captions are drawn here, wrapped.
     void initStyleOption(QStyleOptionTab* option, int tabIndex) const override

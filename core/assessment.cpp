@@ -36,7 +36,6 @@ const std::string& Assessment::statusHint(int field) const
 
 namespace {
 
-constexpr double kPi = 3.1415926;  // the program's own value of pi, not a closer one
 constexpr const char* kLengthLabel = "Length (L) in metres";
 constexpr const char* kWidthLabel = "Width (W) in metres";
 constexpr const char* kEavesLabel = "Height to eaves (He) in metres";
@@ -163,43 +162,68 @@ double flatRoofArea(double l, double w, double h)
     return l * w + 2 * l * h + 2 * w * h + kPi * h * h;
 }
 
-// Raw collection area in square metres, worked in double from the stored floats.
-double rawArea(int shape, float dim1, float dim2, float dim3, float dim4)
+}  // namespace
+
+AreaWorking WorkOutArea(int shape, float dim1, float dim2, float dim3, float dim4)
 {
+    AreaWorking w;
+    w.length = dim1;
+    w.width = dim2;
     switch (shape) {
     case 0:
-        return flatRoofArea(dim1, dim2, dim3);
+        w.raw = flatRoofArea(dim1, dim2, dim3);
+        break;
     case 1:
     case 2: {
-        double l = dim1;
-        double w = dim2;
         const double he = dim3;
         const double hr = dim4;
         // A hipped ridge runs along the longer side: measure it that way whichever
         // side was typed first, so the ridge length L - W is never negative.
-        if (shape == 2 && w > l)
-            std::swap(l, w);
-        const float rise = static_cast<float>(hr - he);
-        const float halfWidth = static_cast<float>(w / 2);
-        if (rise > halfWidth) {
-            const double ridge = shape == 1 ? l : l - w;
-            return 2 * ridge * hr + kPi * hr * hr;
+        if (shape == 2 && w.width > w.length) {
+            std::swap(w.length, w.width);
+            w.exchanged = true;
         }
-        const double eaves = flatRoofArea(l, w, he);
-        return shape == 1 ? eaves + w * (hr - he) : eaves;
+        w.rise = static_cast<float>(hr - he);
+        w.halfWidth = static_cast<float>(w.width / 2);
+        w.steep = w.rise > w.halfWidth;
+        if (w.steep) {
+            const double ridge = shape == 1 ? w.length : w.length - w.width;
+            w.raw = 2 * ridge * hr + kPi * hr * hr;
+        } else {
+            const double eaves = flatRoofArea(w.length, w.width, he);
+            w.raw = shape == 1 ? eaves + w.width * (hr - he) : eaves;
+        }
+        break;
     }
     case 3: {
         const double reach = static_cast<double>(dim1) / 2 + dim2;
-        return kPi * reach * reach;
+        w.raw = kPi * reach * reach;
+        break;
     }
     case 4:
-        return dim1;
+        w.raw = dim1;
+        break;
     default:
-        return 0;
+        break;
     }
+    return w;
 }
 
-}  // namespace
+float FactorProduct(const Assessment& a)
+{
+    const double product = static_cast<double>(a.factor_A) * a.factor_B * a.factor_C * a.factor_D * a.factor_E;
+    return static_cast<float>(product);
+}
+
+float StrikesPerYear(float ng, float ac)
+{
+    return static_cast<float>(static_cast<double>(ng) * ac * 0.000001);
+}
+
+float OverallRisk(float totalfactor, float p)
+{
+    return static_cast<float>(static_cast<double>(totalfactor) * p);
+}
 
 ShapeSetup SelectShape(Assessment& a, int index)
 {
@@ -318,12 +342,10 @@ void CalculateResults(Assessment& a, ResultSheet& sheet, const StructurePage& pa
     for (int i = 0; i < 5; ++i)
         sheet.factorText[static_cast<std::size_t>(i)] = text(a.factor(i));
 
-    a.Ac = roundByPattern(rawArea(a.stShape, a.snDim1, a.snDim2, a.snDim3, a.snDim4), 2);
-
-    const double product = static_cast<double>(a.factor_A) * a.factor_B * a.factor_C * a.factor_D * a.factor_E;
-    a.totalfactor = roundByPattern(static_cast<float>(product), 4);
-    a.P = static_cast<float>(static_cast<double>(a.Ng) * a.Ac * 0.000001);
-    a.Po = static_cast<float>(static_cast<double>(a.totalfactor) * a.P);
+    a.Ac = roundByPattern(WorkOutArea(a.stShape, a.snDim1, a.snDim2, a.snDim3, a.snDim4).raw, 2);
+    a.totalfactor = roundByPattern(FactorProduct(a), 4);
+    a.P = StrikesPerYear(a.Ng, a.Ac);
+    a.Po = OverallRisk(a.totalfactor, a.P);
     a.Prob = roundByPattern(static_cast<float>(1.0 / a.Po), 0);
 
     sheet.areaText = text(a.Ac);
@@ -334,16 +356,14 @@ void CalculateResults(Assessment& a, ResultSheet& sheet, const StructurePage& pa
 
     // A risk exactly at the 1 in 100,000 threshold counts as reaching it: on the side
     // of caution, it is treated like a risk above.
-    const float lower = 0.00001f;
-    const float upper = 0.0001f;
-    if (a.Po < lower) {
+    if (ProtectionNotRequired(a.Po)) {
         sheet.verdictColour = VerdictColour::Blue;
         sheet.thresholdSentence = "This value falls above the 1 in 100,000 threshold set by the British Standard,";
         a.Result = "PROTECTION IS NOT REQUIRED";
     } else {
         sheet.verdictColour = VerdictColour::Red;
         sheet.thresholdSentence = "This value falls below the 1 in 100,000 threshold set by the British Standard,";
-        a.Result = a.Po > upper ? "PROTECTION IS REQUIRED" : "PROTECTION IS RECOMMENDED";
+        a.Result = a.Po > kUpperThreshold ? "PROTECTION IS REQUIRED" : "PROTECTION IS RECOMMENDED";
     }
     sheet.verdictText = a.Result;
 }

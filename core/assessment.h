@@ -100,4 +100,32 @@ Validation ValidateStructure(Assessment& a, const StructurePage& page);
 void CalculateResults(Assessment& a, ResultSheet& sheet, const StructurePage& page,
                       char decimalSeparator = '.');
 
+// The pieces CalculateResults is made of, for whatever has to show or explore its
+// working with exactly its numbers.
+
+inline constexpr double kPi = 3.1415926;  // the program's own value of pi, not a closer one
+inline constexpr float kLowerThreshold = 0.00001f;  // 1 in 100,000 per year
+inline constexpr float kUpperThreshold = 0.0001f;   // 1 in 10,000 per year
+
+// How the collection area of a shape is worked out from the stored dimensions.
+struct AreaWorking {
+    double length = 0;       // L (D for the cylinder) as used
+    double width = 0;        // W (H for the cylinder) as used
+    bool exchanged = false;  // hipped roof typed wider than long: L and W swapped
+    float rise = 0;          // pitched roofs: Hr - He, single precision as compared
+    float halfWidth = 0;     // pitched roofs: W / 2, single precision as compared
+    bool steep = false;      // pitched roofs: rise > halfWidth, the ridge formula applies
+    double raw = 0;          // the area in square metres before rounding
+};
+AreaWorking WorkOutArea(int shape, float dim1, float dim2, float dim3, float dim4);
+
+// A x B x C x D x E in single precision, before rounding to four decimals.
+float FactorProduct(const Assessment& a);
+// p = Ng x Ac x 1E-6 strikes per year, as stored.
+float StrikesPerYear(float ng, float ac);
+// po = overall weighting factor x p, as stored.
+float OverallRisk(float totalfactor, float p);
+// A risk exactly at 1 in 100,000 counts as reaching it.
+inline bool ProtectionNotRequired(float po) { return po < kLowerThreshold; }
+
 }  // namespace vantorel

@@ -264,6 +264,12 @@ void PageSurface::paintPicture(QSvgRenderer& picture, const QRectF& twipsRect)
         check(drawPicture(picture, twipsRect));
 }
 
+void PageSurface::paintDrawing(const QRectF& twipsRect, const Drawing& draw)
+{
+    if (!m_failed)
+        check(drawDrawing(twipsRect, draw));
+}
+
 void PageSurface::newPage()
 {
     if (m_failed)

@@ -11,6 +11,7 @@
 #include <variant>
 
 class QPaintDevice;
+class QPainter;
 class QSvgRenderer;
 
 namespace vantorel {
@@ -61,6 +62,10 @@ public:
     void print(std::initializer_list<PrintItem> items, LineEnd end = LineEnd::Ends);
     // The whole picture scaled to the rectangle (twips).
     void paintPicture(QSvgRenderer& picture, const QRectF& twipsRect);
+    // A drawing scaled to the rectangle (twips): `draw` paints with the painter into the
+    // rectangle it is given, in the painter's device units.
+    using Drawing = std::function<void(QPainter&, const QRectF&)>;
+    void paintDrawing(const QRectF& twipsRect, const Drawing& draw);
     // Finishes the page; the next one starts at (0, 0).
     void newPage();
     // Ends the document; after newPage() it adds no empty page.
@@ -94,6 +99,7 @@ protected:
     // Each returns false on failure.
     virtual bool drawText(double x, double y, const QString& text) = 0;  // top-left, twips
     virtual bool drawPicture(QSvgRenderer& picture, const QRectF& twipsRect) = 0;
+    virtual bool drawDrawing(const QRectF& twipsRect, const Drawing& draw) = 0;
     virtual bool finishPage() = 0;
     virtual bool finishDocument() = 0;
 

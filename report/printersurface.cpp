@@ -65,6 +65,17 @@ bool PrinterSurface::drawPicture(QSvgRenderer& picture, const QRectF& twipsRect)
     return true;
 }
 
+bool PrinterSurface::drawDrawing(const QRectF& twipsRect, const Drawing& draw)
+{
+    if (!ready())
+        return false;
+    m_painter.save();
+    draw(m_painter, QRectF(toDevice(twipsRect.left(), twipsRect.top()),
+                           toDevice(twipsRect.right(), twipsRect.bottom())));
+    m_painter.restore();
+    return true;
+}
+
 bool PrinterSurface::finishPage()
 {
     // A page that nothing was drawn on still counts as a page of the document.

@@ -21,6 +21,7 @@ protected:
     const QPaintDevice& metricsDevice() const override;
     bool drawText(double x, double y, const QString& text) override;
     bool drawPicture(QSvgRenderer& picture, const QRectF& twipsRect) override;
+    bool drawDrawing(const QRectF& twipsRect, const Drawing& draw) override;
     bool finishPage() override;
     bool finishDocument() override;
 

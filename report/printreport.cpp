@@ -1,6 +1,7 @@
 #include "report/printreport.h"
 
 #include "core/assessment.h"
+#include "report/calculationpage.h"
 #include "report/printdialog.h"
 #include "report/printersurface.h"
 #include "report/reportconfig.h"
@@ -49,7 +50,7 @@ class ReportPage {
 public:
     ReportPage(PageSurface& surface, const ReportSources& sources, const Clock& clock)
         : s(surface), a(sources.assessment), sheet(sources.sheet), details(sources.details),
-          logo(sources.logo), clock(clock)
+          logo(sources.logo), working(sources.working), clock(clock)
     {
     }
 
@@ -64,6 +65,8 @@ public:
         body();
         s.clearBodyLimit();
         endPage();
+        if (working)
+            calculationPage();
     }
 
 private:
@@ -204,6 +207,24 @@ private:
         s.print({QString::fromUtf8(FooterLine)});
     }
 
+    // The working on pages of its own after the report, under the same footer.
+    void calculationPage()
+    {
+        const auto nextPage = [this] {
+            footer();
+            s.newPage();
+        };
+        s.setBodyLimit(kBodyLimit, nextPage);
+        // The footer stands below the limit: it must not set the limit off.
+        composeCalculationPage(s, *working, kBodyLimit, [&] {
+            s.clearBodyLimit();
+            nextPage();
+            s.setBodyLimit(kBodyLimit, nextPage);
+        });
+        s.clearBodyLimit();
+        nextPage();
+    }
+
     void endPage()
     {
         if (firstPageOfCopy && details.printLogo)
@@ -219,6 +240,7 @@ private:
     const ResultSheet& sheet;
     const ProjectDetails& details;
     QSvgRenderer& logo;
+    const CalculationWorking* working;
     const Clock& clock;
     bool firstPageOfCopy = true;
 };
@@ -237,7 +259,7 @@ bool composeReport(PageSurface& surface, const ReportSources& sources, int copie
 
 void PrintReport(QWidget* parent, const Assessment& assessment, const ResultSheet& sheet,
                  const ProjectDetails& details, QSvgRenderer& logo, PrintDialog& dialog,
-                 const Clock& clock)
+                 const Clock& clock, const CalculationWorking* working)
 {
     QPrinter* printer = dialog.choose(parent);
     if (!printer)
@@ -250,7 +272,7 @@ void PrintReport(QWidget* parent, const Assessment& assessment, const ResultShee
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     PrinterSurface surface(*printer, localDecimalSeparator());
-    composeReport(surface, {assessment, sheet, details, logo}, copies, clock);
+    composeReport(surface, {assessment, sheet, details, logo, working}, copies, clock);
 }
 
 }  // namespace vantorel

@@ -8,6 +8,7 @@ class QWidget;
 namespace vantorel {
 
 struct Assessment;
+struct CalculationWorking;
 struct ResultSheet;
 class Clock;
 class PageSurface;
@@ -19,13 +20,15 @@ struct ReportSources {
     const ResultSheet& sheet;
     const ProjectDetails& details;
     QSvgRenderer& logo;
+    const CalculationWorking* working = nullptr;  // when set, a page of it follows each copy
 };
 
-// Shows the print dialog and prints one report page per copy chosen. Cancelling, or
-// any printer failure, ends it quietly; nothing it reads is changed.
+// Shows the print dialog and prints one report page per copy chosen, each followed by
+// the calculation page when `working` is given. Cancelling, or any printer failure,
+// ends it quietly; nothing it reads is changed.
 void PrintReport(QWidget* parent, const Assessment& assessment, const ResultSheet& sheet,
                  const ProjectDetails& details, QSvgRenderer& logo, PrintDialog& dialog,
-                 const Clock& clock);
+                 const Clock& clock, const CalculationWorking* working = nullptr);
 
 // Composes `copies` copies of the report on the surface and ends the document. A
 // copy is one page unless the body runs into the footer. Returns false when the

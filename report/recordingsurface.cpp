@@ -1,5 +1,6 @@
 #include "report/recordingsurface.h"
 
+#include <QPainter>
 #include <QSvgRenderer>
 
 namespace vantorel {
@@ -59,6 +60,22 @@ bool RecordingSurface::drawPicture(QSvgRenderer& picture, const QRectF& twipsRec
     step.page = m_page;
     step.rect = twipsRect;
     m_steps.append(step);
+    return true;
+}
+
+bool RecordingSurface::drawDrawing(const QRectF& twipsRect, const Drawing& draw)
+{
+    // At 1440 dots per inch the device's units are twips.
+    RecordingPaintDevice device(QSizeF(twipsRect.right(), twipsRect.bottom()), 1440);
+    QPainter painter(&device);
+    draw(painter, twipsRect);
+    painter.end();
+    Step step;
+    step.kind = Kind::Drawing;
+    step.page = m_page;
+    step.rect = twipsRect;
+    m_steps.append(step);
+    m_drawings.append({m_page, twipsRect, device.items()});
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/pagesurface.h"
+#include "report/recordingpaintdevice.h"
 
 #include <QImage>
 #include <QList>
@@ -11,7 +12,7 @@ namespace vantorel {
 // measured on a 1200 dpi image, so columns and line heights are those of real fonts.
 class RecordingSurface final : public PageSurface {
 public:
-    enum class Kind { Text, Picture, NewPage, EndDoc };
+    enum class Kind { Text, Picture, Drawing, NewPage, EndDoc };
 
     struct Step {
         Kind kind = Kind::Text;
@@ -22,7 +23,7 @@ public:
         QString fontName;
         double fontSize = 0;
         bool bold = false;
-        QRectF rect;      // Picture, twips
+        QRectF rect;      // Picture, Drawing: twips
 
         bool operator==(const Step&) const = default;
     };
@@ -33,6 +34,14 @@ public:
     QList<Step> texts() const;
     // The first text step with exactly this text, or nullptr.
     const Step* find(const QString& text) const;
+
+    // What each drawing painted, in twips.
+    struct RecordedDrawing {
+        int page = 0;
+        QRectF rect;
+        QList<RecordingPaintDevice::Item> items;
+    };
+    const QList<RecordedDrawing>& drawings() const { return m_drawings; }
 
     // Makes the n-th call (0 first) of finishPage() fail.
     void failAtPage(int n) { m_failingPage = n; }
@@ -45,6 +54,7 @@ protected:
     const QPaintDevice& metricsDevice() const override { return m_device; }
     bool drawText(double x, double y, const QString& text) override;
     bool drawPicture(QSvgRenderer& picture, const QRectF& twipsRect) override;
+    bool drawDrawing(const QRectF& twipsRect, const Drawing& draw) override;
     bool finishPage() override;
     bool finishDocument() override;
 
@@ -53,6 +63,7 @@ private:
 
     QImage m_device;
     QList<Step> m_steps;
+    QList<RecordedDrawing> m_drawings;
     int m_page = 0;
     int m_failingPage = -1;
     double m_pageWidth = 11500;

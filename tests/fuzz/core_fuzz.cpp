@@ -1,7 +1,9 @@
 // Feeds arbitrary shapes, list entries, dimension texts and factor choices through the
 // core as the structure page and the factor pages would, and checks what comes out.
 #include "core/assessment.h"
+#include "core/calculationsheet.h"
 #include "core/numbertext.h"
+#include "core/plangeometry.h"
 #include "core/tables.h"
 
 #include <cmath>
@@ -76,5 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!std::isnan(a.Prob), "1 in N is NaN");
     check(sheet.verdictColour != VerdictColour::None, "no verdict");
     check(!sheet.verdictText.empty(), "empty verdict");
+
+    // The working shows the program's own results and a margin on the other side.
+    const CalculationSheet working = BuildCalculationSheet(a, page);
+    check(working.steps.size() == 6, "calculation sheet incomplete");
+    check(working.steps[4].result == "po = " + sheet.probabilityText, "working shows another po");
+    const float pastMargin = working.margin.area ? OverallRisk(a.totalfactor, StrikesPerYear(a.Ng, *working.margin.area))
+                                                 : a.Po;
+    check(!working.margin.area || ProtectionNotRequired(pastMargin) != working.margin.notRequiredNow,
+          "margin area on the wrong side");
+    check(BuildPlan(a).drawn == (shape != 4), "plan missing");
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "ui/common/alerts.h"
 #include "ui/common/filedialogs.h"
 #include "ui/common/filteredlineedit.h"
+#include "report/calculationpage.h"
 #include "ui/dialogs/frmdetails.h"
 #include "ui/main/factortab.h"
 #include "ui/main/pdfexport.h"
@@ -383,8 +384,9 @@ void MainWindow::exportPdf()
     if (QFileInfo(path).suffix().isEmpty())
         path += u".pdf"_s;
     FrmDetails* details = detailsDialog();
+    const CalculationWorking calculation = working();
     const QString reason = exportReportPdf(this, path, m_assessment, m_sheet, details->projectDetails(),
-                                           details->logo(), m_clock);
+                                           details->logo(), m_clock, m_includeCalculation ? &calculation : nullptr);
     if (!reason.isEmpty())
         m_alerts.warning(this, tr("Export PDF"),
                          tr("%1 could not be written: %2").arg(QFileInfo(path).fileName(), reason));

@@ -12,6 +12,7 @@
 #include "ui/common/twips.h"
 #include "ui/dialogs/frmabout.h"
 #include "ui/dialogs/frmdetails.h"
+#include "ui/calculation/frmcalculation.h"
 #include "ui/main/decimalpoint.h"
 #include "ui/main/factortab.h"
 #include "ui/main/framestyle.h"
@@ -168,6 +169,24 @@ void MainWindow::createMenus()
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
     mnuProject = mnuOptions->addAction(tr("&Project details..."), this, &MainWindow::showProjectDetails);
     mnuProject->setObjectName(QStringLiteral("mnuProject"));
+    mnuCalculation = mnuOptions->addAction(tr("&Calculation..."), this, &MainWindow::showCalculation);
+    mnuCalculation->setObjectName(QStringLiteral("mnuCalculation"));
+    mnuCalculation->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    mnuCalculation->setEnabled(false);
+    // Print's rule: there is a calculation to show once the results were reached, and
+    // none after New; the window does not go on showing one that is gone.
+    connect(mnuPrint, &QAction::enabledChanged, mnuCalculation, &QAction::setEnabled);
+    connect(mnuCalculation, &QAction::enabledChanged, this, [this](bool enabled) {
+        if (!enabled && m_calculation)
+            m_calculation->hide();
+    });
+    mnuIncludeCalculation = mnuOptions->addAction(tr("Include the calculation in the report"));
+    mnuIncludeCalculation->setObjectName(QStringLiteral("mnuIncludeCalculation"));
+    mnuIncludeCalculation->setCheckable(true);
+    mnuIncludeCalculation->setChecked(false);
+    // The entry shows the window's flag, which the assessment file keeps.
+    connect(mnuIncludeCalculation, &QAction::toggled, this, &MainWindow::setIncludeCalculation);
+    connect(this, &MainWindow::includeCalculationChanged, mnuIncludeCalculation, &QAction::setChecked);
 
     mnuHelp = menuBar()->addMenu(tr("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -361,10 +380,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // Ctrl+X exits from anywhere, also from a dimension field that would cut with it;
-        // Ctrl+E exports there too rather than moving to the end of the line.
+        // Ctrl+E exports there too rather than moving to the end of the line, and Ctrl+K
+        // opens the calculation rather than deleting to the end of the field.
         if (qobject_cast<FilteredLineEdit*>(watched)) {
             const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-            if (pressed == mnuExit->shortcut() || pressed == mnuExportPdf->shortcut())
+            if (pressed == mnuExit->shortcut() || pressed == mnuExportPdf->shortcut()
+                || (pressed == mnuCalculation->shortcut() && mnuCalculation->isEnabled()))
                 return true;
         }
         break;
@@ -518,8 +539,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::calculateResults()
 {
     setCursor(Qt::WaitCursor);
-    CalculateResults(m_assessment, m_sheet, m_structureTab->state(), decimalPoint());
+    m_calculatedPage = m_structureTab->state();
+    CalculateResults(m_assessment, m_sheet, m_calculatedPage, decimalPoint());
     m_resultsTab->showSheet(m_sheet);
+    if (m_calculation)
+        m_calculation->showWorking(working());
     unsetCursor();
 }
 
@@ -551,7 +575,32 @@ void MainWindow::printReport()
     // A report printed before the project details were ever opened reads the
     // dialog's starting values: empty texts and the logo ticked.
     FrmDetails* details = detailsDialog();
-    PrintReport(this, m_assessment, m_sheet, details->projectDetails(), details->logo(), m_printDialog, m_clock);
+    const CalculationWorking calculation = working();
+    PrintReport(this, m_assessment, m_sheet, details->projectDetails(), details->logo(), m_printDialog, m_clock,
+                m_includeCalculation ? &calculation : nullptr);
+}
+
+CalculationWorking MainWindow::working() const
+{
+    return workingOf(m_assessment, m_calculatedPage, decimalPoint());
+}
+
+FrmCalculation* MainWindow::calculationWindow()
+{
+    if (!m_calculation) {
+        m_calculation = new FrmCalculation(this);
+        m_calculation->placeBeside(*this);
+    }
+    return m_calculation;
+}
+
+void MainWindow::showCalculation()
+{
+    FrmCalculation* window = calculationWindow();
+    window->showWorking(working());
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void MainWindow::showProjectDetails()

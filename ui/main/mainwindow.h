@@ -22,6 +22,7 @@ class Clock;
 class FactorTab;
 class FileDialogs;
 class FrmAbout;
+class FrmCalculation;
 class FrmDetails;
 class FrmMap;
 class PrintDialog;
@@ -30,6 +31,7 @@ class ResultsTab;
 class StructureTab;
 class PictureBox;
 class WizardTabWidget;
+struct CalculationWorking;
 struct PointerRule;
 
 // frmMain: the seven-page wizard of one assessment, with its buttons, menus and hints.
@@ -48,7 +50,9 @@ public:
     FrmMap* mapWindow();
     FrmDetails* detailsDialog();
     FrmAbout* aboutDialog();
+    FrmCalculation* calculationWindow();
     bool hasMapWindow() const { return m_map != nullptr; }
+    bool hasCalculationWindow() const { return m_calculation != nullptr; }
 
     // The file choosers are the system's unless a test gives its own.
     void setFileDialogs(FileDialogs& dialogs);
@@ -104,6 +108,8 @@ private:
     void showAbout();
     void showMap();
     void resetMap();
+    void showCalculation();
+    CalculationWorking working() const;
 
     // The File menu's commands on assessment files (filecommands.cpp).
     void createFileActions();
@@ -131,8 +137,10 @@ private:
     FrmMap* m_map = nullptr;
     FrmDetails* m_details = nullptr;
     FrmAbout* m_about = nullptr;
+    FrmCalculation* m_calculation = nullptr;
     Assessment m_assessment;
     ResultSheet m_sheet;
+    StructurePage m_calculatedPage;  // the page the last calculation read
     QHash<QObject*, const PointerRule*> m_pointerRules;
     QList<QWidget*> m_focusOrder;
     bool m_placed = false;
@@ -171,6 +179,8 @@ private:
     QAction* space1 = nullptr;
     QAction* mnuExit = nullptr;
     QAction* mnuProject = nullptr;
+    QAction* mnuCalculation = nullptr;
+    QAction* mnuIncludeCalculation = nullptr;
     QAction* mnuAbout = nullptr;
 };
 

@@ -31,7 +31,7 @@ private:
 
 QString exportReportPdf(QWidget* parent, const QString& path, const Assessment& assessment,
                         const ResultSheet& sheet, const ProjectDetails& details, QSvgRenderer& logo,
-                        const Clock& clock)
+                        const Clock& clock, const CalculationWorking* working)
 {
     // The report is drawn into a scratch file first, so that a failure part-way never
     // leaves a damaged PDF in place of a good one.
@@ -49,7 +49,7 @@ QString exportReportPdf(QWidget* parent, const QString& path, const Assessment& 
     printer.setDocName(title.isEmpty() ? u"Structural Risk Assessment"_s : title);
     printer.setCreator(programName() + u' ' + programVersion());
     ChosenPrinter dialog(printer);
-    PrintReport(parent, assessment, sheet, details, logo, dialog, clock);
+    PrintReport(parent, assessment, sheet, details, logo, dialog, clock, working);
 
     QFile pdf(drawn);
     if (!pdf.open(QIODevice::ReadOnly) || pdf.size() == 0)

@@ -1,0 +1,108 @@
+#include "report/calculationpage.h"
+
+#include "report/pagesurface.h"
+#include "report/planpainter.h"
+
+#include <QPainter>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace vantorel {
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const QString CrLf = u"\r\n"_s;
+
+// The right edge of the letterhead: the report prints nothing wider.
+constexpr double kRightEdge = 10845;
+// A plan smaller than this goes on the next page.
+constexpr double kLeastPlanHeight = 3600;
+constexpr double kGreatestPlanHeight = 6000;
+constexpr double kStepGap = 90;
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The text from `column`, broken between words before the right edge; further lines
+// stand at `continuation`.
+void printWrapped(PageSurface& s, const QString& text, int column, int continuation)
+{
+    QString line;
+    int at = column;
+    for (const QString& word : text.split(u' ')) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && s.columnX(at) + s.textWidth(longer) > kRightEdge) {
+            s.print({Tab{at}, line});
+            line = word;
+            at = continuation;
+        } else {
+            line = longer;
+        }
+    }
+    s.print({Tab{at}, line});
+}
+
+}  // namespace
+
+CalculationWorking workingOf(const Assessment& a, const StructurePage& page, char decimalSeparator)
+{
+    return {BuildCalculationSheet(a, page, decimalSeparator), BuildPlan(a, decimalSeparator)};
+}
+
+void composeCalculationPage(PageSurface& s, const CalculationWorking& working, double bodyLimit,
+                            const std::function<void()>& nextPage)
+{
+    s.setFontName(u"Arial"_s);
+    s.setFontSize(13);
+    s.setFontBold(true);
+    s.print({CrLf});
+    s.print({Tab{9}, u"Calculation"_s, CrLf});
+    s.setFontSize(9);
+    for (const CalculationStep& step : working.sheet.steps) {
+        s.setFontBold(true);
+        s.print({Tab{10}, qs(step.heading)});
+        s.setFontBold(false);
+        QStringList lines;
+        for (const std::string& given : step.given)
+            lines << qs(given);
+        lines << qs(formulaLine(step)) << qs(step.substituted) << qs(step.result);
+        for (const std::string& remark : step.remarks)
+            lines << qs(remark);
+        for (const QString& line : lines) {
+            if (!line.isEmpty())
+                printWrapped(s, line, 15, 18);
+        }
+        s.setCurrentY(s.currentY() + kStepGap);
+    }
+
+    s.setCurrentY(s.currentY() + kStepGap);
+    const double headingHeight = s.lineHeight();
+    if (working.plan.drawn && bodyLimit - s.currentY() - headingHeight < kLeastPlanHeight) {
+        nextPage();
+        s.setFontName(u"Arial"_s);
+        s.setFontSize(9);
+    }
+    s.setFontBold(true);
+    s.print({Tab{10}, u"Plan of the collection area"_s});
+    s.setFontBold(false);
+    if (!working.plan.drawn) {
+        printWrapped(s, qs(working.plan.note), 15, 15);
+        return;
+    }
+    const double left = s.columnX(15);
+    const double top = s.currentY();
+    const double width = kRightEdge - left;
+    const double height = std::clamp(bodyLimit - top, 0.0, kGreatestPlanHeight);
+    const PlanGeometry& plan = working.plan;
+    s.paintDrawing(QRectF(left, top, width, height),
+                   [&plan](QPainter& painter, const QRectF& target) { paintPlan(painter, plan, target); });
+    s.setCurrentX(0);
+    s.setCurrentY(top + height);
+}
+
+}  // namespace vantorel

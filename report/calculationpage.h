@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/calculationsheet.h"
+#include "core/plangeometry.h"
+
+#include <functional>
+
+namespace vantorel {
+
+class PageSurface;
+
+// The working of the last calculation: its steps and the plan of its collection area.
+struct CalculationWorking {
+    CalculationSheet sheet;
+    PlanGeometry plan;
+};
+
+// Both, from the assessment and the page that the last calculation ran on.
+CalculationWorking workingOf(const Assessment& a, const StructurePage& page, char decimalSeparator = '.');
+
+// Composes the calculation from the top of a fresh page: the heading "Calculation", the
+// steps and the plan. Text that runs into the footer goes on through the surface's body
+// limit; the plan, when it no longer fits above `bodyLimit`, goes on after `nextPage`,
+// which finishes the page. The caller finishes the last page.
+void composeCalculationPage(PageSurface& surface, const CalculationWorking& working, double bodyLimit,
+                            const std::function<void()>& nextPage);
+
+}  // namespace vantorel

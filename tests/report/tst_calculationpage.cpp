@@ -1,0 +1,410 @@
+#include "core/calculationsheet.h"
+#include "report/calculationpage.h"
+#include "report/planpainter.h"
+#include "report/printdialog.h"
+#include "report/printreport.h"
+#include "report/recordingpaintdevice.h"
+#include "report/recordingsurface.h"
+#include "tests/report/reportfixture.h"
+#include "ui/common/fonts.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vantorel;
+using Step = RecordingSurface::Step;
+using Kind = RecordingSurface::Kind;
+using Item = RecordingPaintDevice::Item;
+using ItemKind = RecordingPaintDevice::Kind;
+
+namespace {
+
+constexpr double kFooterY = 15000;
+constexpr double kRightEdge = 10845;
+
+struct Calculated {
+    Assessment a;
+    ResultSheet sheet;
+    StructurePage page;
+};
+
+Calculated calculate(int shape, std::array<std::string, 4> dims)
+{
+    Calculated c;
+    c.page.ukEntry = 9;  // 0.6
+    c.page.shape = shape;
+    c.page.dimText = std::move(dims);
+    c.page.dimCaption = SelectShape(c.a, shape).caption;
+    const float factors[] = {0.3f, 1, 0.3f, 1, 0.3f};
+    for (int i = 0; i < 5; ++i)
+        c.a.factor(i) = factors[i];
+    CalculateResults(c.a, c.sheet, c.page);
+    return c;
+}
+
+QList<Step> onPage(const QList<Step>& steps, int page)
+{
+    QList<Step> result;
+    for (const Step& step : steps) {
+        if (step.page == page)
+            result.append(step);
+    }
+    return result;
+}
+
+QStringList textsOf(const QList<Step>& steps)
+{
+    QStringList result;
+    for (const Step& step : steps) {
+        if (step.kind == Kind::Text)
+            result << step.text;
+    }
+    return result;
+}
+
+// Fonts measured as the recording surface measures them, in twips.
+double widthOf(const Step& step)
+{
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(47244);
+    device.setDotsPerMeterY(47244);
+    QFont font(step.fontName);
+    font.setPointSizeF(step.fontSize);
+    font.setBold(step.bold);
+    return QFontMetricsF(font, &device).horizontalAdvance(step.text) * 1.2;
+}
+
+// Paints the plan of the assessment onto a recording device in twips.
+QList<Item> paintedPlan(const Assessment& a, const QRectF& target = QRectF(0, 0, 9000, 6000))
+{
+    RecordingPaintDevice device(target.size(), 1440);
+    QPainter painter(&device);
+    paintPlan(painter, BuildPlan(a), target);
+    painter.end();
+    return device.items();
+}
+
+QList<Item> ofKind(const QList<Item>& items, ItemKind kind)
+{
+    QList<Item> result;
+    for (const Item& item : items) {
+        if (item.kind == kind)
+            result.append(item);
+    }
+    return result;
+}
+
+QStringList textsOf(const QList<Item>& items)
+{
+    QStringList result;
+    for (const Item& item : ofKind(items, ItemKind::Text))
+        result << item.text;
+    return result;
+}
+
+class PdfDialog final : public PrintDialog {
+public:
+    PdfDialog(const QString& file, int copies)
+    {
+        m_printer.setOutputFormat(QPrinter::PdfFormat);
+        m_printer.setOutputFileName(file);
+        m_printer.setCopyCount(copies);
+    }
+    QPrinter* choose(QWidget*) override { return &m_printer; }
+
+private:
+    QPrinter m_printer{QPrinter::HighResolution};
+};
+
+}  // namespace
+
+class TestCalculationPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void firstPageStaysAsItWas();
+    void secondPagePerCopyUnderTheFooter();
+    void stepsInOrderWithinThePage();
+    void complexShapeSaysThereIsNoPlan();
+    void planToScale_data();
+    void planToScale();
+    void planOfTheWorkedExampleOnThePage();
+    void twoPagesPerCopyInThePdf();
+
+private:
+    QSvgRenderer logo{test::logoSvg()};
+    test::FixedClock clock{QDate(2026, 3, 9)};
+    ProjectDetails details;
+};
+
+void TestCalculationPage::initTestCase()
+{
+    installFontSubstitutes();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+}
+
+void TestCalculationPage::firstPageStaysAsItWas()
+{
+    const Calculated c = calculate(0, {"20", "10", "5", ""});
+    const CalculationWorking working = workingOf(c.a, c.page);
+    RecordingSurface plain;
+    QVERIFY(composeReport(plain, {c.a, c.sheet, details, logo}, 1, clock));
+    RecordingSurface with;
+    QVERIFY(composeReport(with, {c.a, c.sheet, details, logo, &working}, 1, clock));
+    QCOMPARE(onPage(with.steps(), 0), onPage(plain.steps(), 0));
+}
+
+void TestCalculationPage::secondPagePerCopyUnderTheFooter()
+{
+    const Calculated c = calculate(0, {"20", "10", "5", ""});
+    const CalculationWorking working = workingOf(c.a, c.page);
+    RecordingSurface surface;
+    QVERIFY(composeReport(surface, {c.a, c.sheet, details, logo, &working}, 2, clock));
+
+    QList<Kind> ends;
+    for (const Step& step : surface.steps()) {
+        if (step.kind == Kind::NewPage || step.kind == Kind::EndDoc)
+            ends << step.kind;
+    }
+    QCOMPARE(ends, (QList<Kind>{Kind::NewPage, Kind::NewPage, Kind::NewPage, Kind::NewPage, Kind::EndDoc}));
+    for (int page = 0; page < 4; ++page) {
+        const QList<Step> steps = onPage(surface.steps(), page);
+        const QStringList texts = textsOf(steps);
+        QVERIFY2(texts.contains(QStringLiteral("Vantorel V2.0 - Calden Software Ltd")), qPrintable(QString::number(page)));
+        const bool calculation = page % 2 == 1;
+        QCOMPARE(texts.contains(QStringLiteral("Calculation")), calculation);
+        QCOMPARE(texts.contains(QStringLiteral("Lightning Protection Calculations - Structural Risk Assessment ")),
+                 !calculation);
+        for (const Step& step : steps) {
+            if (step.kind == Kind::Text && step.text != QStringLiteral("Vantorel V2.0 - Calden Software Ltd"))
+                QVERIFY2(step.y < kFooterY - 200, qPrintable(step.text));
+        }
+    }
+    // The heading as the report's title: Arial 13 bold, on the third line.
+    const Step* heading = surface.find(QStringLiteral("Calculation"));
+    QVERIFY(heading);
+    QCOMPARE(heading->fontName, QStringLiteral("Arial"));
+    QCOMPARE(heading->fontSize, 13.0);
+    QVERIFY(heading->bold);
+    QCOMPARE(heading->page, 1);
+    // No letterhead on the calculation page.
+    for (const Step& step : onPage(surface.steps(), 1))
+        QVERIFY(step.kind != Kind::Picture);
+    QCOMPARE(surface.drawings().size(), 2);
+    QCOMPARE(surface.drawings()[0].page, 1);
+    QCOMPARE(surface.drawings()[1].page, 3);
+}
+
+void TestCalculationPage::stepsInOrderWithinThePage()
+{
+    const Calculated c = calculate(1, {"20", "10", "5", "12"});
+    const CalculationWorking working = workingOf(c.a, c.page);
+    RecordingSurface surface;
+    QVERIFY(composeReport(surface, {c.a, c.sheet, details, logo, &working}, 1, clock));
+    const QList<Step> page = onPage(surface.steps(), 1);
+    const QString all = textsOf(page).join(u'\n');
+    const char* inOrder[] = {
+        "1. Collection area of the structure (Ac)",
+        "Hr − He = 7 > W / 2 = 5: the ridge is steep, Ac = 2·L·Hr + π·Hr²",
+        "Ac = 2·20·12 + 3.1415926·12²",
+        "Ac = 932.3893, rounded to two decimals: Ac = 932.39 square metres",
+        "2. Number of flashes to ground per kilometre square per year (Ng)",
+        "3. Probable number of strikes to the structure per year (p)",
+        "4. Weighting factors",
+        "5. Overall risk factor (po)",
+        "Verdict: " ,
+        "6. Margin",
+        "Plan of the collection area",
+    };
+    qsizetype from = 0;
+    for (const char* want : inOrder) {
+        const qsizetype at = all.indexOf(QString::fromUtf8(want), from);
+        QVERIFY2(at >= 0, want);
+        from = at;
+    }
+    // Long lines are broken between words before the right edge, and nothing is lost.
+    QString joined;
+    for (const Step& step : page) {
+        if (step.kind != Kind::Text)
+            continue;
+        QVERIFY2(step.x + widthOf(step) <= kRightEdge + 1, qPrintable(step.text));
+        joined += step.text + u' ';
+    }
+    QVERIFY(joined.contains(QStringLiteral("C = 0.3, contents or consequential effects (Table 10): Ordinary")));
+    QVERIFY(joined.contains(QStringLiteral("not containing valuable or specially susceptible contents")));
+}
+
+void TestCalculationPage::complexShapeSaysThereIsNoPlan()
+{
+    const Calculated c = calculate(4, {"5000", "", "", ""});
+    const CalculationWorking working = workingOf(c.a, c.page);
+    RecordingSurface surface;
+    QVERIFY(composeReport(surface, {c.a, c.sheet, details, logo, &working}, 1, clock));
+    QVERIFY(surface.drawings().isEmpty());
+    const QString all = textsOf(onPage(surface.steps(), 1)).join(u' ');
+    QVERIFY2(all.contains(QStringLiteral("No plan: the collection area of a complex structure is entered")),
+             qPrintable(all));
+}
+
+void TestCalculationPage::planToScale_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QStringList>("dims");
+    QTest::addColumn<QSizeF>("outline");   // metres
+    QTest::addColumn<QSizeF>("boundary");  // metres
+    QTest::addColumn<int>("roofLines");
+    QTest::addColumn<QStringList>("labels");
+
+    QTest::newRow("flat roof") << 0 << QStringList{"20", "10", "5", ""} << QSizeF(20, 10) << QSizeF(30, 20) << 0
+                               << QStringList{"L = 20 m", "W = 10 m", "H = 5 m", "Ac = 578.54 square metres"};
+    QTest::newRow("gabled, steep") << 1 << QStringList{"20", "10", "5", "12"} << QSizeF(20, 10) << QSizeF(44, 24)
+                                   << 1 << QStringList{"L = 20 m", "Hr = 12 m"};
+    QTest::newRow("gabled, shallow") << 1 << QStringList{"20", "10", "5", "8"} << QSizeF(20, 10) << QSizeF(30, 20)
+                                     << 1
+                                     << QStringList{"He = 5 m",
+                                                    "Added term, not drawn: W·(Hr − He) = 10·(8 − 5) = 30 square metres"};
+    QTest::newRow("hipped, steep") << 2 << QStringList{"20", "10", "5", "12"} << QSizeF(20, 10) << QSizeF(34, 24)
+                                   << 5 << QStringList{"L − W = 10 m", "Hr = 12 m"};
+    QTest::newRow("hipped, wider than long") << 2 << QStringList{"10", "20", "5", "12"} << QSizeF(20, 10)
+                                             << QSizeF(34, 24) << 5
+                                             << QStringList{"L and W exchanged: the ridge runs along the longer side"};
+    QTest::newRow("cylinder") << 3 << QStringList{"10", "30", "", ""} << QSizeF(10, 10) << QSizeF(70, 70) << 0
+                              << QStringList{"D = 10 m", "H = 30 m", "D + 2H = 70 m"};
+}
+
+void TestCalculationPage::planToScale()
+{
+    QFETCH(int, shape);
+    QFETCH(QStringList, dims);
+    QFETCH(QSizeF, outline);
+    QFETCH(QSizeF, boundary);
+    QFETCH(int, roofLines);
+    QFETCH(QStringList, labels);
+
+    std::array<std::string, 4> texts;
+    for (int i = 0; i < 4; ++i)
+        texts[std::size_t(i)] = dims[i].toStdString();
+    const Calculated c = calculate(shape, texts);
+    const QRectF target(500, 700, 9000, 6000);
+    const QList<Item> items = paintedPlan(c.a, target);
+
+    // The boundary is painted first, then the walls: one scale for both.
+    const QList<Item> paths = ofKind(items, ItemKind::Path);
+    QCOMPARE(paths.size(), 2);
+    const QRectF area = paths[0].rect;
+    const QRectF walls = paths[1].rect;
+    const double scale = area.width() / boundary.width();
+    QVERIFY(scale > 0);
+    QVERIFY(std::abs(area.height() - boundary.height() * scale) < 1);
+    QVERIFY(std::abs(walls.width() - outline.width() * scale) < 1);
+    QVERIFY(std::abs(walls.height() - outline.height() * scale) < 1);
+    QVERIFY(area.contains(walls));
+    // Everything stays inside the rectangle it was given.
+    const QRectF within = target.adjusted(-1, -1, 1, 1);
+    for (const Item& item : items) {
+        const QList<QPointF> corners = item.kind == ItemKind::Line   ? QList<QPointF>{item.line.p1(), item.line.p2()}
+                                       : item.kind == ItemKind::Text ? QList<QPointF>{item.at}
+                                                                     : QList<QPointF>{item.rect.topLeft(),
+                                                                                      item.rect.bottomRight()};
+        for (const QPointF& corner : corners)
+            QVERIFY2(within.contains(corner), qPrintable(QStringLiteral("kind %1 '%2' at %3, %4")
+                                                             .arg(int(item.kind))
+                                                             .arg(item.text)
+                                                             .arg(corner.x())
+                                                             .arg(corner.y())));
+    }
+    int dashed = 0;
+    for (const Item& line : ofKind(items, ItemKind::Line))
+        dashed += line.penStyle == Qt::DashLine;
+    QCOMPARE(dashed, roofLines);
+    const QStringList painted = textsOf(items);
+    for (const QString& label : labels)
+        QVERIFY2(painted.contains(label), qPrintable(label + QStringLiteral(" not in ") + painted.join(QStringLiteral(" | "))));
+}
+
+void TestCalculationPage::planOfTheWorkedExampleOnThePage()
+{
+    const Calculated c = calculate(0, {"20", "10", "5", ""});
+    const CalculationWorking working = workingOf(c.a, c.page);
+    RecordingSurface surface;
+    QVERIFY(composeReport(surface, {c.a, c.sheet, details, logo, &working}, 1, clock));
+    QCOMPARE(surface.drawings().size(), 1);
+    const RecordingSurface::RecordedDrawing& drawing = surface.drawings().front();
+    // Below the text, above the footer, within the printed width.
+    QVERIFY(drawing.rect.bottom() < kFooterY);
+    QVERIFY(drawing.rect.right() <= kRightEdge);
+    QVERIFY(drawing.rect.height() >= 3000);
+    double lowestText = 0;
+    for (const Step& step : onPage(surface.steps(), 1)) {
+        if (step.kind == Kind::Text && step.y < kFooterY)
+            lowestText = std::max(lowestText, step.y);
+    }
+    QVERIFY(lowestText < drawing.rect.top());
+    const QList<Item> paths = ofKind(drawing.items, ItemKind::Path);
+    QCOMPARE(paths.size(), 2);
+    // The 20 x 10 rectangle inside the boundary 5 m out.
+    const double scale = paths[1].rect.width() / 20;
+    QVERIFY(std::abs(paths[1].rect.left() - paths[0].rect.left() - 5 * scale) < 1);
+    QVERIFY(std::abs(paths[1].rect.top() - paths[0].rect.top() - 5 * scale) < 1);
+}
+
+void TestCalculationPage::twoPagesPerCopyInThePdf()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("with-calculation.pdf"));
+    const Calculated c = calculate(0, {"20", "10", "5", ""});
+    const CalculationWorking working = workingOf(c.a, c.page);
+    PdfDialog dialog(file, 2);
+    PrintReport(nullptr, c.a, c.sheet, details, logo, dialog, clock, &working);
+
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    QStringList pages = text.split(u'\f');
+    while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    QCOMPARE(pages.size(), 4);
+    const char* report[] = {"Lightning Protection Calculations - Structural Risk Assessment",
+                            "Ac = 578.54 square metres", "PROTECTION IS NOT REQUIRED"};
+    const char* calculation[] = {
+        "Calculation",
+        "Ac = 20·10 + 2·20·5 + 2·10·5 + 3.1415926·5²",
+        "Ac = 578.5398, rounded to two decimals: Ac = 578.54 square metres",
+        "Ng = 0.6 flashes per km² per year",
+        "p = 0.000347124",
+        "Overall weighting factor = 0.027, rounded to four decimals: 0.027",
+        "po = 9.372348E-06",
+        "a risk of 1 in 106697",
+        "Verdict: PROTECTION IS NOT REQUIRED",
+        "617.29 square metres",
+        "L = 20 m",
+        "Ac = 578.54 square metres",
+        "Vantorel V2.0 - Calden Software Ltd",
+    };
+    for (int i = 0; i < 4; ++i) {
+        const bool isCalculation = i % 2 == 1;
+        const QList<const char*> wanted = isCalculation ? QList<const char*>(std::begin(calculation), std::end(calculation))
+                                           : QList<const char*>(std::begin(report), std::end(report));
+        for (const char* want : wanted)
+            QVERIFY2(pages[i].contains(QString::fromUtf8(want)),
+                     qPrintable(QStringLiteral("page %1: %2").arg(i).arg(QString::fromUtf8(want))));
+    }
+    if (qEnvironmentVariableIsSet("VANTOREL_KEEP_PDF"))
+        QFile::copy(file, qEnvironmentVariable("VANTOREL_KEEP_PDF"));
+}
+
+QTEST_MAIN(TestCalculationPage)
+#include "tst_calculationpage.moc"

@@ -1,0 +1,149 @@
+#include "ui/calculation/frmcalculation.h"
+
+#include "ui/calculation/planwidget.h"
+#include "ui/common/buttonkeys.h"
+#include "ui/common/fonts.h"
+#include "ui/common/twips.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace vantorel {
+
+namespace {
+
+QString html(const std::string& text)
+{
+    return QString::fromStdString(text).toHtmlEscaped();
+}
+
+// Bold headings over their lines, indented as in the plain text.
+QString sheetHtml(const CalculationSheet& sheet)
+{
+    QString out;
+    for (const CalculationStep& step : sheet.steps) {
+        out += QStringLiteral("<p style=\"margin-top:8px; margin-bottom:2px\"><b>%1</b></p>").arg(html(step.heading));
+        std::vector<std::string> lines = step.given;
+        lines.push_back(formulaLine(step));
+        lines.push_back(step.substituted);
+        lines.push_back(step.result);
+        lines.insert(lines.end(), step.remarks.begin(), step.remarks.end());
+        for (const std::string& line : lines) {
+            if (!line.empty())
+                out += QStringLiteral("<p style=\"margin:0px 0px 0px 18px\">%1</p>").arg(html(line));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+FrmCalculation::FrmCalculation(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmCalculation"));
+    setWindowTitle(QStringLiteral("Calculation"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
+    setFont(sansSerifFont());
+    setModal(false);
+
+    txtWorking = new QTextEdit(this);
+    txtWorking->setObjectName(QStringLiteral("txtWorking"));
+    txtWorking->setReadOnly(true);
+    txtWorking->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    txtWorking->setLineWrapMode(QTextEdit::WidgetWidth);
+
+    picPlan = new PlanWidget(this);
+    picPlan->setObjectName(QStringLiteral("picPlan"));
+    picPlan->setMinimumSize(twipsSize(4800, 3600));
+
+    cmdCopy = new QPushButton(QStringLiteral("Copy"), this);
+    cmdCopy->setObjectName(QStringLiteral("cmdCopy"));
+    cmdCopy->setToolTip(QStringLiteral("Left click to copy the calculation as text"));
+    cmdCopy->setFixedSize(twipsSize(1095, 375));
+    connect(cmdCopy, &QPushButton::clicked, this, &FrmCalculation::copySteps);
+
+    cmdCalculationOk = new QPushButton(QStringLiteral("Ok"), this);
+    cmdCalculationOk->setObjectName(QStringLiteral("cmdCalculationOk"));
+    cmdCalculationOk->setToolTip(QStringLiteral("Left click to close"));
+    cmdCalculationOk->setFixedSize(twipsSize(1095, 375));
+    connect(cmdCalculationOk, &QPushButton::clicked, this, &FrmCalculation::hide);
+    for (QPushButton* button : {cmdCopy, cmdCalculationOk}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    // The steps above the plan, as on the printed page.
+    auto* panes = new QSplitter(Qt::Vertical, this);
+    panes->setObjectName(QStringLiteral("splitWorking"));
+    panes->setChildrenCollapsible(false);
+    panes->addWidget(txtWorking);
+    panes->addWidget(picPlan);
+    panes->setStretchFactor(0, 3);
+    panes->setStretchFactor(1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdCopy);
+    buttons->addWidget(cmdCalculationOk);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(panes, 1);
+    layout->addLayout(buttons);
+    resize(twipsSize(9600, 11400));
+    pressFocusedButtonOnEnter(this);
+}
+
+void FrmCalculation::placeBeside(const QWidget& main)
+{
+    const QRect beside = main.frameGeometry();
+    const QScreen* screen = main.screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    // The frame adds a little around the client area; keep clear of it too.
+    const int gap = twips(120);
+    const int leftRoom = beside.left() - gap - room.left();
+    const int rightRoom = room.right() - beside.right() - gap;
+    const int width = std::clamp(std::max(leftRoom, rightRoom) - gap, minimumSizeHint().width(), twips(9600));
+    const int height = std::clamp(room.height() - 2 * gap, minimumSizeHint().height(), twips(11400));
+    resize(width, height);
+    const int left = rightRoom >= leftRoom ? beside.right() + gap : beside.left() - gap - width;
+    const int top = std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() - height - gap));
+    move(std::clamp(left, room.left(), std::max(room.left(), room.right() - width)), top);
+}
+
+void FrmCalculation::showWorking(CalculationWorking working)
+{
+    m_working = std::move(working);
+    txtWorking->setHtml(sheetHtml(m_working.sheet));
+    picPlan->setPlan(m_working.plan);
+}
+
+void FrmCalculation::copySteps() const
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(calculationSheetText(m_working.sheet)));
+}
+
+void FrmCalculation::keyPressEvent(QKeyEvent* event)
+{
+    // No cancel button: Escape leaves the window open.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace vantorel

@@ -54,7 +54,8 @@ bool readAssessmentRow(const std::string& path, StructureRow& row, std::string& 
         row.option[i] = data.factorOptions[i] + 1;  // from 0 in the file's data, 0 for none here
     const ProjectDetails& p = data.project;
     row.details = {utf8(p.company), utf8(p.contact), utf8(p.telephone), utf8(p.fax),
-                   utf8(p.projectName), utf8(p.address), utf8(p.reference), p.printLogo};
+                   utf8(p.projectName), utf8(p.address), utf8(p.reference), p.printLogo,
+                   data.includeCalculation};
     return true;
 }
 

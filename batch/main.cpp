@@ -5,6 +5,7 @@
 #include "batch/assessmentinput.h"
 #include "batch/resultsfile.h"
 #include "core/assessment.h"
+#include "core/calculationsheet.h"
 #include "core/csvreader.h"
 #include "core/structurerow.h"
 
@@ -35,13 +36,16 @@ using namespace vantorel;
 constexpr const char* kProgram = "vantorel-batch";
 
 constexpr const char* kUsage =
-    "Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] INPUT...\n"
-    "Assesses every structure of the INPUT tables (CSV; - reads standard input) as\n"
-    "the Vantorel window does, and writes one results row per structure.\n"
+    "Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] [--working] INPUT...\n"
+    "Assesses every structure of the INPUT tables (CSV; - reads standard input) and\n"
+    "assessment files (.vantorel) as the Vantorel window does, and writes one results\n"
+    "row per structure.\n"
     "\n"
     "  -o, --output OUT.csv  write the results to OUT.csv, not to standard output\n"
     "      --pdf DIR         also write one report per assessed structure into DIR\n"
     "      --force           replace reports that already exist in DIR\n"
+    "      --working         write each structure's calculation step by step, as\n"
+    "                        plain text, instead of the results table\n"
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and exit\n"
     "\n"
@@ -53,6 +57,7 @@ struct Options {
     std::string output;
     std::string pdfFolder;
     bool force = false;
+    bool working = false;
     bool help = false;
     bool version = false;
 };
@@ -88,6 +93,8 @@ std::string parseArguments(int argc, char** argv, Options& options)
             options.version = true;
         } else if (arg == "--force") {
             options.force = true;
+        } else if (arg == "--working") {
+            options.working = true;
         } else if (arg == "-o" || is("--output")) {
             problem = value(arg == "-o" ? "-o" : "--output", options.output);
         } else if (is("--pdf")) {
@@ -133,7 +140,11 @@ using ReportWriter =
 
 class Batch {
 public:
-    Batch(ResultsFile& results, ReportWriter report) : m_results(results), m_report(std::move(report)) {}
+    // `working`: each structure's calculation as text instead of its results row.
+    Batch(ResultsFile& results, ReportWriter report, bool working)
+        : m_results(results), m_report(std::move(report)), m_working(working)
+    {
+    }
 
     // Assesses every row of one input; false when the input could not be read.
     bool run(const std::string& input)
@@ -209,7 +220,10 @@ private:
     {
         const StructureResult result = assessStructure(m_row, m_assessment, m_sheet);
         m_line.clear();
-        appendResultLine(m_line, m_row, result, m_assessment);
+        if (m_working)
+            appendWorking(result);
+        else
+            appendResultLine(m_line, m_row, result, m_assessment);
         m_results.write(m_line);
         if (result.outcome != Outcome::Assessed) {
             m_anyNotAssessed = true;
@@ -222,8 +236,25 @@ private:
         }
     }
 
+    // "== id ==", then the steps, or why the structure was not assessed; a blank line.
+    void appendWorking(const StructureResult& result)
+    {
+        std::string id = m_row.id;
+        for (char& c : id) {
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        }
+        m_line += "== " + id + " ==\n";
+        if (result.outcome == Outcome::Assessed)
+            m_line += calculationSheetText(BuildCalculationSheet(m_assessment, m_row.page));
+        else
+            m_line += "Not assessed: " + result.message + "\n";
+        m_line += '\n';
+    }
+
     ResultsFile& m_results;
     ReportWriter m_report;
+    bool m_working;
     StructureRow m_row;
     Assessment m_assessment;
     ResultSheet m_sheet;
@@ -293,9 +324,10 @@ int main(int argc, char** argv)
         complain(error);
         return 2;
     }
-    results.write(kResultHeader);
+    if (!options.working)
+        results.write(kResultHeader);
 
-    Batch batch(results, report);
+    Batch batch(results, report, options.working);
     bool fileError = false;
     for (const std::string& input : options.inputs) {
         if (!batch.run(input))

@@ -4,6 +4,7 @@
 #include "core/structurerow.h"
 #include "files/programinfo.h"
 #include "files/projectdetails.h"
+#include "report/calculationpage.h"
 #include "report/printersurface.h"
 #include "report/printreport.h"
 
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,7 +116,11 @@ bool PdfReports::write(const StructureRow& row, const Assessment& assessment, co
                                                          : details.projectName);
         printer.setCreator(programName() + u' ' + programVersion());
         PrinterSurface surface(printer, m_decimalSeparator);
-        ok = composeReport(surface, {a, sheet, details, m_logo}, 1, m_clock);
+        // As Print has it: the calculation page follows when the assessment asks for it.
+        std::optional<CalculationWorking> working;
+        if (row.details.includeCalculation)
+            working = workingOf(a, row.page, m_decimalSeparator);
+        ok = composeReport(surface, {a, sheet, details, m_logo, working ? &*working : nullptr}, 1, m_clock);
     }
     if (!ok) {
         ::unlink(temporary.c_str());

@@ -294,14 +294,21 @@ private:
             target->assign(text(column));
             checkUtf8(column, *target);
         }
-        d.printLogo = true;
-        const std::string_view logo = trimmed(text(Column::Logo));
-        if (logo.empty() || sameName(logo, "yes"))
-            d.printLogo = true;
-        else if (sameName(logo, "no"))
-            d.printLogo = false;
-        else
-            fail("column logo: " + quoted(logo) + " is not yes or no");
+        d.printLogo = yesOrNo(Column::Logo, true);
+        d.includeCalculation = yesOrNo(Column::Calculation, false);
+    }
+
+    bool yesOrNo(Column column, bool empty)
+    {
+        const std::string_view value = trimmed(text(column));
+        if (value.empty())
+            return empty;
+        if (sameName(value, "yes"))
+            return true;
+        if (sameName(value, "no"))
+            return false;
+        fail("column " + name(column) + ": " + quoted(value) + " is not yes or no");
+        return empty;
     }
 
     const StructureColumns& m_columns;

@@ -15,13 +15,13 @@ class CsvReader;
 // The columns of a table of structures, one structure a row.
 enum class Column {
     Id, Shape, Dim1, Dim2, Dim3, Dim4, List, Entry, A, B, C, D, E,
-    Company, Contact, Tel, Fax, Project, Address, Reference, Logo,
+    Company, Contact, Tel, Fax, Project, Address, Reference, Logo, Calculation,
 };
-inline constexpr std::size_t kColumnCount = 21;
+inline constexpr std::size_t kColumnCount = 22;
 // As the header names them; matched without regard to case.
 inline constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
     "id", "shape", "dim1", "dim2", "dim3", "dim4", "list", "entry", "A", "B", "C", "D", "E",
-    "company", "contact", "tel", "fax", "project", "address", "reference", "logo",
+    "company", "contact", "tel", "fax", "project", "address", "reference", "logo", "calculation",
 };
 
 // Where each column stands in a table, from its header row.
@@ -48,6 +48,7 @@ private:
 struct StructureDetails {
     std::string company, contact, telephone, fax, projectName, address, reference;
     bool printLogo = true;
+    bool includeCalculation = false;  // the calculation page follows the report
 };
 
 // One structure as a row gives it: what the structure page and the factor pages

@@ -48,6 +48,8 @@ private slots:
     void existingReportsNeedForce();
     void reportFolderThatCannotBeMade();
     void assessmentFiles();
+    void workingInsteadOfResults();
+    void calculationPageOnRequest();
 
 private:
     QTemporaryDir m_dir;
@@ -116,7 +118,7 @@ void TestBatchTool::exitStatus_data()
         << kHeader + "\n" << 2 << QByteArray()
         << QByteArray("vantorel-batch: no/such/folder/out.csv: No such file or directory");
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << QByteArray() << 0
-                          << QByteArray("Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] INPUT...\n")
+                          << QByteArray("Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] [--working] INPUT...\n")
                           << QByteArray();
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << QByteArray() << 0
                              << QByteArray("vantorel-batch 2.0\n") << QByteArray();
@@ -381,6 +383,51 @@ void TestBatchTool::assessmentFiles()
     };
     QVERIFY(at("1 Mill Lane") >= 0);
     QCOMPARE(at("Caldenbury"), at("1 Mill Lane") + 1);
+}
+
+void TestBatchTool::workingInsteadOfResults()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.csv")),
+                      kHeader + "\n" + kWorkedRow + "\n\"two\nlines\",0,0.5,10,5,,uk,0.6,1,4,1,2,1\n"));
+    const ToolRun run = runTool({QStringLiteral("--working"), QStringLiteral("t.csv"), QStringLiteral("-o"),
+                                 QStringLiteral("working.txt")},
+                                {}, dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    const QString text = QString::fromUtf8(readAll(dir.filePath(QStringLiteral("working.txt"))));
+    QVERIFY2(text.startsWith(QStringLiteral("== worked ==\n1. Collection area of the structure (Ac)\n")), qPrintable(text));
+    for (const char* want : {"   Ac = 20·10 + 2·20·5 + 2·10·5 + 3.1415926·5²\n",
+                             "Ac = 578.54 square metres\n", "   p = 0.000347124\n", "0.027\n",
+                             "   po = 9.372348E-06\n", "a risk of 1 in 106697\n",
+                             "   Verdict: PROTECTION IS NOT REQUIRED\n", "6. Margin\n"}) {
+        QVERIFY2(text.contains(QString::fromUtf8(want)), want);
+    }
+    QVERIFY2(text.endsWith(QStringLiteral("\n\n== two lines ==\nNot assessed: The length cannot be less than 1\n\n")),
+             qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("id,area")));
+}
+
+void TestBatchTool::calculationPageOnRequest()
+{
+    if (!havePdfToText())
+        QSKIP("pdftotext is not installed");
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.csv")),
+                      kHeader + ",calculation\n" + kWorkedRow + ",yes\nplain,0,20,10,5,,uk,0.6,1,4,1,2,1,\n"));
+    const ToolRun run = runTool({QStringLiteral("--pdf"), QStringLiteral("reports"), QStringLiteral("t.csv")}, {},
+                                dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QString error;
+    const QString worked = pdfText(dir.filePath(QStringLiteral("reports/worked.pdf")), &error);
+    QVERIFY2(!worked.isEmpty(), qPrintable(error));
+    const QStringList pages = worked.split(u'\f', Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 2);
+    QVERIFY(pages[0].contains(QStringLiteral("PROTECTION IS NOT REQUIRED")));
+    QVERIFY2(pages[1].contains(QStringLiteral("Calculation")), qPrintable(pages[1]));
+    QVERIFY2(pages[1].contains(QStringLiteral("Margin")), qPrintable(pages[1]));
+    const QString plain = pdfText(dir.filePath(QStringLiteral("reports/plain.pdf")), &error);
+    QCOMPARE(plain.split(u'\f', Qt::SkipEmptyParts).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestBatchTool)

@@ -210,10 +210,11 @@ TEST(StructureRow, SkipsRowsWithNothingInThem)
 
 TEST(StructureRow, ReadsTheReportColumns)
 {
-    const std::string table = kHeader + ",company,contact,tel,fax,project,address,reference,logo\n"
-                                        "x,4,5000,,,,uk,1.0,3,1,2,2,2,Acme,Ann,01632,01633,Mill,\"1 Lane\nTown\",R-7,No\n"
-                                        "y,4,5000,,,,uk,1.0,3,1,2,2,2,,,,,,,,\n"
-                                        "z,4,5000,,,,uk,1.0,3,1,2,2,2,,,,,,,,maybe\n";
+    const std::string table = kHeader + ",company,contact,tel,fax,project,address,reference,logo,Calculation\n"
+                                        "x,4,5000,,,,uk,1.0,3,1,2,2,2,Acme,Ann,01632,01633,Mill,\"1 Lane\nTown\",R-7,No,YES\n"
+                                        "y,4,5000,,,,uk,1.0,3,1,2,2,2,,,,,,,,,\n"
+                                        "z,4,5000,,,,uk,1.0,3,1,2,2,2,,,,,,,,maybe,\n"
+                                        "w,4,5000,,,,uk,1.0,3,1,2,2,2,,,,,,,,,perhaps\n";
     std::size_t at = 0;
     CsvReader reader([&](char* buffer, std::size_t size) {
         const std::size_t n = std::min(size, table.size() - at);
@@ -236,6 +237,7 @@ TEST(StructureRow, ReadsTheReportColumns)
     EXPECT_EQ(row.details.address, "1 Lane\nTown");
     EXPECT_EQ(row.details.reference, "R-7");
     EXPECT_FALSE(row.details.printLogo);
+    EXPECT_TRUE(row.details.includeCalculation);
     EXPECT_EQ(row.line, 2u);
 
     ASSERT_TRUE(reader.next());
@@ -243,10 +245,15 @@ TEST(StructureRow, ReadsTheReportColumns)
     EXPECT_EQ(row.details.company, "");
     EXPECT_EQ(row.details.address, "");
     EXPECT_TRUE(row.details.printLogo) << "the logo is printed unless the row says no";
+    EXPECT_FALSE(row.details.includeCalculation) << "the calculation page only when asked for";
 
     ASSERT_TRUE(reader.next());
     ASSERT_TRUE(readStructureRow(columns, reader, row));
     EXPECT_EQ(row.problem, "column logo: \"maybe\" is not yes or no");
+
+    ASSERT_TRUE(reader.next());
+    ASSERT_TRUE(readStructureRow(columns, reader, row));
+    EXPECT_EQ(row.problem, "column calculation: \"perhaps\" is not yes or no");
 }
 
 TEST(StructureColumns, RefusesAHeaderItCannotRead)

@@ -10,7 +10,7 @@ deps:
 
 build: deps
 	cmake -S . -B $(BUILD_RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_WERROR=OFF
-	cmake --build $(BUILD_RELEASE) --target vantorel -j $(JOBS)
+	cmake --build $(BUILD_RELEASE) --target vantorel vantorel-batch -j $(JOBS)
 
 run: build
 	$(BUILD_RELEASE)/ui/main/vantorel
@@ -44,20 +44,25 @@ bench: deps
 	$(BUILD_BENCH)/bench/bench_map
 	$(BUILD_BENCH)/bench/bench_report
 	$(BUILD_BENCH)/bench/bench_startup
+	$(BUILD_BENCH)/bench/bench_batch
 
-# Fuzzes the core, then the assessment file reader, with libFuzzer for FUZZ_SECONDS
-# each; a failing input is written to build/fuzz/ and belongs in
-# tests/fuzz/regressions/ (or file-regressions/) once fixed.
+# Fuzzes with libFuzzer for FUZZ_SECONDS in all, shared by three targets: the core
+# (the reading of dimensions, validation, calculation), the assessment file reader and
+# the batch tool's CSV reading. A failing input is written to build/fuzz/ and belongs
+# in tests/fuzz/regressions/ (or file-regressions/, csv-regressions/) once fixed.
 FUZZ_SECONDS ?= 60
+FUZZ_EACH = $$(( $(FUZZ_SECONDS) / 3 > 0 ? $(FUZZ_SECONDS) / 3 : 1 ))
 BUILD_FUZZ ?= build/fuzz
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_FUZZ=ON -DVANTOREL_BUILD_UI=OFF
-	cmake --build $(BUILD_FUZZ) --target core_fuzz file_fuzz -j $(JOBS)
-	mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/file-corpus
-	cd $(BUILD_FUZZ) && ./tests/fuzz/core_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=512 -print_final_stats=1 \
+	cmake --build $(BUILD_FUZZ) --target core_fuzz file_fuzz csv_fuzz -j $(JOBS)
+	mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/file-corpus $(BUILD_FUZZ)/csv-corpus
+	cd $(BUILD_FUZZ) && ./tests/fuzz/core_fuzz -max_total_time=$(FUZZ_EACH) -max_len=512 -print_final_stats=1 \
 	  corpus $(CURDIR)/tests/fuzz/seeds $(CURDIR)/tests/fuzz/regressions
-	cd $(BUILD_FUZZ) && ./tests/fuzz/file_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 -print_final_stats=1 \
+	cd $(BUILD_FUZZ) && ./tests/fuzz/file_fuzz -max_total_time=$(FUZZ_EACH) -max_len=4096 -timeout=10 -print_final_stats=1 \
 	  -dict=$(CURDIR)/tests/fuzz/file.dict file-corpus $(CURDIR)/tests/fuzz/file-seeds $(CURDIR)/tests/fuzz/file-regressions
+	cd $(BUILD_FUZZ) && ./tests/fuzz/csv_fuzz -max_total_time=$(FUZZ_EACH) -max_len=1024 -print_final_stats=1 \
+	  csv-corpus $(CURDIR)/tests/fuzz/csv-seeds $(CURDIR)/tests/fuzz/csv-regressions
 
 clean:
 	rm -rf build

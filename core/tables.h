@@ -42,6 +42,8 @@ struct FactorTable {
 const std::array<FactorTable, 5>& factorTables();
 
 inline constexpr std::string_view kFactorLabelPrefix = "Multiplying factor = ";
+// What a factor page's Continue says while no option of the page is chosen.
+inline constexpr std::string_view kChooseAnOption = "Choose an option";
 
 // UK list List1: flash densities read off the map, flashes per km² per year.
 struct UkEntry {

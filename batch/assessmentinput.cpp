@@ -1,0 +1,62 @@
+#include "batch/assessmentinput.h"
+
+#include "core/structurerow.h"
+#include "files/assessmentfile.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vantorel {
+
+namespace {
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+}  // namespace
+
+bool readAssessmentRow(const std::string& path, StructureRow& row, std::string& reportName, std::string& error)
+{
+    // Not there, a folder, not readable: the same file errors as for a table.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        error = path + ": " + std::strerror(EISDIR);
+        return false;
+    }
+    if (::access(path.c_str(), R_OK) != 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+
+    const QString file = QString::fromLocal8Bit(path.c_str());
+    const AssessmentRead read = readAssessmentFile(file);
+    row = StructureRow();
+    row.id = QString::fromLocal8Bit(path.c_str()).toStdString();
+    reportName = utf8(QFileInfo(file).completeBaseName());
+    if (!read.ok()) {
+        row.problem = utf8(read.problem);
+        return true;
+    }
+    const AssessmentFile& data = read.data;
+    row.page = coreInput(data).page;
+    for (std::size_t i = 0; i < row.option.size(); ++i)
+        row.option[i] = data.factorOptions[i] + 1;  // from 0 in the file's data, 0 for none here
+    const ProjectDetails& p = data.project;
+    row.details = {utf8(p.company), utf8(p.contact), utf8(p.telephone), utf8(p.fax),
+                   utf8(p.projectName), utf8(p.address), utf8(p.reference), p.printLogo,
+                   data.includeCalculation};
+    return true;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,343 @@
+// vantorel-batch: assesses a table of structures as the window does, and writes a
+// table of results and, on request, one report per structure. Built twice: without Qt
+// as vantorel-batch, and with the parts that need it (reports, assessment files) as
+// vantorel-batch-qt, to which the first hands a command line that asks for them.
+#include "batch/assessmentinput.h"
+#include "batch/resultsfile.h"
+#include "core/assessment.h"
+#include "core/calculationsheet.h"
+#include "core/csvreader.h"
+#include "core/structurerow.h"
+
+#if VANTOREL_BATCH_QT
+#include "batch/pdfreports.h"
+#include "ui/common/fonts.h"
+
+#include <QGuiApplication>
+#endif
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace vantorel;
+
+constexpr const char* kProgram = "vantorel-batch";
+
+constexpr const char* kUsage =
+    "Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] [--working] INPUT...\n"
+    "Assesses every structure of the INPUT tables (CSV; - reads standard input) and\n"
+    "assessment files (.vantorel) as the Vantorel window does, and writes one results\n"
+    "row per structure.\n"
+    "\n"
+    "  -o, --output OUT.csv  write the results to OUT.csv, not to standard output\n"
+    "      --pdf DIR         also write one report per assessed structure into DIR\n"
+    "      --force           replace reports that already exist in DIR\n"
+    "      --working         write each structure's calculation step by step, as\n"
+    "                        plain text, instead of the results table\n"
+    "  -h, --help            show this help and exit\n"
+    "      --version         show the version and exit\n"
+    "\n"
+    "Exit status: 0 every structure was assessed; 1 a row was refused or malformed\n"
+    "(the results are complete all the same); 2 a usage or file error.\n";
+
+struct Options {
+    std::vector<std::string> inputs;
+    std::string output;
+    std::string pdfFolder;
+    bool force = false;
+    bool working = false;
+    bool help = false;
+    bool version = false;
+};
+
+// Returns what is wrong with the command line, or the empty text.
+std::string parseArguments(int argc, char** argv, Options& options)
+{
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnded || arg == "-" || !arg.starts_with('-')) {
+            options.inputs.emplace_back(arg);
+            continue;
+        }
+        // Options that take a value: "--pdf DIR" or "--pdf=DIR".
+        const auto value = [&](std::string_view name, std::string& target) {
+            if (arg == name) {
+                if (i + 1 >= argc)
+                    return std::string(name) + " needs a value";
+                target = argv[++i];
+            } else {
+                target = std::string(arg.substr(name.size() + 1));
+            }
+            return target.empty() ? std::string(name) + " needs a value" : std::string();
+        };
+        const auto is = [&](std::string_view name) { return arg == name || arg.starts_with(std::string(name) + "="); };
+        std::string problem;
+        if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "-h" || arg == "--help") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--force") {
+            options.force = true;
+        } else if (arg == "--working") {
+            options.working = true;
+        } else if (arg == "-o" || is("--output")) {
+            problem = value(arg == "-o" ? "-o" : "--output", options.output);
+        } else if (is("--pdf")) {
+            problem = value("--pdf", options.pdfFolder);
+        } else {
+            problem = "unknown option " + std::string(arg);
+        }
+        if (!problem.empty())
+            return problem;
+    }
+    if (options.inputs.empty() && !options.help && !options.version)
+        return "no INPUT given";
+    return {};
+}
+
+void complain(const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+}
+
+#if !VANTOREL_BATCH_QT
+// Runs vantorel-batch-qt with this command line, in this process: from this program's
+// folder (the build), or where it is installed beside it. Returns only when it cannot.
+void execQtProgram(char** argv)
+{
+    std::error_code code;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", code);
+    const std::filesystem::path folder = code ? std::filesystem::path(".") : self.parent_path();
+    const char* name = "vantorel-batch-qt";
+    for (const std::filesystem::path& candidate :
+         {folder / name, (folder / VANTOREL_BATCH_QT_FROM_BIN / name).lexically_normal()}) {
+        ::execv(candidate.c_str(), argv);
+    }
+    complain(std::string("reports and assessment files need ") + name + ", which is not installed beside " +
+             kProgram + ": " + std::strerror(errno));
+}
+#endif
+
+// Writes the report of an assessed row, named after `name`; false with the message set
+// when it cannot.
+using ReportWriter =
+    std::function<bool(const StructureRow&, const Assessment&, const std::string& name, std::string& error)>;
+
+class Batch {
+public:
+    // `working`: each structure's calculation as text instead of its results row.
+    Batch(ResultsFile& results, ReportWriter report, bool working)
+        : m_results(results), m_report(std::move(report)), m_working(working)
+    {
+    }
+
+    // Assesses every row of one input; false when the input could not be read.
+    bool run(const std::string& input)
+    {
+#if VANTOREL_BATCH_QT
+        if (isAssessmentFile(input)) {
+            std::string reportName;
+            std::string error;
+            if (!readAssessmentRow(input, m_row, reportName, error)) {
+                complain(error);
+                return false;
+            }
+            assess(reportName);
+            return true;
+        }
+#endif
+        const bool standardInput = input == "-";
+        const std::string name = standardInput ? std::string("standard input") : input;
+        const int fd = standardInput ? STDIN_FILENO : ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            complain(name + ": " + std::strerror(errno));
+            return false;
+        }
+        int readError = 0;
+        CsvReader reader([fd, &readError](char* buffer, std::size_t size) -> std::size_t {
+            for (;;) {
+                const ssize_t got = ::read(fd, buffer, size);
+                if (got >= 0)
+                    return static_cast<std::size_t>(got);
+                if (errno != EINTR) {
+                    readError = errno;
+                    return 0;
+                }
+            }
+        });
+        const bool ok = rows(reader, name, readError);
+        if (!standardInput)
+            ::close(fd);
+        return ok;
+    }
+
+    bool anyNotAssessed() const { return m_anyNotAssessed; }
+    bool reportFailed() const { return m_reportFailed; }
+
+private:
+    bool rows(CsvReader& reader, const std::string& name, const int& readError)
+    {
+        if (!reader.next()) {
+            complain(name + ": " + (readError ? std::strerror(readError) : "no header row"));
+            return false;
+        }
+        StructureColumns columns;
+        if (const std::string problem = columns.read(reader); !problem.empty()) {
+            complain(name + ": " + problem);
+            return false;
+        }
+        for (const std::string& ignored : columns.ignored())
+            complain(name + ": column \"" + ignored + "\" is not known and is ignored");
+
+        while (!m_results.failed() && reader.next()) {
+            if (readStructureRow(columns, reader, m_row))
+                assess(m_row.id);
+        }
+        if (readError != 0) {
+            complain(name + ": " + std::strerror(readError));
+            return false;
+        }
+        return true;
+    }
+
+    // The row's line of results, and its report when it was assessed.
+    void assess(const std::string& reportName)
+    {
+        const StructureResult result = assessStructure(m_row, m_assessment, m_sheet);
+        m_line.clear();
+        if (m_working)
+            appendWorking(result);
+        else
+            appendResultLine(m_line, m_row, result, m_assessment);
+        m_results.write(m_line);
+        if (result.outcome != Outcome::Assessed) {
+            m_anyNotAssessed = true;
+        } else if (m_report) {
+            std::string error;
+            if (!m_report(m_row, m_assessment, reportName, error)) {
+                complain(error);
+                m_reportFailed = true;
+            }
+        }
+    }
+
+    // "== id ==", then the steps, or why the structure was not assessed; a blank line.
+    void appendWorking(const StructureResult& result)
+    {
+        std::string id = m_row.id;
+        for (char& c : id) {
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        }
+        m_line += "== " + id + " ==\n";
+        if (result.outcome == Outcome::Assessed)
+            m_line += calculationSheetText(BuildCalculationSheet(m_assessment, m_row.page));
+        else
+            m_line += "Not assessed: " + result.message + "\n";
+        m_line += '\n';
+    }
+
+    ResultsFile& m_results;
+    ReportWriter m_report;
+    bool m_working;
+    StructureRow m_row;
+    Assessment m_assessment;
+    ResultSheet m_sheet;
+    std::string m_line;
+    bool m_anyNotAssessed = false;
+    bool m_reportFailed = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (const std::string problem = parseArguments(argc, argv, options); !problem.empty()) {
+        complain(problem);
+        std::fprintf(stderr, "Try '%s --help'.\n", kProgram);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s %s\n", kProgram, VANTOREL_VERSION);
+        return 0;
+    }
+
+#if !VANTOREL_BATCH_QT
+    if (!options.pdfFolder.empty() ||
+        std::any_of(options.inputs.begin(), options.inputs.end(),
+                    [](const std::string& input) { return isAssessmentFile(input); })) {
+        execQtProgram(argv);
+        return 2;
+    }
+#endif
+
+    // Qt's windowing is set up only for reports; a table alone starts without it.
+    ReportWriter report;
+#if VANTOREL_BATCH_QT
+    std::unique_ptr<QGuiApplication> application;
+    std::unique_ptr<PdfReports> reports;
+    if (!options.pdfFolder.empty()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int qtArgc = 1;
+        static char* qtArgv[] = {argv[0], nullptr};
+        // Qt's own notes (no runtime folder, and the like) are no concern of the user's;
+        // what goes wrong with a report is reported by the tool itself.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::fprintf(stderr, "%s: %s\n", kProgram, qPrintable(message));
+        });
+        application = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+        installFontSubstitutes();
+        reports = std::make_unique<PdfReports>(options.pdfFolder, options.force);
+        if (std::string error; !reports->prepare(error)) {
+            complain(error);
+            return 2;
+        }
+        report = [&reports](const StructureRow& row, const Assessment& a, const std::string& name,
+                            std::string& error) { return reports->write(row, a, name, error); };
+    }
+#endif
+
+    ResultsFile results;
+    if (std::string error; !results.open(options.output, error)) {
+        complain(error);
+        return 2;
+    }
+    if (!options.working)
+        results.write(kResultHeader);
+
+    Batch batch(results, report, options.working);
+    bool fileError = false;
+    for (const std::string& input : options.inputs) {
+        if (!batch.run(input))
+            fileError = true;
+    }
+    if (std::string error; !results.commit(error)) {
+        complain(error);
+        return 2;
+    }
+    if (fileError || batch.reportFailed())
+        return 2;
+    return batch.anyNotAssessed() ? 1 : 0;
+}

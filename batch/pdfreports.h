@@ -1,0 +1,39 @@
+#pragma once
+
+#include "batch/reportnames.h"
+#include "files/clock.h"
+
+#include <QSvgRenderer>
+
+#include <string>
+
+namespace vantorel {
+
+struct Assessment;
+struct StructureRow;
+
+// Writes one report per assessed structure into a folder, the same page that Print
+// gives for the same inputs (one copy, A4). Needs a QGuiApplication.
+class PdfReports {
+public:
+    // `overwrite`: replace a report file that exists from before; otherwise leave it
+    // and report an error.
+    PdfReports(std::string folder, bool overwrite);
+
+    // Creates the folder when missing; false with `error` set when it cannot be.
+    bool prepare(std::string& error);
+
+    // The report of an assessed row, named after `name` (a row's id, an assessment
+    // file's name). False with `error` set when it could not be written.
+    bool write(const StructureRow& row, const Assessment& assessment, const std::string& name, std::string& error);
+
+private:
+    std::string m_folder;
+    bool m_overwrite;
+    ReportNames m_names;
+    QSvgRenderer m_logo;
+    SystemClock m_clock;
+    char m_decimalSeparator = '.';
+};
+
+}  // namespace vantorel

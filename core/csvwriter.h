@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vantorel {
+
+// Appends one RFC 4180 field: quoted, with its quotes doubled, only when it holds a
+// comma, a quote, a CR or a LF; otherwise as it is.
+void appendCsvField(std::string& out, std::string_view field);
+
+// Appends a text written by someone else, as appendCsvField does, but with a ' in
+// front when it begins with =, +, -, @, a tab or a CR, so that a spreadsheet shows it
+// as text instead of running it as a formula.
+void appendCsvText(std::string& out, std::string_view text);
+
+}  // namespace vantorel

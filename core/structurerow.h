@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/assessment.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantorel {
+
+class CsvReader;
+
+// The columns of a table of structures, one structure a row.
+enum class Column {
+    Id, Shape, Dim1, Dim2, Dim3, Dim4, List, Entry, A, B, C, D, E,
+    Company, Contact, Tel, Fax, Project, Address, Reference, Logo, Calculation,
+};
+inline constexpr std::size_t kColumnCount = 22;
+// As the header names them; matched without regard to case.
+inline constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
+    "id", "shape", "dim1", "dim2", "dim3", "dim4", "list", "entry", "A", "B", "C", "D", "E",
+    "company", "contact", "tel", "fax", "project", "address", "reference", "logo", "calculation",
+};
+
+// Where each column stands in a table, from its header row.
+class StructureColumns {
+public:
+    // Reads the header record; returns what is wrong with it (a column named twice, a
+    // broken record), or the empty text. Names it does not know are ignored.
+    std::string read(const CsvReader& header);
+
+    int position(Column column) const { return m_position[static_cast<std::size_t>(column)]; }
+    std::size_t width() const { return m_names.size(); }
+    std::string_view nameAt(std::size_t index) const { return m_names[index]; }
+    // The header's names that are no column, as written.
+    const std::vector<std::string>& ignored() const { return m_ignored; }
+
+private:
+    std::array<int, kColumnCount> m_position{};
+    std::vector<std::string> m_names;
+    std::vector<std::string> m_ignored;
+};
+
+// The project particulars of a row, for its report. The address keeps its line
+// breaks as written.
+struct StructureDetails {
+    std::string company, contact, telephone, fax, projectName, address, reference;
+    bool printLogo = true;
+    bool includeCalculation = false;  // the calculation page follows the report
+};
+
+// One structure as a row gives it: what the structure page and the factor pages
+// would hold, or why the row cannot stand for one.
+struct StructureRow {
+    std::size_t line = 0;  // of the input, where the row began
+    std::string id;        // always valid UTF-8
+    StructurePage page;    // dimension captions are set when it is assessed
+    std::array<int, 5> option{};  // chosen on pages A..E, from 1 at the top; 0 for none
+    StructureDetails details;
+    std::string problem;  // malformed: the message naming the column; else empty
+};
+
+// Reads the reader's current record into `row`. Returns false for a row whose fields
+// are all empty, which stands for no structure.
+bool readStructureRow(const StructureColumns& columns, const CsvReader& record, StructureRow& row);
+
+enum class Outcome { Assessed, Refused, Malformed };
+
+struct StructureResult {
+    Outcome outcome = Outcome::Malformed;
+    std::string message;  // the refusal Continue would show, or what is malformed
+};
+
+// Runs the row as the window runs its pages: SelectShape, ValidateStructure, each
+// factor page's Continue, CalculateResults. When assessed, `a` and `sheet` hold the
+// results (number texts with `decimalSeparator`). Sets the row's dimension captions.
+StructureResult assessStructure(StructureRow& row, Assessment& a, ResultSheet& sheet,
+                                char decimalSeparator = '.');
+
+inline constexpr std::string_view kResultHeader = "id,area,ng,p,factor,po,one_in,verdict,message\r\n";
+
+// Appends the row's line of the results table: numbers as number texts with '.',
+// or empty ones and the message. Ends with CR LF.
+void appendResultLine(std::string& out, const StructureRow& row, const StructureResult& result,
+                      const Assessment& a);
+
+// Whether the bytes are well-formed UTF-8.
+bool isValidUtf8(std::string_view text);
+
+}  // namespace vantorel

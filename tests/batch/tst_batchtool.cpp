@@ -1,0 +1,434 @@
+#include "tests/batch/batchtool.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vantorel::test;
+
+namespace {
+
+const QByteArray kHeader = "id,shape,dim1,dim2,dim3,dim4,list,entry,A,B,C,D,E";
+const QByteArray kResultHeader = "id,area,ng,p,factor,po,one_in,verdict,message\r\n";
+const QByteArray kWorkedRow = "worked,0,20,10,5,,uk,0.6,1,4,1,2,1";
+const QByteArray kWorkedResult =
+    "worked,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,\r\n";
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                  QDir::Name);
+}
+
+}  // namespace
+
+class TestBatchTool : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void fixtureGivesItsResults();
+    void exitStatus_data();
+    void exitStatus();
+    void readsStandardInputAndSeveralFiles();
+    void outputFileReplacesItsInputOnlyWhenDone();
+    void hugeRowsGetMessages();
+    void reportsOnePagePerAssessedRow();
+    void reportNamesStayInTheFolder();
+    void existingReportsNeedForce();
+    void reportFolderThatCannotBeMade();
+    void assessmentFiles();
+    void workingInsteadOfResults();
+    void calculationPageOnRequest();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestBatchTool::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(QFileInfo::exists(QStringLiteral(VANTOREL_BATCH_TOOL)), "vantorel-batch is not built");
+}
+
+void TestBatchTool::fixtureGivesItsResults()
+{
+    const ToolRun run = runTool({fixture("structures.csv")});
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, 1);  // the fixture holds refused rows
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, readAll(fixture("structures-results.csv")));
+}
+
+void TestBatchTool::exitStatus_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("file");  // written to in.csv, which "IN" stands for
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");  // what standard error must hold
+
+    const QStringList in{QStringLiteral("IN")};
+    QTest::newRow("every row assessed") << in << kHeader + "\n" + kWorkedRow + "\n" << 0
+                                        << kResultHeader + kWorkedResult << QByteArray();
+    QTest::newRow("a row refused") << in << kHeader + "\n" + kWorkedRow + "\nr,0,0.5,10,5,,uk,0.6,1,4,1,2,1\n" << 1
+                                   << kResultHeader + kWorkedResult + "r,,,,,,,,The length cannot be less than 1\r\n"
+                                   << QByteArray();
+    QTest::newRow("a row malformed") << in << kHeader + "\nm,0,20,10,5,,uk,0.6,1,4,1,2,7\n" + kWorkedRow + "\n" << 1
+                                     << kResultHeader +
+                                            "m,,,,,,,,\"column E: option \"\"7\"\" does not exist (the page has 4)\"\r\n" +
+                                            kWorkedResult
+                                     << QByteArray();
+    QTest::newRow("header only") << in << kHeader + "\r\n" << 0 << kResultHeader << QByteArray();
+    QTest::newRow("unknown column noted, not fatal")
+        << in << kHeader + ",notes\n" + kWorkedRow + ",x\n" << 0 << kResultHeader + kWorkedResult
+        << QByteArray("in.csv: column \"notes\" is not known and is ignored");
+    QTest::newRow("missing file") << QStringList{QStringLiteral("no-such.csv")} << QByteArray() << 2 << kResultHeader
+                                  << QByteArray("vantorel-batch: no-such.csv: No such file or directory");
+    QTest::newRow("a folder as input") << QStringList{QStringLiteral(".")} << QByteArray() << 2 << kResultHeader
+                                       << QByteArray("vantorel-batch: .: Is a directory");
+    QTest::newRow("empty file") << in << QByteArray() << 2 << kResultHeader
+                                << QByteArray("vantorel-batch: in.csv: no header row");
+    QTest::newRow("column twice") << in << QByteArray("id,shape,Shape\n") << 2 << kResultHeader
+                                  << QByteArray("in.csv: the header row: column shape appears twice");
+    QTest::newRow("a bad file among good ones")
+        << QStringList{QStringLiteral("IN"), QStringLiteral("gone.csv"), QStringLiteral("IN")}
+        << kHeader + "\n" + kWorkedRow + "\n" << 2 << kResultHeader + kWorkedResult + kWorkedResult
+        << QByteArray("gone.csv: No such file or directory");
+    QTest::newRow("no input") << QStringList() << QByteArray() << 2 << QByteArray()
+                              << QByteArray("vantorel-batch: no INPUT given\nTry 'vantorel-batch --help'.");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate"), QStringLiteral("IN")}
+                                    << QByteArray() << 2 << QByteArray()
+                                    << QByteArray("vantorel-batch: unknown option --frobnicate");
+    QTest::newRow("option without its value") << QStringList{QStringLiteral("IN"), QStringLiteral("-o")}
+                                              << QByteArray() << 2 << QByteArray()
+                                              << QByteArray("vantorel-batch: -o needs a value");
+    QTest::newRow("output folder missing")
+        << QStringList{QStringLiteral("-o"), QStringLiteral("no/such/folder/out.csv"), QStringLiteral("IN")}
+        << kHeader + "\n" << 2 << QByteArray()
+        << QByteArray("vantorel-batch: no/such/folder/out.csv: No such file or directory");
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << QByteArray() << 0
+                          << QByteArray("Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] [--working] INPUT...\n")
+                          << QByteArray();
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << QByteArray() << 0
+                             << QByteArray("vantorel-batch 2.0\n") << QByteArray();
+}
+
+void TestBatchTool::exitStatus()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, file);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("in.csv")), file));
+    arguments.replaceInStrings(QStringLiteral("IN"), QStringLiteral("in.csv"));
+    const ToolRun run = runTool(arguments, {}, dir.path());
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, status);
+    if (QByteArray(QTest::currentDataTag()) == "help")
+        QVERIFY2(run.out.startsWith(out), run.out.constData());
+    else
+        QCOMPARE(run.out, out);
+    if (err.isEmpty())
+        QCOMPARE(run.err, QByteArray());
+    else
+        QVERIFY2(run.err.contains(err), run.err.constData());
+}
+
+void TestBatchTool::readsStandardInputAndSeveralFiles()
+{
+    QTemporaryDir dir;
+    // A second file with its own column order, CR LF and a byte-order mark.
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("b.csv")),
+                      "\xEF\xBB\xBFShape,ID,Dim1,List,Entry,E,D,C,B,A\r\n4,complex,5000,uk,1.0,2,2,2,1,3\r\n"));
+    const ToolRun run = runTool({QStringLiteral("-"), QStringLiteral("b.csv")}, kHeader + "\n" + kWorkedRow + "\n",
+                                dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, kResultHeader + kWorkedResult +
+                          "complex,5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,\r\n");
+}
+
+void TestBatchTool::outputFileReplacesItsInputOnlyWhenDone()
+{
+    QTemporaryDir dir;
+    const QString table = dir.filePath(QStringLiteral("t.csv"));
+    QVERIFY(writeFile(table, kHeader + "\n" + kWorkedRow + "\n"));
+    // The table is read whole before the results take its place.
+    ToolRun run = runTool({QStringLiteral("-o"), table, table});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(readAll(table), kResultHeader + kWorkedResult);
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("t.csv")});
+    QCOMPARE(QFileInfo(table).permissions() & QFile::ReadOther, QFile::ReadOther);
+
+    // Anything but an ordinary file is written into, not replaced: a link stays a link.
+    const QString target = dir.filePath(QStringLiteral("target.csv"));
+    const QString link = dir.filePath(QStringLiteral("link.csv"));
+    QVERIFY(writeFile(target, "old"));
+    QVERIFY(QFile::link(target, link));
+    run = runTool({QStringLiteral("-o"), link, QStringLiteral("-")}, kHeader + "\n" + kWorkedRow + "\n");
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readAll(target), kResultHeader + kWorkedResult);
+}
+
+void TestBatchTool::hugeRowsGetMessages()
+{
+    QTemporaryDir dir;
+    QByteArray big = kHeader + ",company\n" + kWorkedRow + ",\"" + QByteArray(1 << 20, 'x') + "\"\n";
+    big += "wide" + QByteArray(1'000'000, ',') + "\n";
+    big += kWorkedRow + ",Acme\n";
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("big.csv")), big));
+    const ToolRun run = runTool({QStringLiteral("big.csv")}, {}, dir.path());
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, kResultHeader + "worked,,,,,,,,column company: longer than 65536 bytes\r\n" +
+                          "wide,,,,,,,,the row has more than 256 fields\r\n" + kWorkedResult);
+}
+
+void TestBatchTool::reportsOnePagePerAssessedRow()
+{
+    if (!havePdfToText())
+        QSKIP("pdftotext is not installed");
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.csv")),
+                      kHeader + ",company,contact,tel,fax,project,address,reference,logo\n" +
+                          "Block 7,0,20,10,5,,uk,0.6,1,4,1,2,1,Acme Surveys,Ann Lee,01632 960001,01632 960002,"
+                          "Mill Works,\"1 Mill Lane\nCaldenbury\nCS2 9ZZ\",AC/77,no\n" +
+                          "refused,0,0.5,10,5,,uk,0.6,1,4,1,2,1,,,,,,,,\n" +
+                          "Tower,3,10,30,,,world,40,6,7,5,3,4,,,,,,,,\n"));
+    const ToolRun run = runTool({QStringLiteral("--pdf"), QStringLiteral("reports"), QStringLiteral("t.csv"),
+                                 QStringLiteral("-o"), QStringLiteral("results.csv")},
+                                {}, dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QByteArray());
+    const QString reports = dir.filePath(QStringLiteral("reports"));
+    QCOMPARE(filesIn(reports), (QStringList{QStringLiteral("Block 7.pdf"), QStringLiteral("Tower.pdf")}));
+
+    QString error;
+    const QString block = pdfText(reports + QStringLiteral("/Block 7.pdf"), &error, true);
+    QVERIFY2(!block.isEmpty(), qPrintable(error));
+    QCOMPARE(block.count(u'\f'), 1);  // one page
+    const QString today = QLocale::c().toString(QDate::currentDate(), QLocale::LongFormat);
+    for (const QString& want : {QStringLiteral("Company name:                 Acme Surveys"),
+                                QStringLiteral("Contact name:                 Ann Lee"),
+                                QStringLiteral("Tel:                          01632 960001"),
+                                QStringLiteral("Fax:                          01632 960002"),
+                                QStringLiteral("Project name:                 Mill Works"),
+                                QStringLiteral("Project address:              1 Mill Lane"),
+                                QStringLiteral("Project reference:            AC/77"), today,
+                                QStringLiteral("Ac = 578.54 square metres"), QStringLiteral("p = 0.000347124"),
+                                QStringLiteral("po = 9.372348E-06"),
+                                QStringLiteral("Risk expressed as a probability of 1 in 106697"),
+                                QStringLiteral("PROTECTION IS NOT REQUIRED"),
+                                QStringLiteral("Vantorel V2.0 - Calden Software Ltd")}) {
+        QVERIFY2(block.simplified().contains(want.simplified()), qPrintable(want));
+    }
+    // Each address line at the value column, one below the other.
+    const QStringList lines = block.split(u'\n');
+    const auto lineWith = [&](const QString& text) {
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].contains(text))
+                return i;
+        }
+        return -1;
+    };
+    const int first = lineWith(QStringLiteral("1 Mill Lane"));
+    QVERIFY(first >= 0);
+    QCOMPARE(lineWith(QStringLiteral("Caldenbury")), first + 1);
+    QCOMPARE(lineWith(QStringLiteral("CS2 9ZZ")), first + 2);
+    QCOMPARE(lines[first + 1].indexOf(QStringLiteral("Caldenbury")), lines[first].indexOf(QStringLiteral("1 Mill")));
+    QVERIFY2(!block.contains(QStringLiteral("Wexley Court")), "logo no: no letterhead");
+
+    const QString tower = pdfText(reports + QStringLiteral("/Tower.pdf"), &error);
+    QVERIFY2(tower.contains(QStringLiteral("Ac = 3848.45 square metres")), qPrintable(tower));
+    QVERIFY(tower.contains(QStringLiteral("Ng = 2.8")));
+    QVERIFY2(tower.contains(QStringLiteral("Unit 3, Wexley Court")), "the letterhead is printed by default");
+    QVERIFY(tower.contains(QStringLiteral("PROTECTION IS REQUIRED")));
+}
+
+void TestBatchTool::reportNamesStayInTheFolder()
+{
+    QTemporaryDir dir;
+    const QByteArray row = ",4,5000,,,,uk,1.0,3,1,2,2,2\n";
+    QByteArray table = kHeader + "\n";
+    for (const QByteArray& id :
+         {QByteArray("../escape"), QByteArray("../../etc/passwd"), QByteArray(".."), QByteArray("/abs/path"),
+          QByteArray("a\\\\b"), QByteArray("\"tab\there\""), QByteArray("CON"), QByteArray("nul.txt"),
+          QByteArray("same"), QByteArray("Same"), QByteArray("same"), QByteArray(""), QByteArray(".hidden"),
+          QByteArray("\"line\nbreak\"")}) {
+        table += id + row;
+    }
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("work/reports")));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("work/t.csv")), table));
+    const ToolRun run = runTool({QStringLiteral("--pdf"), QStringLiteral("reports"), QStringLiteral("t.csv")}, {},
+                                dir.filePath(QStringLiteral("work")));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("work")});
+    QCOMPARE(filesIn(dir.filePath(QStringLiteral("work"))), (QStringList{QStringLiteral("reports"), QStringLiteral("t.csv")}));
+    QStringList expected{QStringLiteral("_._escape.pdf"), QStringLiteral("_._.._etc_passwd.pdf"),
+                         QStringLiteral("row-4.pdf"), QStringLiteral("_abs_path.pdf"), QStringLiteral("a__b.pdf"),
+                         QStringLiteral("tab_here.pdf"), QStringLiteral("_CON.pdf"), QStringLiteral("_nul.txt.pdf"),
+                         QStringLiteral("same.pdf"), QStringLiteral("Same-2.pdf"), QStringLiteral("same-3.pdf"),
+                         QStringLiteral("row-13.pdf"), QStringLiteral("_hidden.pdf"), QStringLiteral("line_break.pdf")};
+    expected.sort();
+    QCOMPARE(filesIn(dir.filePath(QStringLiteral("work/reports"))), expected);
+}
+
+void TestBatchTool::existingReportsNeedForce()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("reports")));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.csv")), kHeader + "\n" + kWorkedRow + "\nkept,4,5000,,,,uk,1.0,3,1,2,2,2\n"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("reports/kept.pdf")), "earlier"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("outside.txt")), "not to be written"));
+    // A link planted where a report goes must not lead the report out of the folder.
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("outside.txt")), dir.filePath(QStringLiteral("reports/worked.pdf"))));
+
+    ToolRun run = runTool({QStringLiteral("--pdf"), QStringLiteral("reports"), QStringLiteral("t.csv")}, {}, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("reports/kept.pdf: exists, left as it is (--force replaces it)"), run.err.constData());
+    QVERIFY2(run.err.contains("reports/worked.pdf: exists"), run.err.constData());
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("reports/kept.pdf"))), QByteArray("earlier"));
+    QCOMPARE(run.out.count('\n'), 3);  // the results are complete all the same
+    QCOMPARE(filesIn(dir.filePath(QStringLiteral("reports"))), (QStringList{QStringLiteral("kept.pdf"), QStringLiteral("worked.pdf")}));
+
+    run = runTool({QStringLiteral("--force"), QStringLiteral("--pdf"), QStringLiteral("reports"), QStringLiteral("t.csv")},
+                  {}, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(readAll(dir.filePath(QStringLiteral("reports/kept.pdf"))).startsWith("%PDF"));
+    QVERIFY(!QFileInfo(dir.filePath(QStringLiteral("reports/worked.pdf"))).isSymLink());
+    QVERIFY(readAll(dir.filePath(QStringLiteral("reports/worked.pdf"))).startsWith("%PDF"));
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("outside.txt"))), QByteArray("not to be written"));
+}
+
+void TestBatchTool::reportFolderThatCannotBeMade()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("file")), "x"));
+    const ToolRun run = runTool({QStringLiteral("--pdf"), QStringLiteral("file/reports"), QStringLiteral("-")},
+                                kHeader + "\n" + kWorkedRow + "\n", dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.startsWith("vantorel-batch: file/reports: "), run.err.constData());
+}
+
+void TestBatchTool::assessmentFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(QStringLiteral(VANTOREL_SOURCE_DIR "/examples/worked-example.vantorel"),
+                        dir.filePath(QStringLiteral("Gatehouse.VANTOREL"))));
+    QByteArray tower = readAll(dir.filePath(QStringLiteral("Gatehouse.VANTOREL")));
+    tower.replace("\"shape\": 0", "\"shape\": 3").replace(R"(["20", "10", "5", ""])", R"(["10", "30", "", ""])");
+    tower.replace("\"name\": \"\"", "\"name\": \"Water tower\"").replace("\"address\": \"\"", "\"address\": \"1 Mill Lane\\nCaldenbury\"");
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("site")));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("site/tower.vantorel")), tower));
+    QByteArray bad = readAll(dir.filePath(QStringLiteral("Gatehouse.VANTOREL")));
+    bad.replace("\"B\": 4", "\"B\": 9");
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("bad.vantorel")), bad));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.csv")), kHeader + "\n" + kWorkedRow + "\n"));
+
+    ToolRun run = runTool({QStringLiteral("Gatehouse.VANTOREL"), QStringLiteral("t.csv"), QStringLiteral("bad.vantorel"),
+                           QStringLiteral("site/tower.vantorel")},
+                          {}, dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, kResultHeader +
+                          "Gatehouse.VANTOREL,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT "
+                          "REQUIRED,\r\n" +
+                          kWorkedResult +
+                          "bad.vantorel,,,,,,,,bad.vantorel: factor B option 9 does not exist (the page has 7)\r\n"
+                          "site/tower.vantorel,3848.45,0.6,0.00230907,0.027,6.234489E-05,16040,PROTECTION IS "
+                          "RECOMMENDED,\r\n");
+
+    run = runTool({QStringLiteral("missing.vantorel"), QStringLiteral("t.csv")}, {}, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("vantorel-batch: missing.vantorel: No such file or directory"), run.err.constData());
+    QCOMPARE(run.out, kResultHeader + kWorkedResult);
+
+    if (!havePdfToText())
+        QSKIP("pdftotext is not installed");
+    run = runTool({QStringLiteral("--pdf"), QStringLiteral("reports"), QStringLiteral("site/tower.vantorel"),
+                   QStringLiteral("Gatehouse.VANTOREL")},
+                  {}, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(filesIn(dir.filePath(QStringLiteral("reports"))),
+             (QStringList{QStringLiteral("Gatehouse.pdf"), QStringLiteral("tower.pdf")}));
+    QString error;
+    const QString text = pdfText(dir.filePath(QStringLiteral("reports/tower.pdf")), &error, true);
+    QVERIFY2(!text.isEmpty(), qPrintable(error));
+    for (const char* want : {"Project name:", "Water tower", "Diameter (D) in metres", "Ac = 3848.45 square metres",
+                             "PROTECTION IS RECOMMENDED"})
+        QVERIFY2(text.contains(QLatin1String(want)), want);
+    const QStringList lines = text.split(u'\n');
+    const auto at = [&](const char* what) {
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].contains(QLatin1String(what)))
+                return i;
+        }
+        return -1;
+    };
+    QVERIFY(at("1 Mill Lane") >= 0);
+    QCOMPARE(at("Caldenbury"), at("1 Mill Lane") + 1);
+}
+
+void TestBatchTool::workingInsteadOfResults()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.csv")),
+                      kHeader + "\n" + kWorkedRow + "\n\"two\nlines\",0,0.5,10,5,,uk,0.6,1,4,1,2,1\n"));
+    const ToolRun run = runTool({QStringLiteral("--working"), QStringLiteral("t.csv"), QStringLiteral("-o"),
+                                 QStringLiteral("working.txt")},
+                                {}, dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    const QString text = QString::fromUtf8(readAll(dir.filePath(QStringLiteral("working.txt"))));
+    QVERIFY2(text.startsWith(QStringLiteral("== worked ==\n1. Collection area of the structure (Ac)\n")), qPrintable(text));
+    for (const char* want : {"   Ac = 20·10 + 2·20·5 + 2·10·5 + 3.1415926·5²\n",
+                             "Ac = 578.54 square metres\n", "   p = 0.000347124\n", "0.027\n",
+                             "   po = 9.372348E-06\n", "a risk of 1 in 106697\n",
+                             "   Verdict: PROTECTION IS NOT REQUIRED\n", "6. Margin\n"}) {
+        QVERIFY2(text.contains(QString::fromUtf8(want)), want);
+    }
+    QVERIFY2(text.endsWith(QStringLiteral("\n\n== two lines ==\nNot assessed: The length cannot be less than 1\n\n")),
+             qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("id,area")));
+}
+
+void TestBatchTool::calculationPageOnRequest()
+{
+    if (!havePdfToText())
+        QSKIP("pdftotext is not installed");
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.csv")),
+                      kHeader + ",calculation\n" + kWorkedRow + ",yes\nplain,0,20,10,5,,uk,0.6,1,4,1,2,1,\n"));
+    const ToolRun run = runTool({QStringLiteral("--pdf"), QStringLiteral("reports"), QStringLiteral("t.csv")}, {},
+                                dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QString error;
+    const QString worked = pdfText(dir.filePath(QStringLiteral("reports/worked.pdf")), &error);
+    QVERIFY2(!worked.isEmpty(), qPrintable(error));
+    const QStringList pages = worked.split(u'\f', Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 2);
+    QVERIFY(pages[0].contains(QStringLiteral("PROTECTION IS NOT REQUIRED")));
+    QVERIFY2(pages[1].contains(QStringLiteral("Calculation")), qPrintable(pages[1]));
+    QVERIFY2(pages[1].contains(QStringLiteral("Margin")), qPrintable(pages[1]));
+    const QString plain = pdfText(dir.filePath(QStringLiteral("reports/plain.pdf")), &error);
+    QCOMPARE(plain.split(u'\f', Qt::SkipEmptyParts).size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestBatchTool)
+#include "tst_batchtool.moc"

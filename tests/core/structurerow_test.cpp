@@ -1,0 +1,328 @@
+#include "core/csvreader.h"
+#include "core/structurerow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace vantorel {
+namespace {
+
+const std::string kHeader = "id,shape,dim1,dim2,dim3,dim4,list,entry,A,B,C,D,E";
+
+// Runs a table through the row code as the tool does: the result lines without the
+// header, each without its CR LF.
+std::vector<std::string> results(const std::string& table, std::string* headerProblem = nullptr,
+                                 CsvLimits limits = {})
+{
+    std::size_t at = 0;
+    CsvReader reader(
+        [&](char* buffer, std::size_t size) {
+            const std::size_t n = std::min(size, table.size() - at);
+            std::memcpy(buffer, table.data() + at, n);
+            at += n;
+            return n;
+        },
+        limits);
+    std::vector<std::string> lines;
+    if (!reader.next())
+        return lines;
+    StructureColumns columns;
+    const std::string problem = columns.read(reader);
+    if (headerProblem)
+        *headerProblem = problem;
+    if (!problem.empty())
+        return lines;
+    StructureRow row;
+    Assessment a;
+    ResultSheet sheet;
+    while (reader.next()) {
+        if (!readStructureRow(columns, reader, row))
+            continue;
+        std::string line;
+        appendResultLine(line, row, assessStructure(row, a, sheet), a);
+        EXPECT_TRUE(line.ends_with("\r\n"));
+        line.resize(line.size() - 2);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string resultOf(const std::string& row)
+{
+    const std::vector<std::string> lines = results(kHeader + "\n" + row + "\n");
+    return lines.size() == 1 ? lines.front() : "(" + std::to_string(lines.size()) + " lines)";
+}
+
+struct RowCase {
+    const char* name;
+    const char* row;
+    const char* result;
+};
+
+TEST(StructureRow, AssessesEachShapeFromBothLists)
+{
+    const RowCase cases[] = {
+        {"worked example", "flat,0,20,10,5,,uk,0.6,1,4,1,2,1",
+         "flat,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
+        {"gabled, shallow roof", "g1,1,20,10,5,8,uk,0.6,1,4,1,2,1",
+         "g1,608.54,0.6,0.000365124,0.027,9.858348E-06,101437,PROTECTION IS NOT REQUIRED,"},
+        {"gabled, steep roof", "g2,1,20,10,5,12,uk,0.6,1,4,1,2,1",
+         "g2,932.39,0.6,0.000559434,0.027,1.510472E-05,66204,PROTECTION IS RECOMMENDED,"},
+        {"hipped, shallow roof", "h1,2,20,10,5,8,uk,0.6,1,4,1,2,1",
+         "h1,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
+        {"hipped, steep roof, world list", "h2,2,20,10,5,12,world,5,1,4,1,2,1",
+         "h2,692.39,0.2,0.000138478,0.027,3.738906E-06,267458,PROTECTION IS NOT REQUIRED,"},
+        {"cylinder, world list", "c,3,10,30,,,world,100,6,7,5,3,4",
+         "c,3848.45,9.2,0.03540574,19.652,0.6957936,1,PROTECTION IS REQUIRED,"},
+        {"complex", "x,4,5000,,,,uk,1.0,3,1,2,2,2", "x,5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
+        {"complex at its limit", "x,4,10000000,,,,uk,1.4,6,7,5,3,4",
+         "x,1E+07,1.4,14,19.652,275.128,0,PROTECTION IS REQUIRED,"},
+        {"list and entry in other spellings", "f,0,20,10,5,,UK, .60 ,1,4,1,2,1",
+         "f,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
+        {"1 for the entry 1.0, as spreadsheets write it", "f,0,20,10,5,,uk,1,1,4,1,2,1",
+         "f,578.54,1,0.00057854,0.027,1.562058E-05,64018,PROTECTION IS RECOMMENDED,"},
+        {"dimensions read as typed ones", "f,0,20/5, 10 ,5m,,uk,0.6,1,4,1,2,1",
+         "f,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
+        {"fields the shape hides are ignored", "c,3,10,30,999,abc,world,100,6,7,5,3,4",
+         "c,3848.45,9.2,0.03540574,19.652,0.6957936,1,PROTECTION IS REQUIRED,"},
+        {"factors with blanks", "f,0,20,10,5,,uk,0.6, 1 ,4 , 1,2,1",
+         "f,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
+    };
+    for (const RowCase& c : cases)
+        EXPECT_EQ(resultOf(c.row), c.result) << c.name;
+}
+
+TEST(StructureRow, RefusesAsContinueWould)
+{
+    const RowCase cases[] = {
+        {"no UK entry", "r,0,20,10,5,,uk,,1,4,1,2,1", "r,,,,,,,,Please choose the value of strikes to ground"},
+        {"no world entry", "r,0,,,,,world,,1,4,1,2,1", "r,,,,,,,,Please choose the value of thunderstorm days"},
+        {"length empty", "r,0,,10,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,Please enter the length of the structure"},
+        {"length below 1", "r,0,0.5,10,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,The length cannot be less than 1"},
+        {"length a blank", "r,0, ,10,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,The length cannot be less than 1"},
+        {"length above 1000", "r,0,1000.5,10,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,The length cannot exceed 1000"},
+        {"width empty", "r,0,20,,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,Please enter the width of the structure"},
+        {"width below 1", "r,0,20,0.99,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,The width cannot be less than 1"},
+        {"width above 1000", "r,0,20,1000.00001,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,The width cannot exceed 1000"},
+        {"height empty", "r,0,20,10,,,uk,0.6,1,4,1,2,1", "r,,,,,,,,Please enter the height of the structure"},
+        {"eaves empty", "r,1,20,10,,8,uk,0.6,1,4,1,2,1",
+         "r,,,,,,,,Please enter the height to the eaves of the structure"},
+        {"hipped ridge empty, the program's own words", "r,2,20,10,5,,uk,0.6,1,4,1,2,1",
+         "r,,,,,,,,Please enter the height to the ridge of the structur"},
+        {"ridge above 1000", "r,1,20,10,5,1e999,uk,0.6,1,4,1,2,1", "r,,,,,,,,The height cannot exceed 1000"},
+        {"ridge not above the eaves", "r,1,20,10,5,5,uk,0.6,1,4,1,2,1",
+         "r,,,,,,,,The height to the ridge must be greater than the height to the eaves"},
+        {"cylinder diameter below 1", "r,3,0,30,,,world,40,1,4,1,2,1", "r,,,,,,,,The diameter cannot be less than 1"},
+        {"complex above its limit", "r,4,10000001,,,,uk,0.6,1,4,1,2,1",
+         "r,,,,,,,,\"The collection area cannot exceed 10,000,000\""},
+        {"no option on page A", "r,0,20,10,5,,uk,0.6,,4,1,2,1", "r,,,,,,,,Choose an option"},
+        {"no option on page E", "r,0,20,10,5,,uk,0.6,1,4,1,2,", "r,,,,,,,,Choose an option"},
+        {"the structure page refuses first", "r,0,,10,5,,uk,0.6,,,,,", "r,,,,,,,,Please enter the length of the structure"},
+    };
+    for (const RowCase& c : cases)
+        EXPECT_EQ(resultOf(c.row), c.result) << c.name;
+}
+
+TEST(StructureRow, NamesTheColumnOfAMalformedRow)
+{
+    const RowCase cases[] = {
+        {"shape out of range", "m,5,20,10,5,,uk,0.6,1,4,1,2,1", "m,,,,,,,,\"column shape: \"\"5\"\" is not one of 0 to 4\""},
+        {"shape not a number", "m,flat,20,10,5,,uk,0.6,1,4,1,2,1",
+         "m,,,,,,,,\"column shape: \"\"flat\"\" is not one of 0 to 4\""},
+        {"shape empty", "m,,20,10,5,,uk,0.6,1,4,1,2,1", "m,,,,,,,,\"column shape: \"\"\"\" is not one of 0 to 4\""},
+        {"unknown list", "m,0,20,10,5,,mars,0.6,1,4,1,2,1", "m,,,,,,,,\"column list: \"\"mars\"\" is not uk or world\""},
+        {"entry not in the UK list", "m,0,20,10,5,,uk,0.65,1,4,1,2,1",
+         "m,,,,,,,,\"column entry: \"\"0.65\"\" is not in the uk list\""},
+        {"a UK entry given for the world list", "m,0,20,10,5,,world,0.6,1,4,1,2,1",
+         "m,,,,,,,,\"column entry: \"\"0.6\"\" is not in the world list\""},
+        {"option below the page", "m,0,20,10,5,,uk,0.6,0,4,1,2,1",
+         "m,,,,,,,,\"column A: option \"\"0\"\" does not exist (the page has 6)\""},
+        {"option past the page", "m,0,20,10,5,,uk,0.6,1,8,1,2,1",
+         "m,,,,,,,,\"column B: option \"\"8\"\" does not exist (the page has 7)\""},
+        {"option not a whole number", "m,0,20,10,5,,uk,0.6,1,4,1.5,2,1",
+         "m,,,,,,,,\"column C: option \"\"1.5\"\" does not exist (the page has 5)\""},
+        {"fewer fields than the header", "m,0,20,10,5,,uk,0.6,1,4,1",
+         "m,,,,,,,,the row has 11 fields where the header has 13"},
+        {"more fields than the header", "m,0,20,10,5,,uk,0.6,1,4,1,2,1,extra",
+         "m,,,,,,,,the row has 14 fields where the header has 13"},
+        {"text after a closing quote", "\"m\"x,0,20,10,5,,uk,0.6,1,4,1,2,1",
+         "mx,,,,,,,,column id: text follows the closing quote"},
+        {"id not UTF-8", "m\xFF,0,20,10,5,,uk,0.6,1,4,1,2,1", "m?,,,,,,,,column id: not valid UTF-8"},
+        {"dimension not UTF-8", "m,0,2\xC3(,10,5,,uk,0.6,1,4,1,2,1", "m,,,,,,,,column dim1: not valid UTF-8"},
+        {"malformed before refused", "m,0,,10,5,,uk,0.6,9,4,1,2,1",
+         "m,,,,,,,,\"column A: option \"\"9\"\" does not exist (the page has 6)\""},
+    };
+    for (const RowCase& c : cases)
+        EXPECT_EQ(resultOf(c.row), c.result) << c.name;
+}
+
+TEST(StructureRow, QuotesTextsItWritesBack)
+{
+    const RowCase cases[] = {
+        {"comma in the id", "\"Block 7, east\",4,5000,,,,uk,1.0,3,1,2,2,2",
+         "\"Block 7, east\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
+        {"quotes in the id", "\"The \"\"Old\"\" Mill\",4,5000,,,,uk,1.0,3,1,2,2,2",
+         "\"The \"\"Old\"\" Mill\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
+        {"line break in the id", "\"two\nlines\",4,5000,,,,uk,1.0,3,1,2,2,2",
+         "\"two\nlines\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
+        {"formula in the id", "\"=HYPERLINK(\"\"http://x\"\")\",4,5000,,,,uk,1.0,3,1,2,2,2",
+         "\"'=HYPERLINK(\"\"http://x\"\")\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
+        {"UTF-8 id", "Caf\xC3\xA9 \xE2\x82\xAC,4,5000,,,,uk,1.0,3,1,2,2,2",
+         "Caf\xC3\xA9 \xE2\x82\xAC,5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
+        {"user's text in a message", "m,0,20,10,5,,\"a,\"\"b\",0.6,1,4,1,2,1",
+         "m,,,,,,,,\"column list: \"\"a,\"\"b\"\" is not uk or world\""},
+    };
+    for (const RowCase& c : cases)
+        EXPECT_EQ(resultOf(c.row), c.result) << c.name;
+}
+
+TEST(StructureRow, ReadsColumnsInAnyOrderAndCase)
+{
+    const std::vector<std::string> lines = results(
+        "\xEF\xBB\xBF" "E,d,C,b,a,ENTRY,List,Dim4,Dim3,DIM2,dim1,Shape, ID ,notes\r\n"
+        "1,2,1,4,1,0.6,uk,,5,10,20,0,flat,whatever\r\n");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "flat,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,");
+}
+
+TEST(StructureRow, AMissingColumnIsMissingOnlyForTheRowsThatNeedIt)
+{
+    const std::vector<std::string> lines = results(
+        "id,shape,dim1,dim2,list,entry,A,B,C,D,E\n"
+        "cylinder,3,10,30,world,100,6,7,5,3,4\n"
+        "flat,0,20,10,uk,0.6,1,4,1,2,1\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "cylinder,3848.45,9.2,0.03540574,19.652,0.6957936,1,PROTECTION IS REQUIRED,");
+    EXPECT_EQ(lines[1], "flat,,,,,,,,column dim3 is missing");
+
+    const std::vector<std::string> noFactor = results("id,shape,dim1,list,entry,A,B,C,D\nx,4,5000,uk,1.0,3,1,2,2\n");
+    EXPECT_EQ(noFactor, std::vector<std::string>{"x,,,,,,,,column E is missing"});
+}
+
+TEST(StructureRow, SkipsRowsWithNothingInThem)
+{
+    const std::vector<std::string> lines = results(kHeader + "\n,,,,,,,,,,,,\n\nx,4,5000,,,,uk,1.0,3,1,2,2,2\n,,\n");
+    EXPECT_EQ(lines, std::vector<std::string>{"x,5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"});
+}
+
+TEST(StructureRow, ReadsTheReportColumns)
+{
+    const std::string table = kHeader + ",company,contact,tel,fax,project,address,reference,logo,Calculation\n"
+                                        "x,4,5000,,,,uk,1.0,3,1,2,2,2,Acme,Ann,01632,01633,Mill,\"1 Lane\nTown\",R-7,No,YES\n"
+                                        "y,4,5000,,,,uk,1.0,3,1,2,2,2,,,,,,,,,\n"
+                                        "z,4,5000,,,,uk,1.0,3,1,2,2,2,,,,,,,,maybe,\n"
+                                        "w,4,5000,,,,uk,1.0,3,1,2,2,2,,,,,,,,,perhaps\n";
+    std::size_t at = 0;
+    CsvReader reader([&](char* buffer, std::size_t size) {
+        const std::size_t n = std::min(size, table.size() - at);
+        std::memcpy(buffer, table.data() + at, n);
+        at += n;
+        return n;
+    });
+    ASSERT_TRUE(reader.next());
+    StructureColumns columns;
+    ASSERT_EQ(columns.read(reader), "");
+    StructureRow row;
+    ASSERT_TRUE(reader.next());
+    ASSERT_TRUE(readStructureRow(columns, reader, row));
+    EXPECT_EQ(row.problem, "");
+    EXPECT_EQ(row.details.company, "Acme");
+    EXPECT_EQ(row.details.contact, "Ann");
+    EXPECT_EQ(row.details.telephone, "01632");
+    EXPECT_EQ(row.details.fax, "01633");
+    EXPECT_EQ(row.details.projectName, "Mill");
+    EXPECT_EQ(row.details.address, "1 Lane\nTown");
+    EXPECT_EQ(row.details.reference, "R-7");
+    EXPECT_FALSE(row.details.printLogo);
+    EXPECT_TRUE(row.details.includeCalculation);
+    EXPECT_EQ(row.line, 2u);
+
+    ASSERT_TRUE(reader.next());
+    ASSERT_TRUE(readStructureRow(columns, reader, row));
+    EXPECT_EQ(row.details.company, "");
+    EXPECT_EQ(row.details.address, "");
+    EXPECT_TRUE(row.details.printLogo) << "the logo is printed unless the row says no";
+    EXPECT_FALSE(row.details.includeCalculation) << "the calculation page only when asked for";
+
+    ASSERT_TRUE(reader.next());
+    ASSERT_TRUE(readStructureRow(columns, reader, row));
+    EXPECT_EQ(row.problem, "column logo: \"maybe\" is not yes or no");
+
+    ASSERT_TRUE(reader.next());
+    ASSERT_TRUE(readStructureRow(columns, reader, row));
+    EXPECT_EQ(row.problem, "column calculation: \"perhaps\" is not yes or no");
+}
+
+TEST(StructureColumns, RefusesAHeaderItCannotRead)
+{
+    const struct {
+        const char* name;
+        std::string table;
+        const char* problem;
+    } cases[] = {
+        {"a column twice", "id,shape,ID\n", "the header row: column id appears twice"},
+        {"a column twice in other case", "a,b,c,d,e,A\n", "the header row: column A appears twice"},
+        {"a broken quote", "id,\"shape\"x\n", "the header row: text follows the closing quote"},
+        {"a field past its limit", "id," + std::string(70'000, 's') + "\n", "the header row: longer than 65536 bytes"},
+        {"too many fields", std::string(300, ',') + "\n", "the header row: the row has more than 256 fields"},
+    };
+    for (const auto& c : cases) {
+        std::string problem;
+        results(c.table, &problem);
+        EXPECT_EQ(problem, c.problem) << c.name;
+    }
+}
+
+TEST(StructureColumns, IgnoresNamesItDoesNotKnow)
+{
+    const std::string table = "id,notes,,shape,Compnay\n";
+    std::size_t at = 0;
+    CsvReader reader([&](char* buffer, std::size_t size) {
+        const std::size_t n = std::min(size, table.size() - at);
+        std::memcpy(buffer, table.data() + at, n);
+        at += n;
+        return n;
+    });
+    ASSERT_TRUE(reader.next());
+    StructureColumns columns;
+    ASSERT_EQ(columns.read(reader), "");
+    EXPECT_EQ(columns.ignored(), (std::vector<std::string>{"notes", "Compnay"}));
+    EXPECT_EQ(columns.position(Column::Shape), 3);
+    EXPECT_EQ(columns.position(Column::Company), -1);
+}
+
+TEST(StructureRow, ABrokenRowGetsItsMessageAndTheNextIsReadAsUsual)
+{
+    const CsvLimits small{16, 16, 400};
+    const std::vector<std::string> lines = results(kHeader + "\n" +
+                                                       "long,0,20,10,5,,uk,0.6,1,4,1,2,1\n"
+                                                       "toolongforitslimit,0,20,10,5,,uk,0.6,1,4,1,2,1\n"
+                                                       "wide" + std::string(40, ',') + "\n"
+                                                       "x,4,5000,,,,uk,1.0,3,1,2,2,2\n"
+                                                       "open,4,\"5000,,,,uk,1.0,3,1,2,2,2\n",
+                                                   nullptr, small);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "long,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,",
+                         "toolongforitslim,,,,,,,,column id: longer than 16 bytes",
+                         "wide,,,,,,,,the row has more than 16 fields",
+                         "x,5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,",
+                         "open,,,,,,,,column dim1: longer than 16 bytes",
+                     }));
+}
+
+TEST(Utf8, TellsWellFormedFromBroken)
+{
+    EXPECT_TRUE(isValidUtf8("plain"));
+    EXPECT_TRUE(isValidUtf8("Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8C\xA9"));
+    EXPECT_FALSE(isValidUtf8("\xC3"));              // cut short
+    EXPECT_FALSE(isValidUtf8("\xC0\xAF"));          // overlong '/'
+    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));      // a surrogate
+    EXPECT_FALSE(isValidUtf8("\xF4\x90\x80\x80"));  // past U+10FFFF
+    EXPECT_FALSE(isValidUtf8("\x80"));
+}
+
+}  // namespace
+}  // namespace vantorel

@@ -60,9 +60,9 @@ bool readDecimal(std::string_view text, double& value)
 
 // The list's entry for a text: the entry's own text, or the same number written
 // otherwise ("1" for "1.0", as a spreadsheet writes it). -1 when there is none.
-int ukEntryOf(std::string_view text)
+template <typename List, typename Number>
+int entryOf(const List& list, std::string_view text, Number number)
 {
-    const auto& list = ukFlashDensities();
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i].text == text)
             return static_cast<int>(i);
@@ -71,27 +71,20 @@ int ukEntryOf(std::string_view text)
     if (!readDecimal(text, value))
         return -1;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (static_cast<float>(value) == list[i].density)
+        if (static_cast<float>(value) == number(list[i]))
             return static_cast<int>(i);
     }
     return -1;
 }
 
+int ukEntryOf(std::string_view text)
+{
+    return entryOf(ukFlashDensities(), text, [](const UkEntry& entry) { return entry.density; });
+}
+
 int worldEntryOf(std::string_view text)
 {
-    const auto& list = worldThunderstormDays();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].text == text)
-            return static_cast<int>(i);
-    }
-    double value = 0;
-    if (!readDecimal(text, value))
-        return -1;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (static_cast<float>(value) == list[i].days)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return entryOf(worldThunderstormDays(), text, [](const WorldEntry& entry) { return entry.days; });
 }
 
 std::string repairedUtf8(std::string_view text);

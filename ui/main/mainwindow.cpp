@@ -492,7 +492,7 @@ void MainWindow::continueFromFactor(int factor)
     FactorTab& page = *m_factorTabs[std::size_t(factor)];
     if (!page.hasChoice()) {
         m_alerts.beep();
-        m_alerts.warning(this, qs(page.table().pageCaption), QStringLiteral("Choose an option"));
+        m_alerts.warning(this, qs(page.table().pageCaption), qs(kChooseAnOption));
         page.continueButton->setFocus();
         return;
     }

@@ -39,8 +39,8 @@ void giveBorder(QFrame* frame)
 // A scroll bar that keeps its last drawing. A whole window repainted would otherwise
 // draw both bars again through the style, whose tall gradient fills the painter hands
 // to a pool of threads, each step costing more in waking threads than in filling.
-// Anything but a paint may change the bar's look (a value, the mouse, a size, a
-// palette, a timer), so every other event drops the drawing.
+// Anything but a paint, a move, a show or a hide may change the bar's look (a value,
+// the mouse, a size, a palette, a timer), so every other event drops the drawing.
 class RetainedScrollBar : public QScrollBar {
 public:
     RetainedScrollBar(Qt::Orientation orientation, QWidget* parent)
@@ -52,8 +52,17 @@ public:
 protected:
     bool event(QEvent* event) override
     {
-        if (event->type() != QEvent::Paint)
+        switch (event->type()) {
+        case QEvent::Paint:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            break;  // the look stays; a repeat opening shows the kept drawing
+        default:
             m_drawing = QImage();
+        }
         return QScrollBar::event(event);
     }
 

@@ -137,6 +137,7 @@ private slots:
     void pictureMatchesPlainDrawing();
     void drawnPictureMatchesPlainDrawing();
     void windowShowsTheMapWhereScrolled();
+    void scrollBarsShowTheirState();
     void openedBeforeBackgroundFinished();
     void openedWhileBackgroundDraws();
     void staysMaximizedAndFixed();
@@ -526,6 +527,54 @@ void TestMap::windowShowsTheMapWhereScrolled()
     const QImage grabbed = m_map->Picture2->grab(m_map->Picture2->contentsRect()).toImage();
     const QString parted = differences(grabbed, plain);
     QVERIFY2(parted.isEmpty(), qPrintable(parted));
+}
+
+void TestMap::scrollBarsShowTheirState()
+{
+    // The bars keep their drawing between repaints; whatever moved them, the window
+    // shows what the style draws for them now.
+    m_map->resize(900, 700);
+    m_map->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_map.get()));
+    QPaintDevice* store = m_map->backingStore() ? m_map->backingStore()->paintDevice() : nullptr;
+    QVERIFY(store && store->devType() == QInternal::Image);
+    const qreal ratio = m_map->devicePixelRatioF();
+    struct Step {
+        const char* name;
+        QSize windowSize;
+        int h, v;
+    };
+    const Step steps[] = {{"top left", {900, 700}, 0, 0},
+                          {"both moved", {900, 700}, 3700, 5100},
+                          {"repainted unmoved", {900, 700}, 3700, 5100},
+                          {"one moved", {900, 700}, 3700, 9000},
+                          {"window resized", {1000, 760}, 3700, 9000},
+                          {"far end", {1000, 760}, 10000, 10000}};
+    for (const Step& step : steps) {
+        m_map->resize(step.windowSize);
+        m_map->HScroll1->setValue(step.h);
+        m_map->VScroll1->setValue(step.v);
+        m_map->repaint();
+        const QImage& painted = *static_cast<QImage*>(m_map->backingStore()->paintDevice());
+        for (QScrollBar* bar : {m_map->HScroll1, m_map->VScroll1}) {
+            const QPointF topLeft = QPointF(bar->mapTo(m_map.get(), QPoint(0, 0))) * ratio;
+            const QSizeF size = QSizeF(bar->size()) * ratio;
+            // Between device pixels a bar is drawn afresh, and a grab would place it
+            // differently.
+            if (QPointF(topLeft.toPoint()) != topLeft || QSizeF(size.toSize()) != size)
+                continue;
+            const QRect device(topLeft.toPoint(), size.toSize());
+            const QImage shown = painted.copy(device).convertToFormat(QImage::Format_RGB32);
+            // Drawn into an image of another format the bar takes the style's own path.
+            QImage drawn(device.size(), QImage::Format_RGB888);
+            drawn.setDevicePixelRatio(ratio);
+            drawn.fill(Qt::black);
+            bar->render(&drawn);
+            drawn = drawn.convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(shown.size() == drawn.size(), step.name);
+            QVERIFY2(shown == drawn, qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(step.name), bar->objectName())));
+        }
+    }
 }
 
 void TestMap::openedBeforeBackgroundFinished()

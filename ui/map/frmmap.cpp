@@ -1,5 +1,6 @@
 #include "ui/map/frmmap.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -12,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <cstdint>
+#include <cstring>
 
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
@@ -34,6 +36,110 @@ void giveBorder(QFrame* frame)
     frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
 }
 
+// A scroll bar that keeps its last drawing. A whole window repainted would otherwise
+// draw both bars again through the style, whose tall gradient fills the painter hands
+// to a pool of threads, each step costing more in waking threads than in filling.
+// Anything but a paint, a move, a show or a hide may change the bar's look (a value,
+// the mouse, a size, a palette, a timer), so every other event drops the drawing.
+class RetainedScrollBar : public QScrollBar {
+public:
+    RetainedScrollBar(Qt::Orientation orientation, QWidget* parent)
+        : QScrollBar(orientation, parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Paint:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            break;  // the look stays; a repeat opening shows the kept drawing
+        default:
+            m_drawing = QImage();
+        }
+        return QScrollBar::event(event);
+    }
+
+    void sliderChange(SliderChange change) override
+    {
+        m_drawing = QImage();
+        QScrollBar::sliderChange(change);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (m_drawingNow) {
+            QScrollBar::paintEvent(event);
+            return;
+        }
+        {
+            QPainter painter(this);
+            // Kept for the window's own buffer only: a grab draws afresh.
+            const auto target = backingStoreTarget(painter);
+            QBackingStore* store = window()->backingStore();
+            if (target && store && target->image == store->paintDevice() && blit(*target, event->region()))
+                return;
+            // Opaque to Qt, so the window has filled nothing beneath.
+            painter.fillRect(rect(), palette().window());
+        }
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    bool blit(const BackingStoreTarget& target, const QRegion& region)
+    {
+        const QSize wanted = (QSizeF(size()) * target.ratio).toSize();
+        if (m_drawing.size() != wanted || m_drawing.devicePixelRatio() != target.ratio
+            || m_drawing.format() != target.image->format()) {
+            if (QSizeF(wanted) != QSizeF(size()) * target.ratio)
+                return false;
+            m_drawing = QImage(wanted, target.image->format());
+            m_drawing.setDevicePixelRatio(target.ratio);
+            m_drawing.fill(palette().window().color());
+            m_drawingNow = true;
+            render(&m_drawing, QPoint(), QRegion(rect()), {});
+            m_drawingNow = false;
+        }
+        for (const QRect& rect : target.toDevice(region & this->rect())) {
+            const QPoint from = rect.topLeft() - target.origin;
+            for (int y = 0; y < rect.height(); ++y) {
+                std::memcpy(target.image->scanLine(rect.top() + y) + 4 * qsizetype(rect.left()),
+                            m_drawing.constScanLine(from.y() + y) + 4 * qsizetype(from.x()),
+                            4 * std::size_t(rect.width()));
+            }
+        }
+        return true;
+    }
+
+    QImage m_drawing;
+    bool m_drawingNow = false;
+};
+
+// The viewport's sunken border around its inside. It counts as opaque and fills only
+// the border's ring, so that the window fills nothing beneath it.
+class ViewportFrame : public QFrame {
+public:
+    explicit ViewportFrame(QWidget* parent)
+        : QFrame(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        fillOpaque(painter, event->region(), palette().window());
+        drawFrame(&painter);
+    }
+};
+
 // The inside of the viewport, which clips the canvas. It paints only what the canvas
 // leaves uncovered, and counts as opaque, so that nothing behind it is painted
 // under the map either.
@@ -54,8 +160,7 @@ protected:
                 uncovered -= static_cast<const QWidget*>(child)->geometry();
         }
         QPainter painter(this);
-        for (const QRect& rect : uncovered)
-            painter.fillRect(rect, palette().window());
+        fillOpaque(painter, uncovered, palette().window());
     }
 };
 
@@ -72,6 +177,8 @@ FrmMap::FrmMap(QWidget* mainWindow, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
     setFont(sansSerifFont());
     setSizeGripEnabled(false);
+    // The window fills its own background (see paintEvent), so Qt does not.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     createViewport();
     createScrollBars();
@@ -81,12 +188,9 @@ FrmMap::FrmMap(QWidget* mainWindow, QWidget* parent)
 
 void FrmMap::createViewport()
 {
-    auto* viewport = new QFrame(this);
+    auto* viewport = new ViewportFrame(this);
     giveBorder(viewport);
     viewport->setObjectName(QStringLiteral("Picture1"));
-    // Opaque, so that the window does not fill the whole viewport before the map
-    // covers it; the frame's own fill reaches only its border.
-    viewport->setAutoFillBackground(true);
     viewport->setGeometry(twipsRect(120, 120, 32000, 44000));
     Picture1 = viewport;
 
@@ -103,10 +207,10 @@ void FrmMap::createViewport()
 
 void FrmMap::createScrollBars()
 {
-    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1 = new RetainedScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     VScroll1->setGeometry(twipsRect(12840, 120, 260, 10575));
-    HScroll1 = new QScrollBar(Qt::Horizontal, this);
+    HScroll1 = new RetainedScrollBar(Qt::Horizontal, this);
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
     HScroll1->setGeometry(twipsRect(120, 10680, 12735, 260));
     for (QScrollBar* bar : {VScroll1, HScroll1}) {
@@ -240,6 +344,14 @@ void FrmMap::Picture2_MouseMove()
             label->adjustSize();
         }
     }
+}
+
+void FrmMap::paintEvent(QPaintEvent* event)
+{
+    // What the opaque parts (the viewport, the scroll bars) leave: the window's
+    // colour, filled without the painter's threads, which cost more than the fill.
+    QPainter painter(this);
+    fillOpaque(painter, event->region(), palette().window());
 }
 
 void FrmMap::resizeEvent(QResizeEvent* event)

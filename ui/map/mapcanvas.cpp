@@ -57,38 +57,82 @@ void MapCanvas::paintEvent(QPaintEvent* event)
     drawFrame(&painter);
 }
 
+std::optional<BackingStoreTarget> backingStoreTarget(QPainter& painter)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image)
+        return std::nullopt;
+    auto* image = static_cast<QImage*>(engine->paintDevice());
+    if (!isOpaqueRgb32(image->format()) || !image->isDetached())
+        return std::nullopt;
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxScale || transform.m11() != transform.m22() || transform.m11() <= 0)
+        return std::nullopt;
+    const QPointF originF = transform.map(QPointF(0, 0));
+    const QPoint origin = originF.toPoint();
+    if (QPointF(origin) != originF)
+        return std::nullopt;
+    // The system clip is what Qt lets this widget paint: its visible part, in
+    // device pixels. Without one nothing guards the rest of the image.
+    QRegion allowed = engine->systemClip();
+    if (allowed.isEmpty())
+        return std::nullopt;
+    allowed &= image->rect();
+    return BackingStoreTarget{image, origin, transform.m11(), allowed};
+}
+
+QRegion BackingStoreTarget::toDevice(const QRegion& logical) const
+{
+    QRegion device;
+    for (const QRect& rect : logical) {
+        const QRectF mapped(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio);
+        device += mapped.toAlignedRect().translated(origin);
+    }
+    return device & allowed;
+}
+
+void fillOpaque(QPainter& painter, const QRegion& region, const QBrush& brush)
+{
+    const auto target = brush.style() == Qt::SolidPattern && brush.color().alpha() == 255
+                            ? backingStoreTarget(painter)
+                            : std::nullopt;
+    if (!target) {
+        for (const QRect& rect : region)
+            painter.fillRect(rect, brush);
+        return;
+    }
+    // The painter would hand tall fills in a clipped window to a pool of threads,
+    // whose waking up costs more than the filling.
+    const quint32 colour = brush.color().rgb();
+    for (const QRect& rect : target->toDevice(region)) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            auto* line = reinterpret_cast<quint32*>(target->image->scanLine(y));
+            MapRaster::fillPixels(line + rect.left(), rect.width(), colour);
+        }
+    }
+}
+
 // The common case: the painter draws into the window's backing store, an image in
 // memory at the raster's own pixel ratio. Decoding the rows straight into it writes
 // each pixel once, where a copy through the painter would write it twice.
 bool MapCanvas::paintIntoBackingStore(QPainter& painter, const QRect& exposed)
 {
-    QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
-        || engine->paintDevice()->devType() != QInternal::Image)
+    const auto target = backingStoreTarget(painter);
+    if (!target || target->ratio != m_raster->ratio())
         return false;
-    auto* target = static_cast<QImage*>(engine->paintDevice());
-    if (!isOpaqueRgb32(target->format()) || !target->isDetached())
+    const qreal ratio = target->ratio;
+    const QPointF insideF = QPointF(contentsRect().topLeft()) * ratio;
+    const QPoint inside = insideF.toPoint();
+    if (QPointF(inside) != insideF)
         return false;
-    const qreal ratio = m_raster->ratio();
-    const QTransform transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxScale || transform.m11() != ratio || transform.m22() != ratio)
-        return false;
-    const QPointF originF = transform.map(QPointF(contentsRect().topLeft()));
-    const QPoint origin = originF.toPoint();
-    if (QPointF(origin) != originF)
-        return false;
-    // The system clip is what Qt lets this widget paint: its visible part, in
-    // device pixels. Without one nothing guards the rest of the image.
-    const QRegion allowed = engine->systemClip();
-    if (allowed.isEmpty())
-        return false;
-
-    const QRegion region = allowed & transform.mapRect(QRectF(exposed)).toAlignedRect()
-                           & QRect(origin, m_raster->size()) & target->rect();
+    const QPoint origin = target->origin + inside;
+    const QRegion region = target->toDevice(exposed) & QRect(origin, m_raster->size());
+    QImage* image = target->image;
     for (const QRect& rect : region) {
         m_raster->prepareRows(rect.top() - origin.y(), rect.bottom() - origin.y());
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            auto* line = reinterpret_cast<quint32*>(target->scanLine(y));
+            auto* line = reinterpret_cast<quint32*>(image->scanLine(y));
             m_raster->decode(y - origin.y(), rect.left() - origin.x(), rect.width(), line + rect.left());
         }
     }

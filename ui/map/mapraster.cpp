@@ -7,6 +7,9 @@
 #include <QThread>
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vantorel {
 
@@ -35,6 +38,26 @@ quint32 loadWord(const uchar* at)
 }
 
 }  // namespace
+
+void MapRaster::fillPixels(quint32* out, qsizetype count, quint32 colour)
+{
+#if defined(__SSE2__)
+    // Four pixels a store: a plain loop writes one, and most of the map is long runs
+    // of one colour, so this is most of the time a repaint takes.
+    if (count >= 8) {
+        while (reinterpret_cast<quintptr>(out) & 15) {
+            *out++ = colour;
+            --count;
+        }
+        const __m128i four = _mm_set1_epi32(int(colour));
+        for (; count >= 8; count -= 8, out += 8) {
+            _mm_store_si128(reinterpret_cast<__m128i*>(out), four);
+            _mm_store_si128(reinterpret_cast<__m128i*>(out + 4), four);
+        }
+    }
+#endif
+    std::fill_n(out, count, colour);
+}
 
 struct MapRaster::Band {
     enum State { Undrawn, Drawing, Ready };
@@ -235,7 +258,7 @@ void MapRaster::decode(int y, int x, int count, quint32* out) const
         const int length = int(word >> 1);
         const int n = std::min(length - x, count);
         if (word & 1) {
-            std::fill_n(out, n, loadWord(at + 4));
+            fillPixels(out, n, loadWord(at + 4));
             at += 8;
         } else {
             std::memcpy(out, at + 4 + 4 * qsizetype(x), 4 * std::size_t(n));
@@ -246,7 +269,7 @@ void MapRaster::decode(int y, int x, int count, quint32* out) const
         x = 0;
     }
     if (count > 0)  // a short row: only a damaged raster has one
-        std::fill_n(out, count, backColour().rgb());
+        fillPixels(out, count, backColour().rgb());
 }
 
 QImage MapRaster::toImage()

@@ -77,6 +77,9 @@ public:
     static QByteArray encodeImage(const QImage& image);
     static constexpr quint32 kMagic = 0x31524d56;  // "VMR1"
 
+    // Sets count pixels from out to colour, at about the speed of filling memory.
+    static void fillPixels(quint32* out, qsizetype count, quint32 colour);
+
     // Appends one row of 0xffRRGGBB pixels in runs.
     static void encodeRow(const quint32* pixels, int width, std::vector<quint32>& out);
 

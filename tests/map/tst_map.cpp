@@ -12,6 +12,8 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
+#include <QRegularExpression>
+#include <functional>
 #include <memory>
 
 #include "ui/common/fonts.h"
@@ -532,25 +534,47 @@ void TestMap::windowShowsTheMapWhereScrolled()
 void TestMap::scrollBarsShowTheirState()
 {
     // The bars keep their drawing between repaints; whatever moved them, the window
-    // shows what the style draws for them now.
+    // shows what the style draws for them now. Keeping it must not look to Qt like
+    // a paint within a paint.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("[Rr]ecursive repaint")));
+    m_main->show();
     m_map->resize(900, 700);
     m_map->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_map.get()));
     QPaintDevice* store = m_map->backingStore() ? m_map->backingStore()->paintDevice() : nullptr;
     QVERIFY(store && store->devType() == QInternal::Image);
     const qreal ratio = m_map->devicePixelRatioF();
+    const auto activate = [](QWidget* window) {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    };
     struct Step {
         const char* name;
         QSize windowSize;
         int h, v;
+        std::function<void()> before;
     };
-    const Step steps[] = {{"top left", {900, 700}, 0, 0},
-                          {"both moved", {900, 700}, 3700, 5100},
-                          {"repainted unmoved", {900, 700}, 3700, 5100},
-                          {"one moved", {900, 700}, 3700, 9000},
-                          {"window resized", {1000, 760}, 3700, 9000},
-                          {"far end", {1000, 760}, 10000, 10000}};
+    const Step steps[] = {{"top left", {900, 700}, 0, 0, {}},
+                          {"both moved", {900, 700}, 3700, 5100, {}},
+                          {"repainted unmoved", {900, 700}, 3700, 5100, {}},
+                          {"one moved", {900, 700}, 3700, 9000, {}},
+                          {"window resized", {1000, 760}, 3700, 9000, {}},
+                          {"another window active", {1000, 760}, 3700, 9000, [&] { activate(m_main.get()); }},
+                          {"active again", {1000, 760}, 3700, 9000, [&] { activate(m_map.get()); }},
+                          {"closed and opened again", {1000, 760}, 3700, 9000,
+                           [&] {
+                               // The window leaves the screen and comes back before
+                               // anything is painted again.
+                               m_map->hide();
+                               QTRY_VERIFY(!m_map->windowHandle()->isExposed());
+                               m_map->show();
+                               QVERIFY(QTest::qWaitForWindowExposed(m_map.get()));
+                               activate(m_map.get());
+                           }},
+                          {"far end", {1000, 760}, 10000, 10000, {}}};
     for (const Step& step : steps) {
+        if (step.before)
+            step.before();
         m_map->resize(step.windowSize);
         m_map->HScroll1->setValue(step.h);
         m_map->VScroll1->setValue(step.v);

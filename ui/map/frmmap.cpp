@@ -39,8 +39,11 @@ void giveBorder(QFrame* frame)
 // A scroll bar that keeps its last drawing. A whole window repainted would otherwise
 // draw both bars again through the style, whose tall gradient fills the painter hands
 // to a pool of threads, each step costing more in waking threads than in filling.
-// Anything but a paint, a move, a show or a hide may change the bar's look (a value,
-// the mouse, a size, a palette, a timer), so every other event drops the drawing.
+// Anything but a paint or a request for one, a move, a show, a hide or a change of
+// activation may change the bar's look (a value, the mouse, a size, a palette, a timer), so every other
+// event drops the drawings. An active and an inactive window may be drawn in
+// different colours, so each state keeps its own: closing the map deactivates it,
+// and opening it again finds the active drawing still there.
 class RetainedScrollBar : public QScrollBar {
 public:
     RetainedScrollBar(Qt::Orientation orientation, QWidget* parent)
@@ -59,16 +62,20 @@ protected:
         case QEvent::Hide:
         case QEvent::ShowToParent:
         case QEvent::HideToParent:
-            break;  // the look stays; a repeat opening shows the kept drawing
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::UpdateLater:  // a request to paint again, not a change
+        case QEvent::UpdateRequest:
+            break;
         default:
-            m_drawing = QImage();
+            dropDrawings();
         }
         return QScrollBar::event(event);
     }
 
     void sliderChange(SliderChange change) override
     {
-        m_drawing = QImage();
+        dropDrawings();
         QScrollBar::sliderChange(change);
     }
 
@@ -92,32 +99,43 @@ protected:
     }
 
 private:
+    void dropDrawings()
+    {
+        for (QImage& drawing : m_drawings)
+            drawing = QImage();
+    }
+
     bool blit(const BackingStoreTarget& target, const QRegion& region)
     {
+        QImage& drawing = m_drawings[isActiveWindow() ? 1 : 0];
         const QSize wanted = (QSizeF(size()) * target.ratio).toSize();
-        if (m_drawing.size() != wanted || m_drawing.devicePixelRatio() != target.ratio
-            || m_drawing.format() != target.image->format()) {
+        if (drawing.size() != wanted || drawing.devicePixelRatio() != target.ratio
+            || drawing.format() != target.image->format()) {
             if (QSizeF(wanted) != QSizeF(size()) * target.ratio)
                 return false;
-            m_drawing = QImage(wanted, target.image->format());
-            m_drawing.setDevicePixelRatio(target.ratio);
-            m_drawing.fill(palette().window().color());
+            drawing = QImage(wanted, target.image->format());
+            drawing.setDevicePixelRatio(target.ratio);
+            drawing.fill(palette().window().color());
+            // Drawn from within this bar's own paint event, which Qt would take for
+            // a recursive repaint: the flag is lifted for the drawing and put back.
             m_drawingNow = true;
-            render(&m_drawing, QPoint(), QRegion(rect()), {});
+            setAttribute(Qt::WA_WState_InPaintEvent, false);
+            render(&drawing, QPoint(), QRegion(rect()), {});
+            setAttribute(Qt::WA_WState_InPaintEvent, true);
             m_drawingNow = false;
         }
         for (const QRect& rect : target.toDevice(region & this->rect())) {
             const QPoint from = rect.topLeft() - target.origin;
             for (int y = 0; y < rect.height(); ++y) {
                 std::memcpy(target.image->scanLine(rect.top() + y) + 4 * qsizetype(rect.left()),
-                            m_drawing.constScanLine(from.y() + y) + 4 * qsizetype(from.x()),
+                            drawing.constScanLine(from.y() + y) + 4 * qsizetype(from.x()),
                             4 * std::size_t(rect.width()));
             }
         }
         return true;
     }
 
-    QImage m_drawing;
+    std::array<QImage, 2> m_drawings;  // inactive, active
     bool m_drawingNow = false;
 };
 

@@ -8,6 +8,8 @@
 //   bench_map --child opening   one fresh process: the main window, then Show Map
 //
 // With --in-process-only the ratio run skips the fresh processes (for profiling).
+// BENCH_MAP_REPEATS=N makes the child open the map N more times after the two it times,
+// so that `perf record` on it sees mostly repeat openings.
 //
 // The offscreen platform is used, with a screen of 1600 x 1200 logical pixels.
 
@@ -322,6 +324,12 @@ int openingChild(int argc, char** argv)
         const std::int64_t clickNs = nowNs();
         cmdMap->click();  // returns when Ok hides the map
         ms = (watch.frameNs - clickNs) / 1e6;
+    }
+    // Further openings, untimed, so that a profiler sees mostly repeat openings.
+    for (int i = 0; i < qEnvironmentVariableIntValue("BENCH_MAP_REPEATS"); ++i) {
+        watch.reset();
+        watch.afterFrame = [](FrmMap* map) { map->cmdMapOk_Click(); };
+        cmdMap->click();
     }
     std::printf("open_ms %f repeat_ms %f before_kb %ld hwm_kb %ld\n", openingMs[0], openingMs[1], beforeKb,
                 statusKb("VmHWM"));

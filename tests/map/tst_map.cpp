@@ -13,14 +13,18 @@
 #include <QTest>
 #include <QTimer>
 #include <QRegularExpression>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
 #include "ui/map/frmmap.h"
 #include "ui/map/mapcanvas.h"
 #include "ui/map/mapgeometry.h"
+#include "ui/map/rowsplitter.h"
 
 using namespace vantorel;
 
@@ -143,6 +147,8 @@ private slots:
     void openedBeforeBackgroundFinished();
     void openedWhileBackgroundDraws();
     void staysMaximizedAndFixed();
+    void rowSplitterCoversEveryRowOnce_data();
+    void rowSplitterCoversEveryRowOnce();
 
 private:
     std::unique_ptr<QWidget> m_main;
@@ -675,6 +681,53 @@ void TestMap::staysMaximizedAndFixed()
     });
     m_map->showModal();
     QVERIFY(maximized);
+}
+
+void TestMap::rowSplitterCoversEveryRowOnce_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<qsizetype>("pixels");
+    const qsizetype shared = RowSplitter::kSmallestShared;
+    QTest::newRow("no rows") << 5 << 4 << shared * 4;
+    QTest::newRow("one row") << 7 << 7 << shared * 4;
+    QTest::newRow("small job") << 0 << 99 << shared - 1;
+    QTest::newRow("just large enough") << 0 << 99 << shared;
+    QTest::newRow("fewer rows than chunks") << 10 << 24 << shared * 4;
+    QTest::newRow("rows not a multiple of chunks") << 3 << 2402 << shared * 8;
+    QTest::newRow("a window at ratio 2") << 0 << 2399 << qsizetype(3200) * 2400;
+}
+
+void TestMap::rowSplitterCoversEveryRowOnce()
+{
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(qsizetype, pixels);
+    RowSplitter splitter;
+    const int span = std::max(0, last - first + 1);
+    const std::thread::id caller = std::this_thread::get_id();
+    // Many rounds: the helper is woken again and again, and may be late for some.
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::atomic<int>> seen(std::size_t(span) + 1);
+        std::atomic<int> outside{0};
+        std::atomic<bool> offCaller{false};
+        splitter.run(first, last, pixels, [&](int from, int to) {
+            if (std::this_thread::get_id() != caller)
+                offCaller = true;
+            if (from > to || from < first || to > last) {
+                ++outside;
+                return;
+            }
+            for (int y = from; y <= to; ++y)
+                ++seen[std::size_t(y - first)];
+        });
+        QCOMPARE(outside.load(), 0);
+        for (int y = 0; y < span; ++y)
+            QVERIFY2(seen[std::size_t(y)] == 1, qPrintable(QStringLiteral("round %1, row %2 done %3 times")
+                                                               .arg(round).arg(first + y).arg(seen[std::size_t(y)].load())));
+        if (pixels < RowSplitter::kSmallestShared)
+            QVERIFY(!offCaller);
+    }
 }
 
 QTEST_MAIN(TestMap)

@@ -128,13 +128,18 @@ bool MapCanvas::paintIntoBackingStore(QPainter& painter, const QRect& exposed)
         return false;
     const QPoint origin = target->origin + inside;
     const QRegion region = target->toDevice(exposed) & QRect(origin, m_raster->size());
-    QImage* image = target->image;
+    // Rows are written from two threads: the image's memory is taken once, here.
+    uchar* const bits = target->image->bits();
+    const qsizetype bytesPerLine = target->image->bytesPerLine();
     for (const QRect& rect : region) {
         m_raster->prepareRows(rect.top() - origin.y(), rect.bottom() - origin.y());
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            auto* line = reinterpret_cast<quint32*>(image->scanLine(y));
-            m_raster->decode(y - origin.y(), rect.left() - origin.x(), rect.width(), line + rect.left());
-        }
+        const RowSplitter::Rows rows = [&](int first, int last) {
+            for (int y = first; y <= last; ++y) {
+                auto* line = reinterpret_cast<quint32*>(bits + y * bytesPerLine);
+                m_raster->decode(y - origin.y(), rect.left() - origin.x(), rect.width(), line + rect.left());
+            }
+        };
+        m_rowSplitter.run(rect.top(), rect.bottom(), qsizetype(rect.width()) * rect.height(), rows);
     }
     return true;
 }

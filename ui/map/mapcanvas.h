@@ -7,6 +7,7 @@
 #include <QRegion>
 
 #include "ui/map/mapraster.h"
+#include "ui/map/rowsplitter.h"
 
 class QBrush;
 class QPainter;
@@ -59,6 +60,7 @@ private:
     void paintThroughPainter(QPainter& painter, const QRect& exposed);
 
     std::unique_ptr<MapRaster> m_raster;
+    RowSplitter m_rowSplitter;
 };
 
 }  // namespace vantorel

@@ -35,15 +35,16 @@ monkey: deps
 	cd $(BUILD_TEST) && QT_QPA_PLATFORM=offscreen VANTOREL_MONKEY_SEED=$(MONKEY_SEED) VANTOREL_MONKEY_STEPS=$(MONKEY_STEPS) \
 	  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ./tests/main/tst_monkey -maxwarnings 0
 
-# Benchmarks in an optimised build; window benchmarks draw offscreen.
+# Benchmarks in an optimised build; window benchmarks draw offscreen, except start-up,
+# whose goal is judged on a display (Xvfb).
 BUILD_BENCH ?= build/bench
 bench: deps
-	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DVANTOREL_BUILD_BENCH=ON
+	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DVANTOREL_BUILD_BENCH=ON -DVANTOREL_WERROR=OFF
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	$(BUILD_BENCH)/bench/bench_core
 	$(BUILD_BENCH)/bench/bench_map
 	$(BUILD_BENCH)/bench/bench_report
-	$(BUILD_BENCH)/bench/bench_startup
+	xvfb-run -a -s "-screen 0 1600x1200x24" env QT_QPA_PLATFORM=xcb $(BUILD_BENCH)/bench/bench_startup
 	$(BUILD_BENCH)/bench/bench_batch
 
 # Fuzzes with libFuzzer for FUZZ_SECONDS in all, shared by three targets: the core

@@ -248,8 +248,14 @@ bool benchStartup(int count, const QProcessEnvironment& env)
     row("  window constructed and placed", &Run::window, false);
     row("  show() .. first Paint", &Run::show, false);
     const double ratio = median(column(runs[0], &Run::paint)) / median(column(runs[1], &Run::paint));
-    std::printf("  goal: main window within 1.5x the empty window: %s (%.3fx)\n\n", ratio <= 1.5 ? "met" : "MISSED",
-                ratio);
+    // Offscreen an empty window never loads the fonts, which any window on a display
+    // does in QApplication: the goal is judged on a display.
+    if (env.value(QStringLiteral("QT_QPA_PLATFORM")).startsWith(QLatin1String("offscreen")))
+        std::printf("  goal: main window within 1.5x the empty window: judged under an X server only"
+                    " (QT_QPA_PLATFORM=xcb, as make bench runs it)\n\n");
+    else
+        std::printf("  goal: main window within 1.5x the empty window: %s (%.3fx)\n\n", ratio <= 1.5 ? "met" : "MISSED",
+                    ratio);
     return true;
 }
 

@@ -53,7 +53,13 @@ std::vector<std::string> results(const std::string& table, std::string* headerPr
 std::string resultOf(const std::string& row)
 {
     const std::vector<std::string> lines = results(kHeader + "\n" + row + "\n");
-    return lines.size() == 1 ? lines.front() : "(" + std::to_string(lines.size()) + " lines)";
+    if (lines.size() == 1)
+        return lines.front();
+    // Appended, not "(" + ...: GCC 12 at -O3 warns falsely of an overlapping copy there.
+    std::string count = std::to_string(lines.size());
+    count.insert(0, 1, '(');
+    count.append(" lines)");
+    return count;
 }
 
 struct RowCase {

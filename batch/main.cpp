@@ -11,7 +11,7 @@
 
 #if VANTOREL_BATCH_QT
 #include "batch/pdfreports.h"
-#include "ui/common/fonts.h"
+#include "report/fontsubstitutes.h"
 
 #include <QGuiApplication>
 #endif

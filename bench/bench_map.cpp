@@ -40,7 +40,7 @@
 #include "files/clock.h"
 #include "report/printdialog.h"
 #include "ui/common/alerts.h"
-#include "ui/common/fonts.h"
+#include "report/fontsubstitutes.h"
 #include "ui/main/mainwindow.h"
 #include "ui/map/frmmap.h"
 #include "ui/map/mapcanvas.h"

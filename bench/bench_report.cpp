@@ -3,7 +3,7 @@
 #include "report/printersurface.h"
 #include "report/recordingsurface.h"
 #include "files/clock.h"
-#include "ui/common/fonts.h"
+#include "report/fontsubstitutes.h"
 
 #include <QApplication>
 #include <QPrinter>

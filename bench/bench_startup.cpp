@@ -16,7 +16,7 @@
 #include "report/printdialog.h"
 #include "ui/common/alerts.h"
 #include "files/clock.h"
-#include "ui/common/fonts.h"
+#include "report/fontsubstitutes.h"
 #include "ui/common/twips.h"
 #include "ui/main/mainwindow.h"
 

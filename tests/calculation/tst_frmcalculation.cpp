@@ -4,6 +4,7 @@
 #include "tests/support/mainwindowharness.h"
 #include "ui/calculation/frmcalculation.h"
 #include "ui/calculation/planwidget.h"
+#include "ui/common/fonts.h"
 
 #include <QAction>
 #include <QClipboard>

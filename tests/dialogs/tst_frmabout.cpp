@@ -1,4 +1,4 @@
-#include "ui/common/fonts.h"
+#include "report/fontsubstitutes.h"
 #include "ui/dialogs/frmabout.h"
 
 #include <QApplication>

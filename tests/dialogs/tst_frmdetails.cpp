@@ -1,5 +1,5 @@
 #include "tests/support/testdoubles.h"
-#include "ui/common/fonts.h"
+#include "report/fontsubstitutes.h"
 #include "ui/dialogs/frmdetails.h"
 
 #include <QApplication>

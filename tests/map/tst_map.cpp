@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "ui/common/fonts.h"
+#include "report/fontsubstitutes.h"
 #include "ui/common/twips.h"
 #include "ui/map/frmmap.h"
 #include "ui/map/mapcanvas.h"

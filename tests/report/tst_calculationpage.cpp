@@ -6,7 +6,7 @@
 #include "report/recordingpaintdevice.h"
 #include "report/recordingsurface.h"
 #include "tests/report/reportfixture.h"
-#include "ui/common/fonts.h"
+#include "report/fontsubstitutes.h"
 
 #include <QFontMetricsF>
 #include <QImage>

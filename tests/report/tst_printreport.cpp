@@ -1,7 +1,7 @@
 #include "report/printdialog.h"
 #include "report/printreport.h"
 #include "tests/report/reportfixture.h"
-#include "ui/common/fonts.h"
+#include "report/fontsubstitutes.h"
 
 #include <QPageLayout>
 #include <QProcess>

@@ -2,7 +2,7 @@
 #include "report/printreport.h"
 #include "report/recordingsurface.h"
 #include "tests/report/reportfixture.h"
-#include "ui/common/fonts.h"
+#include "report/fontsubstitutes.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -4,7 +4,7 @@
 // with it. Test classes inherit it beside QObject.
 
 #include "tests/support/testdoubles.h"
-#include "ui/common/fonts.h"
+#include "report/fontsubstitutes.h"
 #include "ui/main/mainwindow.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "ui/common/alerts.h"
 #include "files/clock.h"
 #include "files/programinfo.h"
-#include "ui/common/fonts.h"
+#include "report/fontsubstitutes.h"
 #include "report/printdialog.h"
 #include "ui/main/mainwindow.h"
 

@@ -10,7 +10,7 @@
 #include <QSvgRenderer>
 #include <cstdio>
 
-#include "ui/common/fonts.h"
+#include "report/fontsubstitutes.h"
 #include "ui/common/twips.h"
 #include "ui/map/mapmarkers.h"
 #include "ui/map/mapraster.h"

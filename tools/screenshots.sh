@@ -19,6 +19,8 @@ if [ "${1:-}" != --inside ]; then
   if [ ${#missing[@]} -gt 0 ]; then
     sudo=()
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
       xvfb xauth xdotool x11-utils imagemagick optipng openbox poppler-utils
   fi

@@ -1,6 +1,7 @@
 #include "files/assessmentfile.h"
 
 #include "core/tables.h"
+#include "files/savefile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QSaveFile>
 
 #include <cmath>
 #include <initializer_list>
@@ -376,18 +376,7 @@ QByteArray assessmentJson(const AssessmentFile& data)
 
 QString writeAssessmentFile(const QString& path, const AssessmentFile& data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray bytes = assessmentJson(data);
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return saveFileAtomically(path, assessmentJson(data));
 }
 
 Assessment CoreInput::assessment() const

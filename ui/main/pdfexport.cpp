@@ -2,13 +2,13 @@
 
 #include "files/programinfo.h"
 #include "files/projectdetails.h"
+#include "files/savefile.h"
 #include "report/printdialog.h"
 #include "report/printreport.h"
 
 #include <QFile>
 #include <QPageSize>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace vantorel {
@@ -54,19 +54,7 @@ QString exportReportPdf(QWidget* parent, const QString& path, const Assessment& 
     QFile pdf(drawn);
     if (!pdf.open(QIODevice::ReadOnly) || pdf.size() == 0)
         return u"the report could not be drawn"_s;
-    const QByteArray bytes = pdf.readAll();
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return saveFileAtomically(path, pdf.readAll());
 }
 
 }  // namespace vantorel

@@ -40,10 +40,10 @@ void giveBorder(QFrame* frame)
 // draw both bars again through the style, whose tall gradient fills the painter hands
 // to a pool of threads, each step costing more in waking threads than in filling.
 // Anything but a paint or a request for one, a move, a show, a hide or a change of
-// activation may change the bar's look (a value, the mouse, a size, a palette, a timer), so every other
-// event drops the drawings. An active and an inactive window may be drawn in
-// different colours, so each state keeps its own: closing the map deactivates it,
-// and opening it again finds the active drawing still there.
+// activation may change the bar's look (a value, the mouse, a size, a palette, a
+// timer), so every other event drops the drawings. An active and an inactive window
+// may be drawn in different colours, so each state keeps its own: closing the map
+// deactivates it, and opening it again finds the active drawing still there.
 class RetainedScrollBar : public QScrollBar {
 public:
     RetainedScrollBar(Qt::Orientation orientation, QWidget* parent)

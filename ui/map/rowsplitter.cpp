@@ -1,6 +1,9 @@
 #include "ui/map/rowsplitter.h"
 
+#include <QSemaphore>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace vantorel {
 
@@ -11,16 +14,10 @@ constexpr int kChunksPerJob = 16;
 
 }  // namespace
 
-RowSplitter::~RowSplitter()
+RowSplitter::RowSplitter()
 {
-    if (!m_helper.joinable())
-        return;
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_one();
-    m_helper.join();
+    m_helper.setMaxThreadCount(1);
+    m_helper.setExpiryTimeout(-1);
 }
 
 void RowSplitter::run(int first, int last, qsizetype pixels, const Rows& rows)
@@ -32,51 +29,24 @@ void RowSplitter::run(int first, int last, qsizetype pixels, const Rows& rows)
         rows(first, last);
         return;
     }
-    if (!m_helper.joinable())
-        m_helper = std::thread([this] { helperLoop(); });
-
-    Job job;
-    job.rows = &rows;
-    job.first = first;
-    job.last = last;
-    job.chunkRows = std::max(1, (count + kChunksPerJob - 1) / kChunksPerJob);
-    job.chunks = (count + job.chunkRows - 1) / job.chunkRows;
-    {
-        std::lock_guard lock(m_mutex);
-        m_job = &job;
-        m_helperBusy = true;
-    }
-    m_wake.notify_one();
-    work(job);
-    // The job lives on this stack: wait until the helper has let go of it, whether
+    const int chunkRows = std::max(1, (count + kChunksPerJob - 1) / kChunksPerJob);
+    const int chunks = (count + chunkRows - 1) / chunkRows;
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int chunk = next++; chunk < chunks; chunk = next++) {
+            const int from = first + chunk * chunkRows;
+            rows(from, std::min(last, from + chunkRows - 1));
+        }
+    };
+    // Everything the helper uses lives on this stack: wait for it to let go, whether
     // it took chunks or woke only after all were done.
-    std::unique_lock lock(m_mutex);
-    m_done.wait(lock, [this] { return !m_helperBusy; });
-}
-
-void RowSplitter::work(Job& job)
-{
-    for (int chunk = job.next.fetch_add(1); chunk < job.chunks; chunk = job.next.fetch_add(1)) {
-        const int from = job.first + chunk * job.chunkRows;
-        (*job.rows)(from, std::min(job.last, from + job.chunkRows - 1));
-    }
-}
-
-void RowSplitter::helperLoop()
-{
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_wake.wait(lock, [this] { return m_stopping || m_job; });
-        if (m_stopping)
-            return;
-        Job* job = m_job;
-        m_job = nullptr;
-        lock.unlock();
-        work(*job);
-        lock.lock();
-        m_helperBusy = false;
-        m_done.notify_one();
-    }
+    QSemaphore helperDone;
+    m_helper.start([&] {
+        work();
+        helperDone.release();
+    });
+    work();
+    helperDone.acquire();
 }
 
 }  // namespace vantorel

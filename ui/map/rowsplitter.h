@@ -1,11 +1,8 @@
 #pragma once
 
+#include <QThreadPool>
 #include <QtGlobal>
-#include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace vantorel {
 
@@ -16,10 +13,7 @@ namespace vantorel {
 // on the calling thread, where waking the helper would cost more than it saves.
 class RowSplitter {
 public:
-    RowSplitter() = default;
-    ~RowSplitter();
-    RowSplitter(const RowSplitter&) = delete;
-    RowSplitter& operator=(const RowSplitter&) = delete;
+    RowSplitter();
 
     using Rows = std::function<void(int first, int last)>;
 
@@ -32,25 +26,7 @@ public:
     static constexpr qsizetype kSmallestShared = qsizetype(1) << 18;
 
 private:
-    struct Job {
-        const Rows* rows = nullptr;
-        int first = 0;
-        int last = -1;
-        int chunkRows = 1;
-        int chunks = 0;
-        std::atomic<int> next{0};
-    };
-
-    static void work(Job& job);
-    void helperLoop();
-
-    std::thread m_helper;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_done;
-    Job* m_job = nullptr;      // handed to the helper; null when it has none
-    bool m_helperBusy = false;
-    bool m_stopping = false;
+    QThreadPool m_helper;  // one thread, kept from one paint to the next
 };
 
 }  // namespace vantorel

@@ -1,19 +1,25 @@
 #include "ui/map/frmmap.h"
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
@@ -202,6 +208,7 @@ FrmMap::FrmMap(QWidget* mainWindow, QWidget* parent)
     createScrollBars();
     createMarkers();
     createButtonAndTitle();
+    createKeys();
 }
 
 void FrmMap::createViewport()
@@ -219,6 +226,11 @@ void FrmMap::createViewport()
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setMouseTracking(true);
     Picture2->installEventFilter(this);
+    // The hand says the map can be taken and moved; the markers inherit it.
+    Picture2->setCursor(Qt::OpenHandCursor);
+    // A wheel turned anywhere over the viewport moves the map.
+    viewport->installEventFilter(this);
+    m_viewportInside->installEventFilter(this);
     Picture2->setPicture(QString::fromLatin1(kMapPicture), twipsSize(kMapPictureWidth, kMapPictureHeight));
     Picture2->move(0, 0);
 }
@@ -278,6 +290,37 @@ void FrmMap::createButtonAndTitle()
     lblMapTitle->adjustSize();
 }
 
+// The navigation keys act wherever the focus is in the window (on Ok or on a bar),
+// so they are the window's shortcuts. Enter is none of them: it still presses Ok.
+void FrmMap::createKeys()
+{
+    const auto step = [](QScrollBar* bar, QAbstractSlider::SliderAction action) {
+        return [bar, action] { bar->triggerAction(action); };
+    };
+    const auto bothTo = [this](QAbstractSlider::SliderAction action) {
+        return [this, action] {
+            VScroll1->triggerAction(action);
+            HScroll1->triggerAction(action);
+        };
+    };
+    const std::pair<QKeySequence, std::function<void()>> keys[] = {
+        {QKeySequence(Qt::Key_Up), step(VScroll1, QAbstractSlider::SliderSingleStepSub)},
+        {QKeySequence(Qt::Key_Down), step(VScroll1, QAbstractSlider::SliderSingleStepAdd)},
+        {QKeySequence(Qt::Key_Left), step(HScroll1, QAbstractSlider::SliderSingleStepSub)},
+        {QKeySequence(Qt::Key_Right), step(HScroll1, QAbstractSlider::SliderSingleStepAdd)},
+        {QKeySequence(Qt::Key_PageUp), step(VScroll1, QAbstractSlider::SliderPageStepSub)},
+        {QKeySequence(Qt::Key_PageDown), step(VScroll1, QAbstractSlider::SliderPageStepAdd)},
+        {QKeySequence(Qt::Key_Home), step(VScroll1, QAbstractSlider::SliderToMinimum)},
+        {QKeySequence(Qt::Key_End), step(VScroll1, QAbstractSlider::SliderToMaximum)},
+        {QKeySequence(Qt::CTRL | Qt::Key_Home), bothTo(QAbstractSlider::SliderToMinimum)},
+        {QKeySequence(Qt::CTRL | Qt::Key_End), bothTo(QAbstractSlider::SliderToMaximum)},
+    };
+    for (const auto& [sequence, move] : keys) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this, move);
+    }
+}
+
 void FrmMap::showModal()
 {
     // Placed once: a window that was maximized keeps its size while hidden, and
@@ -330,16 +373,134 @@ void FrmMap::Form_Resize()
     }
 }
 
-void FrmMap::Scroll_Change()
+CanvasScroll FrmMap::scrollForBars() const
 {
     const double canvasWidthMm = pixelsToTwips(Picture2->width()) / kTwipsPerMillimetre;
     const double canvasHeightMm = pixelsToTwips(Picture2->height()) / kTwipsPerMillimetre;
-    m_scroll = scrollCanvas(canvasWidthMm, canvasHeightMm,
-                            pixelsToTwips(Picture1->width()), pixelsToTwips(Picture1->height()),
-                            HScroll1->value(), HScroll1->maximum(),
-                            VScroll1->value(), VScroll1->maximum());
+    return scrollCanvas(canvasWidthMm, canvasHeightMm,
+                        pixelsToTwips(Picture1->width()), pixelsToTwips(Picture1->height()),
+                        HScroll1->value(), HScroll1->maximum(),
+                        VScroll1->value(), VScroll1->maximum());
+}
+
+void FrmMap::Scroll_Change()
+{
+    m_scroll = scrollForBars();
     Picture2->move(twips(m_scroll.Xdist * kTwipsPerMillimetre),
                    twips(m_scroll.Ydist * kTwipsPerMillimetre));
+}
+
+void FrmMap::wheelOverPicture(QWheelEvent* event)
+{
+    event->accept();
+    // Shift turns a plain wheel sideways; a platform that turned it already gives a
+    // horizontal delta alone.
+    const bool sideways = event->modifiers() & Qt::ShiftModifier;
+    const auto turned = [sideways](QPoint delta) {
+        return sideways && delta.x() == 0 ? QPoint(delta.y(), 0) : delta;
+    };
+    double h = 0;
+    double v = 0;
+    if (const QPoint pixels = turned(event->pixelDelta()); !pixels.isNull()) {
+        // A touchpad says how far the content goes: the map follows the fingers.
+        const CanvasScroll scroll = scrollForBars();
+        h = unitsToMoveCanvas(pixelsToTwips(pixels.x()), scroll.Xstep);
+        v = unitsToMoveCanvas(pixelsToTwips(pixels.y()), scroll.Ystep);
+    } else {
+        const QPoint angle = turned(event->angleDelta());
+        const int lines = QApplication::wheelScrollLines();
+        h = wheelUnits(angle.x(), lines, HScroll1->singleStep(), HScroll1->pageStep());
+        v = wheelUnits(angle.y(), lines, VScroll1->singleStep(), VScroll1->pageStep());
+    }
+    scrollBy(HScroll1, h, m_wheelRemainderH);
+    scrollBy(VScroll1, v, m_wheelRemainderV);
+}
+
+// Whole units move the bar; the fraction waits for the next turn the same way, so
+// that many small turns add up to what one large turn does.
+void FrmMap::scrollBy(QScrollBar* bar, double units, double& remainder)
+{
+    if (units == 0)
+        return;
+    if ((remainder < 0) != (units < 0))
+        remainder = 0;
+    remainder += units;
+    const double whole = std::trunc(remainder);
+    remainder -= whole;
+    const double target = std::clamp(bar->value() + whole, double(bar->minimum()), double(bar->maximum()));
+    if (target == bar->minimum() || target == bar->maximum())
+        remainder = 0;  // at an end: nothing is owed beyond it
+    bar->setValue(int(target));
+}
+
+bool FrmMap::dragEvent(QMouseEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (event->button() != Qt::LeftButton)
+            return false;
+        m_drag = {true, false, event->globalPosition(), HScroll1->value(), VScroll1->value()};
+        Picture2->setCursor(Qt::ClosedHandCursor);
+        event->accept();
+        return true;
+    case QEvent::MouseMove: {
+        if (!m_drag.pressed)
+            return false;
+        if (!(event->buttons() & Qt::LeftButton)) {
+            endDrag();  // the release went elsewhere: this is a plain movement again
+            return false;
+        }
+        const QPointF moved = event->globalPosition() - m_drag.from;
+        // A hand that shakes a little while clicking does not move the map.
+        if (!m_drag.panning && moved.manhattanLength() < QApplication::startDragDistance())
+            return true;
+        m_drag.panning = true;
+        // Counted from the press, so the point taken stays under the pointer.
+        const CanvasScroll scroll = scrollForBars();
+        const auto valueFor = [](const QScrollBar* bar, int from, double units) {
+            return int(std::lround(std::clamp(from + units, double(bar->minimum()), double(bar->maximum()))));
+        };
+        HScroll1->setValue(valueFor(HScroll1, m_drag.hValue, unitsToMoveCanvas(pixelsToTwips(moved.x()), scroll.Xstep)));
+        VScroll1->setValue(valueFor(VScroll1, m_drag.vValue, unitsToMoveCanvas(pixelsToTwips(moved.y()), scroll.Ystep)));
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (event->button() != Qt::LeftButton || !m_drag.pressed)
+            return false;
+        const bool panned = m_drag.panning;
+        endDrag();
+        if (panned)
+            pointAt(event->globalPosition());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void FrmMap::endDrag()
+{
+    m_drag = {};
+    Picture2->setCursor(Qt::OpenHandCursor);
+}
+
+void FrmMap::pointAt(QPointF globalPosition)
+{
+    // Outside the viewport's inside the map is not under the pointer.
+    if (!m_viewportInside->rect().contains(m_viewportInside->mapFromGlobal(globalPosition).toPoint()))
+        return;
+    const QPoint onCanvas = Picture2->mapFromGlobal(globalPosition).toPoint();
+    if (!Picture2->rect().contains(onCanvas))
+        return;
+    const QWidget* under = Picture2->childAt(onCanvas);
+    for (int i = 0; i < kMapMarkerCount; ++i) {
+        if (under == lblMap[static_cast<std::size_t>(i)]) {
+            lblMap_MouseMove(i);
+            return;
+        }
+    }
+    Picture2_MouseMove();
 }
 
 void FrmMap::lblMap_MouseMove(int index)
@@ -409,6 +570,14 @@ void FrmMap::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void FrmMap::hideEvent(QHideEvent* event)
+{
+    // Hidden with the button still down (Enter on Ok): the next press starts afresh.
+    if (m_drag.pressed)
+        endDrag();
+    QDialog::hideEvent(event);
+}
+
 void FrmMap::keyPressEvent(QKeyEvent* event)
 {
     // The window has no cancel button: Escape does nothing.
@@ -421,6 +590,23 @@ void FrmMap::keyPressEvent(QKeyEvent* event)
 
 bool FrmMap::eventFilter(QObject* watched, QEvent* event)
 {
+    // The filter watches the viewport, its inside, the canvas and the markers.
+    switch (event->type()) {
+    case QEvent::Wheel:
+        wheelOverPicture(static_cast<QWheelEvent*>(event));
+        return true;
+    // On the canvas and the markers a drag takes the button's events, and the
+    // movements while it lasts, before the markers' names.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        if (watched != Picture1 && watched != m_viewportInside && dragEvent(static_cast<QMouseEvent*>(event)))
+            return true;
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::MouseMove) {
         if (watched == Picture2) {
             Picture2_MouseMove();

@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
@@ -46,8 +48,9 @@ void giveBorder(QFrame* frame)
 // draw both bars again through the style, whose tall gradient fills the painter hands
 // to a pool of threads, each step costing more in waking threads than in filling.
 // Anything but a paint or a request for one, a move, a show, a hide or a change of
-// activation may change the bar's look (a value, the mouse, a size, a palette, a
-// timer), so every other event drops the drawings. An active and an inactive window
+// activation may change the bar's look (the mouse, a size, a palette, a timer), so
+// every other event drops the drawings; a new value marks only the thumb's old and
+// new places for drawing again. An active and an inactive window
 // may be drawn in different colours, so each state keeps its own: closing the map
 // deactivates it, and opening it again finds the active drawing still there.
 class RetainedScrollBar : public QScrollBar {
@@ -81,7 +84,10 @@ protected:
 
     void sliderChange(SliderChange change) override
     {
-        dropDrawings();
+        if (change == SliderValueChange)
+            thumbMoved();
+        else
+            dropDrawings();
         QScrollBar::sliderChange(change);
     }
 
@@ -111,9 +117,37 @@ private:
             drawing = QImage();
     }
 
+    // Where the thumb is drawn at the present value, with a margin for its outline,
+    // and the arrows, which some styles grey at the ends.
+    QRegion valueParts() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const auto part = [&](QStyle::SubControl control) {
+            return style()->subControlRect(QStyle::CC_ScrollBar, &option, control, this);
+        };
+        QRegion parts(part(QStyle::SC_ScrollBarSlider).adjusted(-4, -4, 4, 4));
+        parts += part(QStyle::SC_ScrollBarSubLine);
+        parts += part(QStyle::SC_ScrollBarAddLine);
+        return parts & rect();
+    }
+
+    // A new value moves the thumb along a groove that looks the same all along, so a
+    // kept drawing is still right except where the thumb was and is now: drawing the
+    // whole of a tall bar again would cost more than the map's own repaint.
+    void thumbMoved()
+    {
+        const QRegion now = valueParts();
+        for (QRegion& stale : m_stale)
+            stale += m_valueParts + now;
+        m_valueParts = now;
+    }
+
     bool blit(const BackingStoreTarget& target, const QRegion& region)
     {
-        QImage& drawing = m_drawings[isActiveWindow() ? 1 : 0];
+        const std::size_t state = isActiveWindow() ? 1 : 0;
+        QImage& drawing = m_drawings[state];
+        QRegion& stale = m_stale[state];
         const QSize wanted = (QSizeF(size()) * target.ratio).toSize();
         if (drawing.size() != wanted || drawing.devicePixelRatio() != target.ratio
             || drawing.format() != target.image->format()) {
@@ -121,14 +155,15 @@ private:
                 return false;
             drawing = QImage(wanted, target.image->format());
             drawing.setDevicePixelRatio(target.ratio);
-            drawing.fill(palette().window().color());
-            // Drawn from within this bar's own paint event, which Qt would take for
-            // a recursive repaint: the flag is lifted for the drawing and put back.
-            m_drawingNow = true;
-            setAttribute(Qt::WA_WState_InPaintEvent, false);
-            render(&drawing, QPoint(), QRegion(rect()), {});
-            setAttribute(Qt::WA_WState_InPaintEvent, true);
-            m_drawingNow = false;
+            stale = rect();
+        }
+        // Between device pixels a part's edge would be drawn twice, or not at all.
+        if (target.ratio != std::floor(target.ratio))
+            stale = stale.isEmpty() ? QRegion() : QRegion(rect());
+        if (!stale.isEmpty()) {
+            drawAgain(drawing, stale);
+            stale = QRegion();
+            m_valueParts = valueParts();
         }
         for (const QRect& rect : target.toDevice(region & this->rect())) {
             const QPoint from = rect.topLeft() - target.origin;
@@ -141,7 +176,28 @@ private:
         return true;
     }
 
+    // The style draws the part afresh over the window's colour, as it would the whole.
+    void drawAgain(QImage& drawing, const QRegion& part)
+    {
+        const qreal ratio = drawing.devicePixelRatio();
+        const quint32 colour = palette().window().color().rgb();
+        for (const QRect& rect : part) {
+            const QRect device(QPointF(rect.topLeft() * ratio).toPoint(), QSizeF(rect.size() * ratio).toSize());
+            for (int y = device.top(); y <= device.bottom(); ++y)
+                std::fill_n(reinterpret_cast<quint32*>(drawing.scanLine(y)) + device.left(), device.width(), colour);
+        }
+        // Drawn from within this bar's own paint event, which Qt would take for a
+        // recursive repaint: the flag is lifted for the drawing and put back.
+        m_drawingNow = true;
+        setAttribute(Qt::WA_WState_InPaintEvent, false);
+        render(&drawing, part.boundingRect().topLeft(), part, {});
+        setAttribute(Qt::WA_WState_InPaintEvent, true);
+        m_drawingNow = false;
+    }
+
     std::array<QImage, 2> m_drawings;  // inactive, active
+    std::array<QRegion, 2> m_stale;    // what each drawing no longer shows rightly
+    QRegion m_valueParts;              // valueParts() at the last value drawn or set
     bool m_drawingNow = false;
 };
 

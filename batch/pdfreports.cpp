@@ -82,9 +82,10 @@ bool PdfReports::prepare(std::string& error)
 }
 
 bool PdfReports::write(const StructureRow& row, const Assessment& assessment, const std::string& name,
-                       std::string& error)
+                       std::string& fileName, std::string& error)
 {
-    const std::string path = m_folder + "/" + m_names.next(name, row.line);
+    const std::string reportName = m_names.next(name, row.line);
+    const std::string path = m_folder + "/" + reportName;
 
     // The page's own texts, with the user's decimal separator.
     Assessment a = assessment;
@@ -139,6 +140,7 @@ bool PdfReports::write(const StructureRow& row, const Assessment& assessment, co
         error = code == EEXIST ? path + ": exists, left as it is (--force replaces it)" : path + ": " + systemError(code);
         return false;
     }
+    fileName = reportName;
     return true;
 }
 

@@ -7,9 +7,9 @@
 #include "ui/common/filedialogs.h"
 #include "ui/common/filteredlineedit.h"
 #include "report/calculationpage.h"
+#include "report/printreport.h"
 #include "ui/dialogs/frmdetails.h"
 #include "ui/main/factortab.h"
-#include "ui/main/pdfexport.h"
 #include "ui/main/pointerhints.h"
 #include "ui/main/resultstab.h"
 #include "ui/main/structuretab.h"
@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -384,9 +385,13 @@ void MainWindow::exportPdf()
     if (QFileInfo(path).suffix().isEmpty())
         path += u".pdf"_s;
     FrmDetails* details = detailsDialog();
+    const ProjectDetails project = details->projectDetails();
     const CalculationWorking calculation = working();
-    const QString reason = exportReportPdf(this, path, m_assessment, m_sheet, details->projectDetails(),
-                                           details->logo(), m_clock, m_includeCalculation ? &calculation : nullptr);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString reason =
+        writeReportPdf(path, {m_assessment, m_sheet, project, details->logo(), m_includeCalculation ? &calculation : nullptr},
+                       m_clock);
+    QGuiApplication::restoreOverrideCursor();
     if (!reason.isEmpty())
         m_alerts.warning(this, tr("Export PDF"),
                          tr("%1 could not be written: %2").arg(QFileInfo(path).fileName(), reason));

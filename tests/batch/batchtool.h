@@ -31,8 +31,8 @@ inline QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The C locale, so dates and decimal points read the same on every machine.
-// `variables`: more of the environment, each "NAME=value".
+// The C locale, so dates and decimal points read the same on every machine; `variables`
+// ("NAME=value") are added to the environment.
 inline ToolRun runTool(const QStringList& arguments, const QByteArray& input = {},
                        const QString& workingFolder = {}, const QStringList& variables = {})
 {

@@ -409,6 +409,29 @@ Margin FindMargin(const Assessment& a)
     return m;
 }
 
+bool InputsDiffer(const Assessment& last, const StructurePage& lastPage, const Assessment& now,
+                  const StructurePage& page)
+{
+    Assessment next = now;
+    ResultSheet texts;
+    CalculateResults(next, texts, page);
+    const auto entry = [](const StructurePage& p) { return p.ukChosen ? p.ukEntry : p.worldEntry; };
+    if (page.ukChosen != lastPage.ukChosen || entry(page) != entry(lastPage) || next.Ng != last.Ng
+        || next.stShape != last.stShape)
+        return true;
+    const float dims[] = {next.snDim1, next.snDim2, next.snDim3, next.snDim4};
+    const float lastDims[] = {last.snDim1, last.snDim2, last.snDim3, last.snDim4};
+    for (int i = 0; i < 4; ++i) {
+        if (dims[i] != lastDims[i])
+            return true;
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (next.factor(i) != last.factor(i))
+            return true;
+    }
+    return false;
+}
+
 CalculationSheet BuildCalculationSheet(const Assessment& a, const StructurePage& page, char decimalSeparator)
 {
     return SheetWriter(a, page, decimalSeparator).build();

@@ -58,6 +58,12 @@ struct CalculationSheet {
 CalculationSheet BuildCalculationSheet(const Assessment& a, const StructurePage& page,
                                        char decimalSeparator = '.');
 
+// Whether a calculation run now, on `page` with the factors chosen in `now`, would work
+// from other inputs than the one that left `last`, run on `lastPage`: another shape,
+// dimension, flash density (or list entry) or factor.
+bool InputsDiffer(const Assessment& last, const StructurePage& lastPage, const Assessment& now,
+                  const StructurePage& page);
+
 // The margin figures alone (see Margin).
 Margin FindMargin(const Assessment& a);
 

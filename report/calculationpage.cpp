@@ -79,6 +79,9 @@ void composeCalculationPage(PageSurface& s, const CalculationWorking& working, d
         }
         s.setCurrentY(s.currentY() + kStepGap);
     }
+    s.setCurrentY(s.currentY() + kStepGap);
+    for (const std::string& note : working.sheet.footNotes)
+        printWrapped(s, qs(note), 10, 10);
 
     s.setCurrentY(s.currentY() + kStepGap);
     const double headingHeight = s.lineHeight();

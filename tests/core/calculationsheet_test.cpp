@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -641,6 +642,38 @@ TEST(CalculationSheet, MarginsOfGeneratedAssessmentsChangeTheVerdictThere)
 {
     for (const Calculated& r : generatedAssessments(400))
         expectMarginsAcross(r, calculationSheetText(BuildCalculationSheet(r.a, r.page)));
+}
+
+TEST(CalculationSheet, InputsDifferWhenTheCalculationWouldReadOthers)
+{
+    const Calculated last = calculate(0, {"20", "10", "5", ""});
+    struct Change {
+        const char* name;
+        std::function<void(Calculated&)> apply;
+        bool differs;
+    };
+    const Change changes[] = {
+        {"nothing", [](Calculated&) {}, false},
+        {"the same number typed otherwise", [](Calculated& c) { c.page.dimText[0] = "20.0"; }, false},
+        {"a dimension", [](Calculated& c) { c.page.dimText[2] = "6"; }, true},
+        {"the dimensions emptied", [](Calculated& c) { c.page.dimText = {}; }, true},
+        {"the shape", [](Calculated& c) { c.page.shape = 3; }, true},
+        {"the flash density", [](Calculated& c) { c.page.ukEntry = 10; }, true},
+        {"the other list's entry only", [](Calculated& c) { c.page.worldEntry = 4; }, false},
+        {"a factor", [](Calculated& c) { c.a.factor_E = 1; }, true},
+    };
+    Calculated probe = calculate(0, {"20", "10", "5", ""}, kWorkedFactors, 5);  // UK 0.2
+    ASSERT_FALSE(InputsDiffer(probe.a, probe.page, probe.a, probe.page));
+    for (const Change& change : changes) {
+        Calculated now = last;
+        change.apply(now);
+        EXPECT_EQ(InputsDiffer(last.a, last.page, now.a, now.page), change.differs) << change.name;
+    }
+    // UK 0.2 and World 5 days give the same Ng, but the sheet says which list it came from.
+    Calculated world = probe;
+    world.page.ukChosen = false;
+    world.page.worldEntry = 0;
+    EXPECT_TRUE(InputsDiffer(probe.a, probe.page, world.a, world.page));
 }
 
 TEST(CalculationSheet, CommaSeparatorThroughout)

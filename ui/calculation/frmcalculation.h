@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 class QTextEdit;
 
@@ -20,6 +21,9 @@ public:
 
     // Shows this working from now on.
     void showWorking(CalculationWorking working);
+    // Says at the top whether the inputs have changed since the calculation shown.
+    void setOutOfDate(bool outOfDate);
+    bool isOutOfDate() const;
     const CalculationWorking& working() const { return m_working; }
     // Puts the steps on the clipboard as plain text.
     void copySteps() const;
@@ -32,6 +36,7 @@ protected:
 
 private:
     CalculationWorking m_working;
+    QLabel* lblOutOfDate = nullptr;  // the line saying the working is of an earlier calculation
     QTextEdit* txtWorking = nullptr;
     PlanWidget* picPlan = nullptr;
     QPushButton* cmdCopy = nullptr;

@@ -95,16 +95,17 @@ void MainWindow::setFileDialogs(FileDialogs& dialogs)
 void MainWindow::watchForChanges()
 {
     StructureTab& page = *m_structureTab;
-    connect(page.Option1, &QRadioButton::toggled, this, &MainWindow::updateModified);
+    connect(page.Option1, &QRadioButton::toggled, this, &MainWindow::inputsChanged);
     for (QListWidget* list : {page.List1, page.List2})
-        connect(list, &QListWidget::itemSelectionChanged, this, &MainWindow::updateModified);
-    connect(page.cboShape, &QComboBox::currentIndexChanged, this, &MainWindow::updateModified);
+        connect(list, &QListWidget::itemSelectionChanged, this, &MainWindow::inputsChanged);
+    connect(page.cboShape, &QComboBox::currentIndexChanged, this, &MainWindow::inputsChanged);
     for (FilteredLineEdit* field : page.dimensionFields())
-        connect(field, &QLineEdit::textChanged, this, &MainWindow::updateModified);
+        connect(field, &QLineEdit::textChanged, this, &MainWindow::inputsChanged);
     for (FactorTab* tab : m_factorTabs) {
         for (WrappingRadioButton* option : tab->options)
-            connect(option, &QRadioButton::toggled, this, &MainWindow::updateModified);
+            connect(option, &QRadioButton::toggled, this, &MainWindow::inputsChanged);
     }
+    connect(this, &MainWindow::inputsChanged, this, &MainWindow::updateModified);
     updateCaption();
 }
 
@@ -385,7 +386,7 @@ void MainWindow::exportPdf()
         path += u".pdf"_s;
     FrmDetails* details = detailsDialog();
     const CalculationWorking calculation = working();
-    const QString reason = exportReportPdf(this, path, m_assessment, m_sheet, details->projectDetails(),
+    const QString reason = exportReportPdf(this, path, m_calculated, m_sheet, details->projectDetails(),
                                            details->logo(), m_clock, m_includeCalculation ? &calculation : nullptr);
     if (!reason.isEmpty())
         m_alerts.warning(this, tr("Export PDF"),

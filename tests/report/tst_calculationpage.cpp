@@ -18,6 +18,7 @@
 #include <QTest>
 
 using namespace vantorel;
+using namespace Qt::Literals::StringLiterals;
 using Step = RecordingSurface::Step;
 using Kind = RecordingSurface::Kind;
 using Item = RecordingPaintDevice::Item;
@@ -132,6 +133,8 @@ private slots:
 
     void firstPageStaysAsItWas();
     void secondPagePerCopyUnderTheFooter();
+    void calculationPageTiedToItsReport_data();
+    void calculationPageTiedToItsReport();
     void stepsInOrderWithinThePage();
     void complexShapeSaysThereIsNoPlan();
     void planToScale_data();
@@ -159,7 +162,16 @@ void TestCalculationPage::firstPageStaysAsItWas()
     QVERIFY(composeReport(plain, {c.a, c.sheet, details, logo}, 1, clock));
     RecordingSurface with;
     QVERIFY(composeReport(with, {c.a, c.sheet, details, logo, &working}, 1, clock));
-    QCOMPARE(onPage(with.steps(), 0), onPage(plain.steps(), 0));
+    // The same page but for its number on the footer's line, ending at the letterhead's edge.
+    QList<Step> first = onPage(with.steps(), 0);
+    const Step* number = with.find(QStringLiteral("Page 1 of 2"));
+    QVERIFY(number);
+    QCOMPARE(number->page, 0);
+    QCOMPARE(number->y, kFooterY);
+    QCOMPARE(number->fontSize, 8.0);
+    QVERIFY(std::abs(number->x + widthOf(*number) - kRightEdge) < 1);
+    first.removeOne(*number);
+    QCOMPARE(first, onPage(plain.steps(), 0));
 }
 
 void TestCalculationPage::secondPagePerCopyUnderTheFooter()
@@ -184,7 +196,8 @@ void TestCalculationPage::secondPagePerCopyUnderTheFooter()
         QCOMPARE(texts.contains(QStringLiteral("Lightning Protection Calculations - Structural Risk Assessment ")),
                  !calculation);
         for (const Step& step : steps) {
-            if (step.kind == Kind::Text && step.text != QStringLiteral("Vantorel V2.0 - Calden Software Ltd"))
+            if (step.kind == Kind::Text && step.text != QStringLiteral("Vantorel V2.0 - Calden Software Ltd")
+                && !step.text.startsWith(QStringLiteral("Page ")))
                 QVERIFY2(step.y < kFooterY - 200, qPrintable(step.text));
         }
     }
@@ -201,6 +214,63 @@ void TestCalculationPage::secondPagePerCopyUnderTheFooter()
     QCOMPARE(surface.drawings().size(), 2);
     QCOMPARE(surface.drawings()[0].page, 1);
     QCOMPARE(surface.drawings()[1].page, 3);
+}
+
+void TestCalculationPage::calculationPageTiedToItsReport_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<int>("addressLines");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<int>("pagesPerCopy");
+
+    QTest::newRow("project and reference") << u"Harbour Road Depot"_s << u"HRD-17"_s << 2
+                                           << u"Project name: Harbour Road Depot   ·   Project reference: HRD-17   ·   "
+                                              "Date: Monday, 9 March 2026"_s
+                                           << 2;
+    QTest::newRow("no project details") << QString() << QString() << 0 << u"Date: Monday, 9 March 2026"_s << 2;
+    QTest::newRow("an address that runs the report onto a second page")
+        << u"Depot"_s << QString() << 60 << u"Project name: Depot   ·   Date: Monday, 9 March 2026"_s << 3;
+}
+
+// Every page of a copy that carries the calculation says which it is of how many; each
+// calculation page starts with the project and the date of the report it belongs to.
+void TestCalculationPage::calculationPageTiedToItsReport()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reference);
+    QFETCH(int, addressLines);
+    QFETCH(QString, heading);
+    QFETCH(int, pagesPerCopy);
+
+    ProjectDetails project;
+    project.projectName = name;
+    project.reference = reference;
+    QStringList address;
+    for (int i = 0; i < addressLines; ++i)
+        address << QStringLiteral("Line %1").arg(i + 1);
+    project.address = address.join(u"\r\n"_s);
+    const Calculated c = calculate(2, {"20", "10", "5", "12"});
+    const CalculationWorking working = workingOf(c.a, c.page);
+    RecordingSurface surface;
+    QVERIFY(composeReport(surface, {c.a, c.sheet, project, logo, &working}, 2, clock));
+
+    const QList<Step> texts = surface.texts();
+    for (int page = 0; page < 2 * pagesPerCopy; ++page) {
+        const QString number = QStringLiteral("Page %1 of %2").arg(page % pagesPerCopy + 1).arg(pagesPerCopy);
+        const QStringList onThisPage = textsOf(onPage(texts, page));
+        QVERIFY2(onThisPage.contains(number), qPrintable(number + u" on page "_s + QString::number(page)));
+        // The calculation page: the heading on its first line, the title below it.
+        if (page % pagesPerCopy == pagesPerCopy - 1) {
+            const QList<Step> calculation = onPage(texts, page);
+            QCOMPARE(calculation.first().text, heading);
+            QCOMPARE(calculation.first().y, 0.0);
+            QCOMPARE(calculation.first().fontSize, 9.0);
+            QCOMPARE(calculation[1].text, QStringLiteral("Calculation"));
+            QVERIFY(calculation[1].y > calculation.first().y);
+        }
+    }
+    QCOMPARE(onPage(surface.steps(), 2 * pagesPerCopy).size(), 1);  // only the end of the document
 }
 
 void TestCalculationPage::stepsInOrderWithinThePage()

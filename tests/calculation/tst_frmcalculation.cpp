@@ -96,6 +96,14 @@ void TestFrmCalculation::opensBesideTheMainWindowWithTheWorking()
     if (main.right() + window->frameGeometry().width() < screen.right()
         || main.left() - window->frameGeometry().width() > screen.left())
         QVERIFY(!window->frameGeometry().intersects(main));
+    // Nor, where the screen has no room beside it (this one has none), over the
+    // results' figures.
+    for (const char* figure : {"lblSumDim1", "LblSumStrikes", "LblSumFactorE", "LblSumArea", "LblSumFactor",
+                               "LblProb", "lblRisk"}) {
+        const QWidget* label = control(QString::fromLatin1(figure));
+        const QRect shown(label->mapToGlobal(QPoint(0, 0)), label->size());
+        QVERIFY2(!window->frameGeometry().intersects(shown), figure);
+    }
 
     const QString shown = text(window);
     for (const char* want : {"Ac = 20·10 + 2·20·5 + 2·10·5 + 3.1415926·5²", "Ac = 578.54 square metres",

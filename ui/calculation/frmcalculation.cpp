@@ -128,12 +128,23 @@ void FrmCalculation::placeBeside(const QWidget& main)
     const QRect room = screen->availableGeometry();
     // The frame adds a little around the client area; keep clear of it too.
     const int gap = twips(120);
+    const int least = minimumSizeHint().width();
     const int leftRoom = beside.left() - gap - room.left();
     const int rightRoom = room.right() - beside.right() - gap;
-    const int width = std::clamp(std::max(leftRoom, rightRoom) - gap, minimumSizeHint().width(), twips(9600));
     const int height = std::clamp(room.height() - 2 * gap, minimumSizeHint().height(), twips(11400));
+    int width = 0;
+    int left = 0;
+    if (std::max(leftRoom, rightRoom) - 2 * gap >= least) {
+        // Beside it, on the side with more room.
+        width = std::min(std::max(leftRoom, rightRoom) - 2 * gap, twips(9600));
+        left = rightRoom >= leftRoom ? beside.right() + gap : beside.left() - gap - width;
+    } else {
+        // No room beside it: as narrow as it goes, at the screen's left edge, over the
+        // main window's captions rather than its figures, which stand on its right.
+        width = std::max(least, leftRoom);
+        left = room.left();
+    }
     resize(width, height);
-    const int left = rightRoom >= leftRoom ? beside.right() + gap : beside.left() - gap - width;
     const int top = std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() - height - gap));
     move(std::clamp(left, room.left(), std::max(room.left(), room.right() - width)), top);
 }

@@ -28,7 +28,8 @@ public:
     // Puts the steps on the clipboard as plain text.
     void copySteps() const;
     // Sizes and moves the window to stand beside `main`, on the side with more room,
-    // within the screen.
+    // within the screen; where the screen has no room beside it, over its left side,
+    // clear of the figures on its right.
     void placeBeside(const QWidget& main);
 
 protected:

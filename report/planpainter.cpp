@@ -33,8 +33,15 @@ constexpr double kShortestDimension = 12;  // a dimension line any shorter is no
 // The scale bar's length as a share of the plan's width: 15 to 40 mm on the printed page.
 constexpr double kShortestScaleBar = 0.095;
 constexpr double kLongestScaleBar = 0.245;
-// The drawing shrinks in these steps, leaving room around it, until every label fits.
-constexpr double kShrinkSteps[] = {1.0, 0.85, 0.7, 0.55, 0.4};
+// The drawing shrinks in these steps, leaving room around it, until every label fits;
+// a label away from its line goes inside the structure's walls only where shrinking a
+// step does not make room for it outside them.
+struct Attempt {
+    double shrink;
+    bool insideWalls;
+};
+constexpr Attempt kAttempts[] = {{1.0, false}, {0.85, false}, {1.0, true},  {0.85, true}, {0.7, false},
+                                 {0.7, true},  {0.55, false}, {0.55, true}, {0.4, false}, {0.4, true}};
 
 QString qs(const std::string& text)
 {
@@ -162,8 +169,8 @@ private:
             room = target.adjusted(line / 2, line / 2, -line / 2, -line / 2 - bottom);
             footTop = room.bottom() + line / 2;
             std::optional<Layout> best;
-            for (const double shrink : kShrinkSteps) {
-                Layout attempt = layOut(shrink);
+            for (const Attempt& step : kAttempts) {
+                Layout attempt = layOut(step);
                 if (!best || attempt.unplaced.size() < best->unplaced.size())
                     best = std::move(attempt);
                 if (best->unplaced.empty())
@@ -221,8 +228,9 @@ private:
         return width != height && (width > height) != (room.width() > room.height());
     }
 
-    Layout layOut(double shrink) const
+    Layout layOut(const Attempt& step) const
     {
+        const double shrink = step.shrink;
         Layout out;
         const bool turn = turned();
         const double planWidth = turn ? plan.max.y - plan.min.y : plan.max.x - plan.min.x;
@@ -243,6 +251,7 @@ private:
         out.toDevice = t;
 
         std::vector<QLineF> lines = drawnLines(out);
+        const QPainterPath walls = out.toDevice.map(wallsPath());
         std::vector<QRectF> taken;
         for (std::size_t i = 0; i < plan.dimensions.size(); ++i) {
             if (isListed(i))
@@ -254,7 +263,7 @@ private:
             }
             std::optional<Layout::Label> placed = beside(i, measured, lines, taken);
             if (!placed)
-                placed = awayFrom(i, measured, lines, taken);
+                placed = awayFrom(i, measured, lines, taken, step.insideWalls ? QPainterPath() : walls);
             if (!placed) {
                 out.unplaced.push_back(i);
                 continue;
@@ -374,9 +383,10 @@ private:
     }
 
     // Away from its dimension line, where there is room nearest to it, inside the
-    // drawing or outside; a leader joins it to the middle of the line.
+    // drawing or outside but clear of `keepOut`; a leader joins it to the middle of the
+    // line.
     std::optional<Layout::Label> awayFrom(std::size_t i, const QLineF& measured, const std::vector<QLineF>& lines,
-                                          const std::vector<QRectF>& taken) const
+                                          const std::vector<QRectF>& taken, const QPainterPath& keepOut) const
     {
         const QSizeF size = labelSize(i);
         const double gap = kClearance * point;
@@ -391,7 +401,7 @@ private:
             return distanceToBox(a, anchor) < distanceToBox(b, anchor);
         });
         for (const QRectF& box : candidates) {
-            if (!isFree(box, lines, taken))
+            if (!isFree(box, lines, taken) || keepOut.intersects(box))
                 continue;
             // The leader runs from the middle of the line to a little short of the label,
             // across other lines but along none.

@@ -12,7 +12,7 @@ StructurePage workedPage(Assessment& a)
     page.ukEntry = 9;  // 0.6
     page.shape = 1;
     page.dimText = {"20", "10", "5", "12"};
-    page.dimCaption = SelectShape(a, page.shape).caption;
+    SelectShape(a, page.shape);
     a.factor_A = 0.3f;
     a.factor_B = 1;
     a.factor_C = 0.3f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/shapes.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -64,13 +66,13 @@ struct StructurePage {
     int worldEntry = -1;    // selected row of List2, -1 for none
     int shape = 0;          // selected row of cboShape
     std::array<std::string, 4> dimText;     // txtDim1..txtDim4
-    std::array<std::string, 4> dimCaption;  // lblDim1..lblDim4 as SelectShape left them
 };
 
-// How the page must look for a shape (SelectShape's effect on the controls).
+// How the page must look for a shape (SelectShape's effect on the controls), as the
+// shape list (shapes()) has it.
 struct ShapeSetup {
-    bool known = false;                // false: index outside 0..4, only the fields were emptied
-    int diagram = 0;                   // Picture1(n) to show; the other four are hidden
+    bool known = false;                // false: index outside the list, only the fields were emptied
+    int diagram = 0;                   // Picture1(n) to show; the others are hidden
     std::array<bool, 4> fieldShown{};  // txtDimN with lblDimN
     std::array<std::string, 4> caption;  // lblDimN caption of each shown field
 };
@@ -87,16 +89,20 @@ struct Validation {
     FocusTarget focus = FocusTarget::Continue1;
 };
 
-// Empties the dimension texts (the window does that), stores the shape and, for
-// shapes 0..4, the shape's limit, hints and messages; returns how the page must look.
+// SelectShape, run when the shape list's selection changes: empties the dimension texts
+// (the window does that), stores the shape in stShape and, for a shape of the list,
+// stores its limit snDim1Max and the hints and messages of the fields it shows (those of
+// hidden fields keep what they held); returns how the page must look.
 ShapeSetup SelectShape(Assessment& a, int index);
 
-// Checks the flash density choice and the dimensions in the program's fixed order and
-// returns the first refusal. Writes only listname and listtext.
+// ValidateStructure, run by the structure page's Continue (cmdContinue1): checks the
+// flash density choice and the dimensions in the program's fixed order and returns the
+// first refusal. Writes only listname and listtext.
 Validation ValidateStructure(Assessment& a, const StructurePage& page);
 
-// Works out area, strikes, risk and verdict from the page and the chosen factors.
-// decimalSeparator is the user's, used in every number text of the sheet.
+// CalculateResults, run when the results page opens: works out area, strikes, risk and
+// verdict from the page and the chosen factors. decimalSeparator is the user's, used in
+// every number text of the sheet.
 void CalculateResults(Assessment& a, ResultSheet& sheet, const StructurePage& page,
                       char decimalSeparator = '.');
 
@@ -106,8 +112,6 @@ void CalculateResults(Assessment& a, ResultSheet& sheet, const StructurePage& pa
 inline constexpr double kPi = 3.1415926;  // the program's own value of pi, not a closer one
 inline constexpr float kLowerThreshold = 0.00001f;  // 1 in 100,000 per year
 inline constexpr float kUpperThreshold = 0.0001f;   // 1 in 10,000 per year
-// The collection area a complex structure may be given: from 1 to this, square metres.
-inline constexpr float kLargestEnteredArea = 10'000'000.0f;
 
 // How the collection area of a shape is worked out from the stored dimensions.
 struct AreaWorking {

@@ -3,6 +3,7 @@
 #include "core/csvreader.h"
 #include "core/csvwriter.h"
 #include "core/numbertext.h"
+#include "core/shapes.h"
 #include "core/tables.h"
 
 #include <charconv>
@@ -11,9 +12,6 @@
 namespace vantorel {
 
 namespace {
-
-// Dimension fields each shape shows, 0 to 4.
-constexpr std::array<int, 5> kFieldsOfShape = {3, 4, 4, 2, 1};
 
 char lower(char c)
 {
@@ -104,8 +102,9 @@ public:
         int shape = 0;
         if (require(Column::Shape)) {
             const std::string_view value = text(Column::Shape);
-            if (!readWhole(value, shape) || shape < 0 || shape > 4) {
-                fail("column shape: " + quotedForMessage(value) + " is not one of 0 to 4");
+            if (!readWhole(value, shape) || !shapeAt(shape)) {
+                fail("column shape: " + quotedForMessage(value) + " is not one of 0 to " +
+                     std::to_string(kShapeCount - 1));
                 shape = 0;
             }
         }
@@ -117,7 +116,7 @@ public:
             std::string& dim = m_row.page.dimText[static_cast<std::size_t>(field - 1)];
             dim.clear();
             // Fields the shape hides are empty in the window, whatever the row holds.
-            if (field > kFieldsOfShape[static_cast<std::size_t>(shape)])
+            if (static_cast<std::size_t>(field) > shapes()[static_cast<std::size_t>(shape)].fields.size())
                 continue;
             const Column column = static_cast<Column>(static_cast<int>(Column::Dim1) + field - 1);
             if (!require(column))
@@ -389,11 +388,11 @@ bool readStructureRow(const StructureColumns& columns, const CsvReader& record, 
     return true;
 }
 
-StructureResult assessStructure(StructureRow& row, Assessment& a, ResultSheet& sheet, char decimalSeparator)
+StructureResult assessStructure(const StructureRow& row, Assessment& a, ResultSheet& sheet, char decimalSeparator)
 {
     if (!row.problem.empty())
         return {Outcome::Malformed, row.problem};
-    row.page.dimCaption = SelectShape(a, row.page.shape).caption;
+    SelectShape(a, row.page.shape);
     const Validation validation = ValidateStructure(a, row.page);
     if (!validation.ok)
         return {Outcome::Refused, validation.message};

@@ -178,7 +178,6 @@ void TestAssessmentFile::hiddenDimensionsAreLeftOut()
     data.dimensions = {QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("8")};
     const CoreInput input = coreInput(data);
     QCOMPARE(input.page.dimText, (std::array<std::string, 4>{"10", "5", "", ""}));
-    QCOMPARE(input.page.dimCaption[0], std::string("Diameter (D) in metres"));
     QCOMPARE(input.factors, (std::array<float, 5>{}));
 }
 

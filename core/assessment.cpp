@@ -254,21 +254,36 @@ Validation ValidateStructure(Assessment& a, const StructurePage& page)
     return {};
 }
 
-void CalculateResults(Assessment& a, ResultSheet& sheet, const StructurePage& page, char decimalSeparator)
+void CalculateResults(Assessment& a, const StructurePage& page)
 {
-    const auto text = [decimalSeparator](float value) { return numberText(value, decimalSeparator); };
-
     a.snDim1 = static_cast<float>(leadingNumber(page.dimText[0]));
     a.snDim2 = static_cast<float>(leadingNumber(page.dimText[1]));
     a.snDim3 = static_cast<float>(leadingNumber(page.dimText[2]));
     a.snDim4 = static_cast<float>(leadingNumber(page.dimText[3]));
-
     a.Ng = flashDensity(page);
-    sheet.strikesText = text(a.Ng);
-
     a.stShape = static_cast<std::int16_t>(page.shape);
 
-    // The Summary has a line for each field the shape shows, captioned as the field is.
+    a.Ac = roundByPattern(WorkOutArea(a.stShape, a.snDim1, a.snDim2, a.snDim3, a.snDim4).raw, 2);
+    a.totalfactor = roundByPattern(FactorProduct(a), 4);
+    a.P = StrikesPerYear(a.Ng, a.Ac);
+    a.Po = OverallRisk(a.totalfactor, a.P);
+    a.Prob = roundByPattern(static_cast<float>(1.0 / a.Po), 0);
+
+    // A risk exactly at the 1 in 100,000 threshold counts as reaching it: on the side
+    // of caution, it is treated like a risk above.
+    if (ProtectionNotRequired(a.Po))
+        a.Result = "PROTECTION IS NOT REQUIRED";
+    else
+        a.Result = a.Po > kUpperThreshold ? "PROTECTION IS REQUIRED" : "PROTECTION IS RECOMMENDED";
+}
+
+void FormatResultSheet(ResultSheet& sheet, const Assessment& a, char decimalSeparator)
+{
+    const auto text = [decimalSeparator](float value) { return numberText(value, decimalSeparator); };
+
+    sheet.strikesText = text(a.Ng);
+
+    // The Summary has a line for each field the shape shows.
     if (const Shape* shape = shapeAt(a.stShape)) {
         const float dims[4] = {a.snDim1, a.snDim2, a.snDim3, a.snDim4};
         for (std::size_t i = 0; i < 4; ++i) {
@@ -281,30 +296,26 @@ void CalculateResults(Assessment& a, ResultSheet& sheet, const StructurePage& pa
     for (int i = 0; i < 5; ++i)
         sheet.factorText[static_cast<std::size_t>(i)] = text(a.factor(i));
 
-    a.Ac = roundByPattern(WorkOutArea(a.stShape, a.snDim1, a.snDim2, a.snDim3, a.snDim4).raw, 2);
-    a.totalfactor = roundByPattern(FactorProduct(a), 4);
-    a.P = StrikesPerYear(a.Ng, a.Ac);
-    a.Po = OverallRisk(a.totalfactor, a.P);
-    a.Prob = roundByPattern(static_cast<float>(1.0 / a.Po), 0);
-
     sheet.areaText = text(a.Ac);
     sheet.areaText += " square metres";
     sheet.totalFactorText = text(a.totalfactor);
     sheet.probabilityText = text(a.Po);
     sheet.riskText = "1 in " + text(a.Prob);
 
-    // A risk exactly at the 1 in 100,000 threshold counts as reaching it: on the side
-    // of caution, it is treated like a risk above.
     if (ProtectionNotRequired(a.Po)) {
         sheet.verdictColour = VerdictColour::Blue;
         sheet.thresholdSentence = "This value falls above the 1 in 100,000 threshold set by the British Standard,";
-        a.Result = "PROTECTION IS NOT REQUIRED";
     } else {
         sheet.verdictColour = VerdictColour::Red;
         sheet.thresholdSentence = "This value falls below the 1 in 100,000 threshold set by the British Standard,";
-        a.Result = a.Po > kUpperThreshold ? "PROTECTION IS REQUIRED" : "PROTECTION IS RECOMMENDED";
     }
     sheet.verdictText = a.Result;
+}
+
+void CalculateResults(Assessment& a, ResultSheet& sheet, const StructurePage& page, char decimalSeparator)
+{
+    CalculateResults(a, page);
+    FormatResultSheet(sheet, a, decimalSeparator);
 }
 
 }  // namespace vantorel

@@ -101,8 +101,17 @@ ShapeSetup SelectShape(Assessment& a, int index);
 Validation ValidateStructure(Assessment& a, const StructurePage& page);
 
 // CalculateResults, run when the results page opens: works out area, strikes, risk and
-// verdict from the page and the chosen factors. decimalSeparator is the user's, used in
-// every number text of the sheet.
+// verdict from the page and the chosen factors, and stores them in the assessment (the
+// dimensions, Ng, stShape, Ac, totalfactor, P, Po, Prob, Result). No texts: see
+// FormatResultSheet.
+void CalculateResults(Assessment& a, const StructurePage& page);
+
+// The texts of the last calculation in `a`, for the Summary and Results pages and the
+// report: every number as its number text with `decimalSeparator` (the user's on screen
+// and on paper). A shape outside the list leaves the dimension lines as they were.
+void FormatResultSheet(ResultSheet& sheet, const Assessment& a, char decimalSeparator = '.');
+
+// Both, as the window runs them: the calculation, then its texts.
 void CalculateResults(Assessment& a, ResultSheet& sheet, const StructurePage& page,
                       char decimalSeparator = '.');
 

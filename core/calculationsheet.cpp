@@ -419,8 +419,7 @@ bool InputsDiffer(const Assessment& last, const StructurePage& lastPage, const A
                   const StructurePage& page)
 {
     Assessment next = now;
-    ResultSheet texts;
-    CalculateResults(next, texts, page);
+    CalculateResults(next, page);
     const auto entry = [](const StructurePage& p) { return p.ukChosen ? p.ukEntry : p.worldEntry; };
     if (page.ukChosen != lastPage.ukChosen || entry(page) != entry(lastPage) || next.Ng != last.Ng
         || next.stShape != last.stShape)

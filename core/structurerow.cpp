@@ -388,7 +388,7 @@ bool readStructureRow(const StructureColumns& columns, const CsvReader& record, 
     return true;
 }
 
-StructureResult assessStructure(const StructureRow& row, Assessment& a, ResultSheet& sheet, char decimalSeparator)
+StructureResult assessStructure(const StructureRow& row, Assessment& a)
 {
     if (!row.problem.empty())
         return {Outcome::Malformed, row.problem};
@@ -401,7 +401,7 @@ StructureResult assessStructure(const StructureRow& row, Assessment& a, ResultSh
             return {Outcome::Refused, std::string(kChooseAnOption)};
         a.factor(static_cast<int>(i)) = factorTables()[i].options[static_cast<std::size_t>(row.option[i] - 1)].value;
     }
-    CalculateResults(a, sheet, row.page, decimalSeparator);
+    CalculateResults(a, row.page);
     return {Outcome::Assessed, {}};
 }
 

@@ -86,10 +86,9 @@ struct StructureResult {
 };
 
 // Runs the row as the window runs its pages: SelectShape, ValidateStructure, each
-// factor page's Continue, CalculateResults. When assessed, `a` and `sheet` hold the
-// results (number texts with `decimalSeparator`).
-StructureResult assessStructure(const StructureRow& row, Assessment& a, ResultSheet& sheet,
-                                char decimalSeparator = '.');
+// factor page's Continue, CalculateResults. When assessed, `a` holds the results;
+// FormatResultSheet gives their texts.
+StructureResult assessStructure(const StructureRow& row, Assessment& a);
 
 inline constexpr std::string_view kResultHeader = "id,area,ng,p,factor,po,one_in,verdict,message,report\r\n";
 

@@ -106,6 +106,13 @@ std::string selectedListText(const StructurePage& page)
     return {};
 }
 
+bool listEntryChosen(const StructurePage& page)
+{
+    const int entry = page.ukChosen ? page.ukEntry : page.worldEntry;
+    const std::size_t count = page.ukChosen ? ukFlashDensities().size() : worldThunderstormDays().size();
+    return entry >= 0 && static_cast<std::size_t>(entry) < count;
+}
+
 // The UK density comes from the table by entry, never from parsing the entry's text,
 // so a comma-decimal locale reads the same value.
 float flashDensity(const StructurePage& page)
@@ -316,6 +323,35 @@ void CalculateResults(Assessment& a, ResultSheet& sheet, const StructurePage& pa
 {
     CalculateResults(a, page);
     FormatResultSheet(sheet, a, decimalSeparator);
+}
+
+WizardProgress WalkWizard(Assessment& a, const StructurePage& page, const FactorChoices& choices)
+{
+    WizardProgress progress;
+    SelectShape(a, page.shape);
+    const Shape* shape = shapeAt(page.shape);
+    const std::size_t shown = shape ? shape->fields.size() : 4;
+    progress.structureFilled = listEntryChosen(page);
+    for (std::size_t i = 0; i < shown; ++i)
+        progress.structureFilled = progress.structureFilled && !page.dimText[i].empty();
+
+    progress.refusal = ValidateStructure(a, page);
+    if (!progress.refusal.ok)
+        return progress;
+    const auto& tables = factorTables();
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        progress.page = static_cast<int>(i) + 1;
+        const auto& options = tables[i].options;
+        const int choice = choices[i];
+        if (choice < 0 || static_cast<std::size_t>(choice) >= options.size()) {
+            progress.refusal = {false, std::string(kChooseAnOption), std::string(tables[i].pageCaption), 0,
+                                FocusTarget::Continue1};
+            return progress;
+        }
+        a.factor(static_cast<int>(i)) = options[static_cast<std::size_t>(choice)].value;
+    }
+    progress.page = kResultsPage;
+    return progress;
 }
 
 }  // namespace vantorel

@@ -115,6 +115,34 @@ void FormatResultSheet(ResultSheet& sheet, const Assessment& a, char decimalSepa
 void CalculateResults(Assessment& a, ResultSheet& sheet, const StructurePage& page,
                       char decimalSeparator = '.');
 
+// The option chosen on each factor page A..E: its row from 0 at the top, -1 for none.
+using FactorChoices = std::array<int, 5>;
+inline constexpr FactorChoices kNoFactorChoices = {-1, -1, -1, -1, -1};
+
+inline constexpr int kResultsPage = 6;
+
+// How far the wizard's Continue buttons take inputs that come all at once (an opened
+// file, a row of a table).
+struct WizardProgress {
+    // The furthest page reached: 0 the structure page, 1 to 5 the factor pages A to E,
+    // kResultsPage when every page passed.
+    int page = 0;
+    // What Continue on that page refuses with: ValidateStructure's refusal, or "Choose an
+    // option" under the factor page's caption (its own Continue takes the focus). ok at
+    // the results.
+    Validation refusal;
+    // The structure page has every input: an entry of the list in use, and a text in
+    // each field its shape shows (what is typed may still be refused).
+    bool structureFilled = false;
+
+    bool complete() const { return page == kResultsPage; }
+};
+
+// Runs the wizard's checks in their order, as Continue would page after page: SelectShape
+// for the page's shape, ValidateStructure, then each factor page, which stores its chosen
+// factor in `a` or refuses to go on. Calculates nothing.
+WizardProgress WalkWizard(Assessment& a, const StructurePage& page, const FactorChoices& choices);
+
 // The pieces CalculateResults is made of, for whatever has to show or explore its
 // working with exactly its numbers.
 

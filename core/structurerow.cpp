@@ -218,7 +218,7 @@ private:
     void readOption(std::size_t page)
     {
         int& option = m_row.option[page];
-        option = 0;
+        option = -1;
         const Column column = static_cast<Column>(static_cast<int>(Column::A) + static_cast<int>(page));
         if (!require(column))
             return;
@@ -232,7 +232,7 @@ private:
                  std::to_string(count) + ")");
             return;
         }
-        option = chosen;
+        option = chosen - 1;
     }
 
     void readDetails()
@@ -392,15 +392,9 @@ StructureResult assessStructure(const StructureRow& row, Assessment& a)
 {
     if (!row.problem.empty())
         return {Outcome::Malformed, row.problem};
-    SelectShape(a, row.page.shape);
-    const Validation validation = ValidateStructure(a, row.page);
-    if (!validation.ok)
-        return {Outcome::Refused, validation.message};
-    for (std::size_t i = 0; i < 5; ++i) {
-        if (row.option[i] == 0)
-            return {Outcome::Refused, std::string(kChooseAnOption)};
-        a.factor(static_cast<int>(i)) = factorTables()[i].options[static_cast<std::size_t>(row.option[i] - 1)].value;
-    }
+    const WizardProgress progress = WalkWizard(a, row.page, row.option);
+    if (!progress.complete())
+        return {Outcome::Refused, progress.refusal.message};
     CalculateResults(a, row.page);
     return {Outcome::Assessed, {}};
 }

@@ -404,44 +404,18 @@ QString writeAssessmentFile(const QString& path, const AssessmentFile& data, Fil
     return saveFileAtomically(path, assessmentJson(data), written);
 }
 
-Assessment CoreInput::assessment() const
+StructurePage structurePageOf(const AssessmentFile& data)
 {
-    Assessment a;
-    SelectShape(a, page.shape);
-    for (int i = 0; i < 5; ++i)
-        a.factor(i) = factors[std::size_t(i)];
-    return a;
-}
-
-bool CoreInput::factorsComplete() const
-{
-    for (float factor : factors) {
-        if (factor == 0)
-            return false;
-    }
-    return true;
-}
-
-CoreInput coreInput(const AssessmentFile& data)
-{
-    CoreInput input;
-    StructurePage& page = input.page;
+    StructurePage page;
     page.ukChosen = data.ukChosen;
     page.ukEntry = data.ukEntry;
     page.worldEntry = data.worldEntry;
     page.shape = data.shape;
-    // The window's hidden fields are always empty: SelectShape emptied them.
     if (const Shape* shape = shapeAt(data.shape)) {
         for (std::size_t i = 0; i < shape->fields.size(); ++i)
             page.dimText[i] = data.dimensions[i].toStdString();
     }
-    for (std::size_t i = 0; i < 5; ++i) {
-        const auto& options = factorTables()[i].options;
-        const int row = data.factorOptions[i];
-        if (row >= 0 && row < int(options.size()))
-            input.factors[i] = options[std::size_t(row)].value;
-    }
-    return input;
+    return page;
 }
 
 }  // namespace vantorel

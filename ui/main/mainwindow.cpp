@@ -53,7 +53,7 @@ QString qs(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-constexpr int kResultsTab = 6;
+constexpr int kResultsTab = kResultsPage;
 
 }  // namespace
 

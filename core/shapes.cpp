@@ -1,5 +1,7 @@
 #include "core/shapes.h"
 
+#include <algorithm>
+
 namespace vantorel {
 
 namespace {
@@ -62,6 +64,11 @@ constexpr auto kShapes = std::to_array<Shape>({
     {"Complex with a known collection area", "shape-complex.svg", true, kComplex, {}, AreaFormula::Entered},
 });
 static_assert(kShapes.size() == kShapeCount, "kShapeCount counts the entries of the shape list");
+// The page has four fields; the ridge is checked between the third and the fourth.
+static_assert(std::ranges::all_of(kShapes, [](const Shape& shape) {
+    return !shape.fields.empty() && shape.fields.size() <= 4 &&
+           (shape.ridgeMessage.empty() || shape.fields.size() == 4);
+}));
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "ui/common/centring.h"
 #include "ui/common/filedialogs.h"
 #include "files/clock.h"
+#include "files/programinfo.h"
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
@@ -60,7 +61,7 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     : QMainWindow(parent), m_alerts(alerts), m_clock(clock), m_printDialog(printDialog)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Calden Vantorel V2.0"));
+    setWindowTitle(programCaption());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(sansSerifFont());

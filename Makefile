@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD_RELEASE ?= build/release
 BUILD_TEST ?= build/test
 
-.PHONY: run test fuzz bench deps build build-test clean monkey
+.PHONY: run test fuzz bench deps build build-test package clean monkey
 
 deps:
 	@scripts/install-deps run
@@ -15,6 +15,16 @@ build: deps
 
 run: build
 	$(BUILD_RELEASE)/ui/main/vantorel
+
+# The Debian package of the optimised build, build/vantorel_<version>_<arch>.deb,
+# checked by lintian (an error fails the target; warnings are listed in the README).
+package:
+	@scripts/install-deps package
+	cmake -S . -B $(BUILD_RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+	cmake --build $(BUILD_RELEASE) -j $(JOBS)
+	rm -f build/vantorel_*.deb
+	cd $(BUILD_RELEASE) && cpack -B $(CURDIR)/build
+	lintian --fail-on error build/vantorel_*.deb
 
 # Tests run in a debug build with warnings as errors and the address and
 # undefined-behaviour sanitizers on.

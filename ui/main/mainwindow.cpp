@@ -16,6 +16,7 @@
 #include "ui/calculation/frmcalculation.h"
 #include "ui/main/decimalpoint.h"
 #include "ui/main/factortab.h"
+#include "ui/main/filedrop.h"
 #include "ui/main/framestyle.h"
 #include "ui/main/optiongroupfocus.h"
 #include "ui/main/pointerhints.h"
@@ -88,6 +89,12 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     setFixedSize(sizeHint());
     load();
     watchForChanges();
+    // A file dropped onto the window opens as File > Open opens it, after the question
+    // about unsaved changes.
+    new FileDrop(this, [this](const QString& path) {
+        if (maybeSave())
+            openFile(path);
+    });
 }
 
 MainWindow::~MainWindow() = default;

@@ -22,13 +22,18 @@ namespace {
 
 const QString kExample = QStringLiteral(VANTOREL_SOURCE_DIR "/examples/worked-example.vantorel");
 
+// Files as a file manager drags them: their addresses, and the same as text.
 std::unique_ptr<QMimeData> files(const QStringList& paths)
 {
     auto data = std::make_unique<QMimeData>();
     QList<QUrl> urls;
-    for (const QString& path : paths)
+    QStringList text;
+    for (const QString& path : paths) {
         urls << QUrl::fromLocalFile(path);
+        text << urls.constLast().toString();
+    }
     data->setUrls(urls);
+    data->setText(text.join(u'\n'));
     return data;
 }
 

@@ -26,10 +26,16 @@ if(WHAT STREQUAL "desktop")
                  COMMAND "${found_tool}" "${share}/applications/vantorel.desktop")
   endif()
 elseif(WHAT STREQUAL "metainfo")
+  # No error and no warning. One note is expected: the id's first part is the
+  # publisher's top-level domain, which AppStream does not know.
   require(appstreamcli)
   if(found_tool)
-    expect_clean("appstreamcli validate complains about the metainfo"
-                 COMMAND "${found_tool}" validate --no-net --strict "${share}/metainfo/example.calden.vantorel.metainfo.xml")
+    set(metainfo "${share}/metainfo/example.calden.vantorel.metainfo.xml")
+    execute_process(COMMAND "${found_tool}" validate --no-net "${metainfo}"
+                    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT result EQUAL 0 OR out MATCHES "(^|\n)[EW]: ")
+      message(FATAL_ERROR "appstreamcli validate complains about the metainfo (${result}):\n${out}")
+    endif()
   endif()
 elseif(WHAT STREQUAL "man")
   # As Debian's lintian reads them: groff with its warnings on.

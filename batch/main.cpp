@@ -8,6 +8,8 @@
 #include "core/calculationsheet.h"
 #include "core/csvreader.h"
 #include "core/structurerow.h"
+#include "io/filewriter.h"
+#include "io/ordinaryfile.h"
 
 #if VANTOREL_BATCH_QT
 #include "batch/pdfreports.h"
@@ -22,7 +24,6 @@
 #include <functional>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -163,9 +164,10 @@ public:
 #endif
         const bool standardInput = input == "-";
         const std::string name = standardInput ? std::string("standard input") : input;
-        const int fd = standardInput ? STDIN_FILENO : ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+        std::string reason;
+        const int fd = standardInput ? STDIN_FILENO : openOrdinaryFile(input, reason);
         if (fd < 0) {
-            complain(name + ": " + std::strerror(errno));
+            complain(name + ": " + reason);
             return false;
         }
         int readError = 0;
@@ -291,6 +293,9 @@ int main(int argc, char** argv)
     }
 #endif
 
+    // An interrupted run leaves no half-written file behind.
+    removeUnfinishedFilesOnSignals();
+
     // Qt's windowing is set up only for reports; a table alone starts without it.
     ReportWriter report;
 #if VANTOREL_BATCH_QT
@@ -333,11 +338,15 @@ int main(int argc, char** argv)
         if (!batch.run(input))
             fileError = true;
     }
+    // A results file takes its place only after a run without file errors; standard
+    // output has had the rows all along.
+    if (fileError || batch.reportFailed()) {
+        results.discard();
+        return 2;
+    }
     if (std::string error; !results.commit(error)) {
         complain(error);
         return 2;
     }
-    if (fileError || batch.reportFailed())
-        return 2;
     return batch.anyNotAssessed() ? 1 : 0;
 }

@@ -2,24 +2,15 @@
 
 #include "core/assessment.h"
 #include "core/structurerow.h"
-#include "files/programinfo.h"
 #include "files/projectdetails.h"
 #include "report/calculationpage.h"
-#include "report/printersurface.h"
 #include "report/printreport.h"
 
 #include <QLocale>
-#include <QPageSize>
-#include <QPrinter>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vantorel {
 
@@ -52,11 +43,6 @@ ProjectDetails projectDetails(const StructureDetails& d)
     details.reference = qText(d.reference);
     details.printLogo = d.printLogo;
     return details;
-}
-
-std::string systemError(int code)
-{
-    return std::strerror(code);
 }
 
 }  // namespace
@@ -95,51 +81,18 @@ bool PdfReports::write(const StructureRow& row, const Assessment& assessment, co
     // Drawn into a new file of our own beside the report, then moved into place in
     // one step: an existing file (or a link planted in its place) is only replaced
     // when asked to, and never written through.
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        error = path + ": " + systemError(errno);
-        return false;
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
-
-    bool ok = false;
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromLocal8Bit(temporary.c_str()));
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setDocName(details.projectName.isEmpty() ? QStringLiteral("Structural Risk Assessment")
-                                                         : details.projectName);
-        printer.setCreator(programName() + u' ' + programVersion());
-        PrinterSurface surface(printer, m_decimalSeparator);
-        // As Print has it: the calculation page follows when the assessment asks for it.
-        std::optional<CalculationWorking> working;
-        if (row.details.includeCalculation)
-            working = workingOf(a, row.page, m_decimalSeparator);
-        ok = composeReport(surface, {a, sheet, details, m_logo, working ? &*working : nullptr}, 1, m_clock);
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        error = path + ": the report could not be drawn";
-        return false;
-    }
-
-    int moved = 0;
-    if (m_overwrite)
-        moved = ::rename(temporary.c_str(), path.c_str());
-    else
-        moved = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
-    if (moved != 0) {
-        const int code = errno;
-        ::unlink(temporary.c_str());
-        error = code == EEXIST ? path + ": exists, left as it is (--force replaces it)" : path + ": " + systemError(code);
-        return false;
-    }
-    return true;
+    std::optional<CalculationWorking> working;
+    if (row.details.includeCalculation)
+        working = workingOf(a, row.page, m_decimalSeparator);
+    int code = 0;
+    const QString reason = writeReportPdf(QString::fromLocal8Bit(path.c_str()),
+                                          {a, sheet, details, m_logo, working ? &*working : nullptr}, m_clock,
+                                          {.replaceExisting = m_overwrite, .followLink = false}, &code);
+    if (reason.isEmpty())
+        return true;
+    error = path + ": " + (code == EEXIST ? std::string("exists, left as it is (--force replaces it)")
+                                          : reason.toLocal8Bit().toStdString());
+    return false;
 }
 
 }  // namespace vantorel

@@ -2,6 +2,7 @@
 
 #include "core/tables.h"
 #include "files/savefile.h"
+#include "io/ordinaryfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <unistd.h>
 #include <utility>
 
 namespace vantorel {
@@ -317,9 +319,20 @@ AssessmentRead readAssessmentFile(const QString& path)
     if (info.size() > kMaxAssessmentFileBytes)
         return refuse(u"the file is larger than 1 MiB, too large for an assessment"_s);
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A named pipe or a device is refused before it is opened for good, so that the
+    // program never waits for a writer that may never come.
+    std::string reason;
+    bool wrongKind = false;
+    const int fd = openOrdinaryFile(QFile::encodeName(path).toStdString(), reason, &wrongKind);
+    if (fd < 0) {
+        const QString why = QString::fromLocal8Bit(reason);
+        return refuse(wrongKind ? why : u"the file cannot be read (%1)"_s.arg(why));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return refuse(u"the file cannot be read (%1)"_s.arg(file.errorString()));
+    }
     // Read one byte past the limit, so that a file that grows or a device that never
     // ends is refused too.
     const QByteArray bytes = file.read(kMaxAssessmentFileBytes + 1);
@@ -374,9 +387,9 @@ QByteArray assessmentJson(const AssessmentFile& data)
     });
 }
 
-QString writeAssessmentFile(const QString& path, const AssessmentFile& data)
+QString writeAssessmentFile(const QString& path, const AssessmentFile& data, FileStamp* written)
 {
-    return saveFileAtomically(path, assessmentJson(data));
+    return saveFileAtomically(path, assessmentJson(data), written);
 }
 
 Assessment CoreInput::assessment() const

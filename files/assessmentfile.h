@@ -2,6 +2,7 @@
 
 #include "core/assessment.h"
 #include "files/projectdetails.h"
+#include "io/filestamp.h"
 
 #include <QByteArray>
 #include <QString>
@@ -47,8 +48,9 @@ AssessmentRead parseAssessment(const QByteArray& bytes, const QString& fileName)
 // The file's UTF-8 JSON text.
 QByteArray assessmentJson(const AssessmentFile& data);
 // Writes the file atomically: on any failure the earlier file stays as it was.
-// Returns the empty text on success, else the reason in plain words.
-QString writeAssessmentFile(const QString& path, const AssessmentFile& data);
+// Returns the empty text on success, else the reason in plain words; `written`, when
+// given, receives the new file's stamp.
+QString writeAssessmentFile(const QString& path, const AssessmentFile& data, FileStamp* written = nullptr);
 
 // What the core needs from a file: the structure page as the window shows it once the
 // file is opened (the shape set up, texts of fields the shape hides left out), and the

@@ -50,6 +50,7 @@ private slots:
     void droppedFileOpens_data();
     void droppedFileOpens();
     void unsavedChangesAreAskedAbout();
+    void newWorkIsAskedAbout();
     void badFileIsRefusedByName();
     void otherDragsAreRefused_data();
     void otherDragsAreRefused();
@@ -156,6 +157,25 @@ void TestFileDrop::unsavedChangesAreAskedAbout()
     QCOMPARE(m_window->filePath(), QFileInfo(second).absoluteFilePath());
     QCOMPARE(length->text(), QStringLiteral("20"));
     QCOMPARE(readAssessmentFile(first).data.dimensions[0], QStringLiteral("20"));
+}
+
+void TestFileDrop::newWorkIsAskedAbout()
+{
+    const QString path = copyOfExample(QStringLiteral("dropped.vantorel"));
+    auto* length = control<QLineEdit>(QStringLiteral("txtDim1"));
+    length->setText(QStringLiteral("30"));
+    const QString question = QStringLiteral("question:Calden Vantorel V2.0:Save changes to the new assessment?");
+
+    m_alerts.answer = SaveAnswer::Cancel;
+    QVERIFY(dragAndDrop(m_window.get(), *files({path})));
+    QCOMPARE(m_alerts.events, QStringList{question});
+    QCOMPARE(m_window->filePath(), QString());
+    QCOMPARE(length->text(), QStringLiteral("30"));
+
+    m_alerts.answer = SaveAnswer::Discard;
+    QVERIFY(dragAndDrop(m_window.get(), *files({path})));
+    QCOMPARE(m_window->filePath(), QFileInfo(path).absoluteFilePath());
+    QCOMPARE(length->text(), QStringLiteral("20"));
 }
 
 void TestFileDrop::badFileIsRefusedByName()

@@ -92,7 +92,7 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     // A file dropped onto the window opens as File > Open opens it, after the question
     // about unsaved changes.
     new FileDrop(this, [this](const QString& path) {
-        if (maybeSave())
+        if (maybeSave(NewWork::Ask))
             openFile(path);
     });
 }

@@ -68,9 +68,10 @@ bool PdfReports::prepare(std::string& error)
 }
 
 bool PdfReports::write(const StructureRow& row, const Assessment& assessment, const std::string& name,
-                       std::string& error)
+                       std::string& fileName, std::string& error)
 {
-    const std::string path = m_folder + "/" + m_names.next(name, row.line);
+    const std::string reportName = m_names.next(name, row.line);
+    const std::string path = m_folder + "/" + reportName;
 
     // The page's own texts, with the user's decimal separator.
     Assessment a = assessment;
@@ -88,8 +89,10 @@ bool PdfReports::write(const StructureRow& row, const Assessment& assessment, co
     const QString reason = writeReportPdf(QString::fromLocal8Bit(path.c_str()),
                                           {a, sheet, details, m_logo, working ? &*working : nullptr}, m_clock,
                                           {.replaceExisting = m_overwrite, .followLink = false}, &code);
-    if (reason.isEmpty())
+    if (reason.isEmpty()) {
+        fileName = reportName;
         return true;
+    }
     error = path + ": " + (code == EEXIST ? std::string("exists, left as it is (--force replaces it)")
                                           : reason.toLocal8Bit().toStdString());
     return false;

@@ -1,5 +1,6 @@
 #include "files/assessmentfile.h"
 
+#include "core/outsidetext.h"
 #include "core/tables.h"
 #include "files/savefile.h"
 #include "io/ordinaryfile.h"
@@ -153,10 +154,21 @@ QString readDimensions(const QJsonObject& root, AssessmentFile& out)
     const QJsonArray texts = value.toArray();
     if (texts.size() > 4)
         return u"\"dimensions\" has %1 entries; there are at most 4"_s.arg(texts.size());
+    Assessment scratch;
+    const ShapeSetup setup = SelectShape(scratch, out.shape);
     for (qsizetype i = 0; i < texts.size(); ++i) {
         if (!texts[i].isString())
             return u"dimension %1 must be text, not %2"_s.arg(i + 1).arg(describe(texts[i]));
-        out.dimensions[std::size_t(i)] = texts[i].toString();
+        QString text = texts[i].toString();
+        // A field the shape shows takes the text only as a user could have typed it.
+        if (setup.fieldShown[std::size_t(i)]) {
+            const std::string utf8 = text.toStdString();
+            const DimensionText dimension = dimensionTextFromOutside(utf8);
+            if (!dimension.readable)
+                return u"dimension %1 %2"_s.arg(i + 1).arg(qs(unreadableDimensionMessage(dimension.text)));
+            text = qs(dimension.text);
+        }
+        out.dimensions[std::size_t(i)] = text;
     }
     return {};
 }

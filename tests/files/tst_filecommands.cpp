@@ -74,6 +74,7 @@ private slots:
     void furthestPage_data();
     void furthestPage();
     void badFileChangesNothing();
+    void textsFromAFileAreSetExactly();
     void windowRoundTrip_data();
     void windowRoundTrip();
     void savedWizardReadsBack();
@@ -198,6 +199,8 @@ void TestFileCommands::furthestPage_data()
     row("no factor E", {{R"("E": 1 })", R"("E": null })"}}, 5, {});
     row("world list", {{R"("uses": "uk")", R"("uses": "world")"}, {R"("world": null)", R"("world": "40")"}}, 6, {});
     row("text after the number", {{R"("20")", R"("20/3")"}}, 6, {});
+    // Spaces around a dimension go: the field holds what a user could have typed.
+    row("spaces around the length", {{R"("20")", R"(" 20 ")"}}, 6, {});
     // Dimensions are never refused on opening: Continue refuses them, as typed ones.
     row("length too large", {{R"("20")", R"("1200")"}}, 0,
         {"beep", "warning:Structure dimensions:The length cannot exceed 1000"}, true);
@@ -256,6 +259,41 @@ void TestFileCommands::badFileChangesNothing()
     open(writeFile(QStringLiteral("truncated.vantorel"), readAll(kExample).left(40)));
     QCOMPARE(m_alerts.warnings(), 1);
     QVERIFY(m_window->fileData() == before);
+
+    // A dimension no user could have typed is refused by name, never read as another number.
+    m_alerts.events.clear();
+    open(writeFile(QStringLiteral("site.vantorel"), exampleWith({{R"("10")", R"("10,5")"}})));
+    QCOMPARE(m_alerts.events, QStringList{"warning:Open:site.vantorel: dimension 2 \"10,5\" is not a number the "
+                                          "program can read: use digits and a full stop, for example 10.5"});
+    QVERIFY(m_window->fileData() == before);
+    QCOMPARE(tabs()->currentIndex(), 2);
+    QCOMPARE(m_window->windowTitle(), caption);
+}
+
+// What a file holds is put into the fields as written: no character filter meant for
+// typing strips it, and the file is not changed by opening it.
+void TestFileCommands::textsFromAFileAreSetExactly()
+{
+    const QString path = writeFile(
+        QStringLiteral("details.vantorel"),
+        exampleWith({{R"("tel": "")", R"("tel": "+44 (0)20 7946 0000")"},
+                     {R"("fax": "")", R"("fax": "+44-20.7946/0001 ext. 2")"},
+                     {R"("company": "")", R"("company": "Ünïcode & Co")"},
+                     {R"(["20", "10", "5", ""])", R"(["20/3", "10.5.1", "5", ""])"}}));
+    open(path);
+    QCOMPARE(m_alerts.events, QStringList());
+    const ProjectDetails details = m_window->detailsDialog()->projectDetails();
+    QCOMPARE(details.telephone, QStringLiteral("+44 (0)20 7946 0000"));
+    QCOMPARE(details.fax, QStringLiteral("+44-20.7946/0001 ext. 2"));
+    QCOMPARE(details.company, QStringLiteral("Ünïcode & Co"));
+    QCOMPARE(control<QLineEdit>(QStringLiteral("txtDim1"))->text(), QStringLiteral("20/3"));
+    QCOMPARE(control<QLineEdit>(QStringLiteral("txtDim2"))->text(), QStringLiteral("10.5.1"));
+    QVERIFY(!m_window->isWindowModified());
+    // Saved again, the file keeps them.
+    trigger(QStringLiteral("mnuSave"));
+    const AssessmentRead read = readAssessmentFile(path);
+    QCOMPARE(read.data.project.telephone, QStringLiteral("+44 (0)20 7946 0000"));
+    QCOMPARE(read.data.dimensions[0], QStringLiteral("20/3"));
 }
 
 void TestFileCommands::windowRoundTrip_data()

@@ -87,11 +87,11 @@ void FrmDetails::createFrame(Alerts& alerts, const Clock& clock)
     txtContact = placeField(new QLineEdit(Frame1), "txtContact", 1320, 720, 3015, 285,
                             "Enter the contact name.");
     placeLabel(new QLabel(QStringLiteral("Telephone"), Frame1), "Label7", 120, 1080);
-    txtTel = placeField(new FilteredLineEdit(FilteredLineEdit::phoneChar, alerts, Frame1),
+    txtTel = placeField(new FilteredLineEdit(FilteredLineEdit::Kind::Phone, alerts, Frame1),
                         "txtTel", 1320, 1080, 3015, 285,
                         "Enter the company telephone number and STD code.");
     placeLabel(new QLabel(QStringLiteral("Fax"), Frame1), "Label8", 120, 1440);
-    txtFax = placeField(new FilteredLineEdit(FilteredLineEdit::phoneChar, alerts, Frame1),
+    txtFax = placeField(new FilteredLineEdit(FilteredLineEdit::Kind::Phone, alerts, Frame1),
                         "txtFax", 1320, 1440, 3015, 285,
                         "Enter the company fax number and STD code.");
     placeLabel(new QLabel(QStringLiteral("Project name"), Frame1), "Label2", 120, 1800);

@@ -206,9 +206,20 @@ void FrmDetails::keyPressEvent(QKeyEvent* event)
 void FrmDetails::showEvent(QShowEvent* event)
 {
     // Over the main window at every opening; a restore from the task bar keeps its place.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         centreByFrame(this, parentWidget());
+        m_atOpening = projectDetails();
+    }
     QDialog::showEvent(event);
+}
+
+void FrmDetails::reject()
+{
+    // Closing by the title bar cancels this opening only: throwing the entries away
+    // would lose details confirmed earlier with Ok or read from a file, and keeping
+    // the edits would let a cancelled opening count.
+    setProjectDetails(m_atOpening);
+    QDialog::reject();
 }
 
 }  // namespace vantorel

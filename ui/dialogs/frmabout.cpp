@@ -2,6 +2,7 @@
 
 #include "ui/common/buttonkeys.h"
 #include "ui/common/centring.h"
+#include "ui/common/framestyle.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
 #include "ui/common/picturebox.h"
@@ -77,6 +78,10 @@ FrmAbout::FrmAbout(QWidget* parent)
     createWarning();
     pressFocusedButtonOnEnter(this);
     cmdAboutOk->setFocus();
+    // The frame's caption sits on its line, as on the main window's pages.
+    auto* frameStyle = new FrameStyle;
+    frameStyle->setParent(this);
+    Frame1->setStyle(frameStyle);
 }
 
 void FrmAbout::createTitle()

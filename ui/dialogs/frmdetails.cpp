@@ -4,6 +4,7 @@
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/buttonkeys.h"
 #include "ui/common/centring.h"
+#include "ui/common/framestyle.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
 #include "ui/common/picturebox.h"
@@ -72,6 +73,10 @@ FrmDetails::FrmDetails(Alerts& alerts, const Clock& clock, QWidget* parent)
     setTabOrders();
     pressFocusedButtonOnEnter(this);
     txtCompany->setFocus();
+    // The frame's caption sits on its line, as on the main window's pages.
+    auto* frameStyle = new FrameStyle;
+    frameStyle->setParent(this);
+    Frame1->setStyle(frameStyle);
 }
 
 void FrmDetails::createFrame(Alerts& alerts, const Clock& clock)

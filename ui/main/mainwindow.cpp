@@ -15,7 +15,7 @@
 #include "ui/calculation/frmcalculation.h"
 #include "ui/main/decimalpoint.h"
 #include "ui/main/factortab.h"
-#include "ui/main/framestyle.h"
+#include "ui/common/framestyle.h"
 #include "ui/main/optiongroupfocus.h"
 #include "ui/main/pointerhints.h"
 #include "ui/main/resultstab.h"

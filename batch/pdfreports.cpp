@@ -112,8 +112,7 @@ bool PdfReports::write(const StructureRow& row, const Assessment& assessment, co
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromLocal8Bit(temporary.c_str()));
         printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setDocName(details.projectName.isEmpty() ? QStringLiteral("Structural Risk Assessment")
-                                                         : details.projectName);
+        printer.setDocName(reportTitle(details));
         printer.setCreator(programName() + u' ' + programVersion());
         PrinterSurface surface(printer, m_decimalSeparator);
         // As Print has it: the calculation page follows when the assessment asks for it.

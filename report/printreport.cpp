@@ -257,6 +257,12 @@ bool composeReport(PageSurface& surface, const ReportSources& sources, int copie
     return !surface.failed();
 }
 
+QString reportTitle(const ProjectDetails& details)
+{
+    const QString name = details.projectName.trimmed();
+    return name.isEmpty() ? QStringLiteral("Structural Risk Assessment") : name;
+}
+
 void PrintReport(QWidget* parent, const Assessment& assessment, const ResultSheet& sheet,
                  const ProjectDetails& details, QSvgRenderer& logo, PrintDialog& dialog,
                  const Clock& clock, const CalculationWorking* working)
@@ -268,6 +274,8 @@ void PrintReport(QWidget* parent, const Assessment& assessment, const ResultShee
     const int copies = std::max(1, printer->copyCount());
     printer->setCopyCount(1);
     const auto restoreCopies = qScopeGuard([&] { printer->setCopyCount(copies); });
+    // Printed to a file from the dialog, the PDF would otherwise have no title.
+    printer->setDocName(reportTitle(details));
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });

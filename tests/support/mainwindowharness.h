@@ -5,6 +5,7 @@
 
 #include "tests/support/testdoubles.h"
 #include "report/fontsubstitutes.h"
+#include "ui/common/focusframestyle.h"
 #include "ui/main/mainwindow.h"
 
 #include <QComboBox>
@@ -25,11 +26,12 @@ inline constexpr FactorChoices kWorkedFactors = {"Option4", "Option13", "Option2
 
 class MainWindowHarness {
 protected:
-    // Number texts with '.', whatever the machine's locale; the program's fonts.
+    // Number texts with '.', whatever the machine's locale; the program's fonts and style.
     static void prepareApplication()
     {
         QLocale::setDefault(QLocale::c());
         installFontSubstitutes();
+        QApplication::setStyle(new FocusFrameStyle);
     }
 
     // A fresh window and fresh doubles, shown and active; false when it never became active.

@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmabout.h"
 
 #include "ui/common/buttonkeys.h"
+#include "ui/common/accessibledescriptions.h"
 #include "ui/common/centring.h"
 #include "ui/common/framestyle.h"
 #include "ui/common/fonts.h"
@@ -82,6 +83,7 @@ FrmAbout::FrmAbout(QWidget* parent)
     auto* frameStyle = new FrameStyle;
     frameStyle->setParent(this);
     Frame1->setStyle(frameStyle);
+    describeWithoutMouseWording(this);
 }
 
 void FrmAbout::createTitle()

@@ -2,6 +2,7 @@
 
 #include "core/tables.h"
 #include "report/printreport.h"
+#include "ui/common/accessibledescriptions.h"
 #include "ui/common/alerts.h"
 #include "ui/common/buttonkeys.h"
 #include "ui/common/centring.h"
@@ -77,6 +78,7 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     setFocusOrder();
     watchPointer();
     pressFocusedButtonOnEnter(this);
+    describeWithoutMouseWording(this);
 
     m_frameStyle = new FrameStyle;
     m_frameStyle->setParent(this);
@@ -394,6 +396,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         if (m_pointerRules.contains(watched))
             pointerMoved(static_cast<QWidget*>(watched), event);
         break;
+    case QEvent::FocusIn:
+        // An option that shows or hides a note under the pointer does the same while it
+        // has the keyboard focus, once the keyboard has been moving the focus (as the
+        // focus ring shows); a mouse user's notes follow the pointer alone.
+        if (const PointerRule* rule = m_pointerRules.value(watched);
+            rule && testAttribute(Qt::WA_KeyboardFocusChange))
+            applyNoteEffect(*rule);
+        break;
     case QEvent::ToolTip:
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->isEnabled()) {
             event->ignore();
@@ -447,6 +457,11 @@ void MainWindow::applyPointerRule(QWidget* control, const PointerRule& rule)
         break;
     }
     }
+    applyNoteEffect(rule);
+}
+
+void MainWindow::applyNoteEffect(const PointerRule& rule)
+{
     if (rule.noteEffect != NoteEffect::None) {
         if (auto* note = findChild<QLabel*>(qs(rule.note)))
             note->setVisible(rule.noteEffect == NoteEffect::Show);
@@ -552,6 +567,7 @@ FrmMap* MainWindow::mapWindow()
     if (!m_map) {
         m_map = new FrmMap(this, this);
         pressFocusedButtonOnEnter(m_map);
+        describeWithoutMouseWording(m_map);
     }
     return m_map;
 }
@@ -590,6 +606,7 @@ FrmCalculation* MainWindow::calculationWindow()
     if (!m_calculation) {
         m_calculation = new FrmCalculation(this);
         m_calculation->placeBeside(*this);
+        describeWithoutMouseWording(m_calculation);
     }
     return m_calculation;
 }

@@ -96,6 +96,7 @@ private:
     void calculateResults();
     void setHint(const QString& text);
     void applyPointerRule(QWidget* control, const PointerRule& rule);
+    void applyNoteEffect(const PointerRule& rule);
     void pointerMoved(QWidget* control, QEvent* event);
     bool takesFocus(const QWidget* control) const;
     qsizetype orderIndex(const QWidget* widget) const;

@@ -35,7 +35,8 @@ protected:
     }
 
     // A fresh window and fresh doubles, shown and active; false when it never became active.
-    bool startWindow()
+    // Without a window manager to activate it, `active` false waits only for it to show.
+    bool startWindow(bool active = true)
     {
         m_alerts = RecordingAlerts();
         m_printDialog = RecordingPrintDialog();
@@ -43,6 +44,8 @@ protected:
         m_window = std::make_unique<MainWindow>(m_alerts, m_clock, m_printDialog);
         m_window->setFileDialogs(m_fileDialogs);
         m_window->show();
+        if (!active)
+            return QTest::qWaitForWindowExposed(m_window.get());
         QApplication::setActiveWindow(m_window.get());
         return QTest::qWaitForWindowActive(m_window.get());
     }

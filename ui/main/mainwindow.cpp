@@ -4,6 +4,7 @@
 #include "report/printreport.h"
 #include "ui/common/accessibledescriptions.h"
 #include "ui/common/alerts.h"
+#include "ui/common/announcer.h"
 #include "ui/common/buttonkeys.h"
 #include "ui/common/centring.h"
 #include "ui/common/filedialogs.h"
@@ -78,6 +79,7 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     setFocusOrder();
     watchPointer();
     pressFocusedButtonOnEnter(this);
+    m_announcer = new Announcer(centralWidget());
     describeWithoutMouseWording(this);
 
     m_frameStyle = new FrameStyle;
@@ -106,6 +108,10 @@ void MainWindow::createTabs()
         m_factorTabs[i] = new FactorTab(tables[std::size_t(i)], i, m_assessment);
         SSTab1->addTab(m_factorTabs[i], qs(tables[std::size_t(i)].pageCaption));
         connect(m_factorTabs[i], &FactorTab::continueClicked, this, [this, i] { continueFromFactor(i); });
+        // The value label changes beside the option, away from the focus, which the
+        // click moves on to Continue.
+        connect(m_factorTabs[i], &FactorTab::optionChosen, this,
+                [this](const QString& valueText) { announceLater([valueText] { return valueText; }); });
     }
     m_resultsTab = new ResultsTab;
     SSTab1->addTab(m_resultsTab, QStringLiteral("Results"));
@@ -468,6 +474,20 @@ void MainWindow::applyNoteEffect(const PointerRule& rule)
     }
 }
 
+// Once the event in hand is over, so that the focus has settled and the screen reader
+// has had its say about it.
+void MainWindow::announceLater(std::function<QString()> text)
+{
+    QMetaObject::invokeMethod(
+        m_announcer,
+        [announcer = m_announcer, text = std::move(text)] {
+            const QString spoken = text();
+            if (!spoken.isEmpty())
+                announcer->announce(spoken);
+        },
+        Qt::QueuedConnection);
+}
+
 void MainWindow::setHint(const QString& text)
 {
     m_hintPanel->setText(text);
@@ -481,8 +501,12 @@ void MainWindow::tabChanged(int tab)
         cmdCancel->setVisible(tab != 0);
         cmdPrint->hide();
     }
-    if (SSTab1->currentIndex() == kResultsTab)
+    if (SSTab1->currentIndex() == kResultsTab) {
         calculateResults();
+        announceLater([this] {
+            return SSTab1->currentIndex() == kResultsTab ? m_resultsTab->spokenResults() : QString();
+        });
+    }
     keepFocusOnScreen();
 }
 

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -18,6 +19,7 @@ class QStatusBar;
 namespace vantorel {
 
 class Alerts;
+class Announcer;
 class Clock;
 class FactorTab;
 class FileDialogs;
@@ -97,6 +99,7 @@ private:
     void setHint(const QString& text);
     void applyPointerRule(QWidget* control, const PointerRule& rule);
     void applyNoteEffect(const PointerRule& rule);
+    void announceLater(std::function<QString()> text);
     void pointerMoved(QWidget* control, QEvent* event);
     bool takesFocus(const QWidget* control) const;
     qsizetype orderIndex(const QWidget* widget) const;
@@ -152,6 +155,7 @@ private:
     AssessmentFile m_savedFile;  // what the attached file holds
     bool m_includeCalculation = false;
     FrameStyle* m_frameStyle = nullptr;
+    Announcer* m_announcer = nullptr;  // what a screen reader should say without a focus change
 
     WizardTabWidget* SSTab1 = nullptr;
     StructureTab* m_structureTab = nullptr;

@@ -125,6 +125,16 @@ void ResultsTab::nameValues()
     rename(lblResult, verdict.isEmpty() ? QString() : Label29->text() + QLatin1Char(' ') + verdict);
 }
 
+QString ResultsTab::spokenResults() const
+{
+    QStringList parts = {Frame7->title()};
+    for (QLabel* value : {LblSumArea, LblSumFactor, LblProb, lblRisk, lblResult}) {
+        if (!value->accessibleName().isEmpty())
+            parts << value->accessibleName();
+    }
+    return parts.join(QStringLiteral(". "));
+}
+
 void ResultsTab::layOutValues()
 {
     // The value column stands at its design place unless a caption in the substituted

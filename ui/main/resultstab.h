@@ -20,6 +20,9 @@ public:
     explicit ResultsTab(QWidget* parent = nullptr);
 
     void showSheet(const ResultSheet& sheet);
+    // What a screen reader says on reaching the page: the Results frame's rows, each
+    // with its caption, and the verdict with the sentence above it.
+    QString spokenResults() const;
 
     QGroupBox* Frame6 = nullptr;
     QGroupBox* Frame7 = nullptr;

@@ -2,13 +2,10 @@
 
 #include "core/structurerow.h"
 #include "files/assessmentfile.h"
+#include "io/ordinaryfile.h"
 
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantorel {
@@ -24,20 +21,14 @@ std::string utf8(const QString& text)
 
 bool readAssessmentRow(const std::string& path, StructureRow& row, std::string& reportName, std::string& error)
 {
-    // Not there, a folder, not readable: the same file errors as for a table.
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        error = path + ": " + std::strerror(errno);
+    // Not there, a folder, a pipe, not readable: the same file errors as for a table.
+    std::string reason;
+    const int fd = openOrdinaryFile(path, reason);
+    if (fd < 0) {
+        error = path + ": " + reason;
         return false;
     }
-    if (S_ISDIR(status.st_mode)) {
-        error = path + ": " + std::strerror(EISDIR);
-        return false;
-    }
-    if (::access(path.c_str(), R_OK) != 0) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
+    ::close(fd);
 
     const QString file = QString::fromLocal8Bit(path.c_str());
     const AssessmentRead read = readAssessmentFile(file);

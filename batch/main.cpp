@@ -8,6 +8,8 @@
 #include "core/calculationsheet.h"
 #include "core/csvreader.h"
 #include "core/structurerow.h"
+#include "io/filewriter.h"
+#include "io/ordinaryfile.h"
 
 #if VANTOREL_BATCH_QT
 #include "batch/pdfreports.h"
@@ -22,8 +24,8 @@
 #include <functional>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -36,18 +38,28 @@ using namespace vantorel;
 constexpr const char* kProgram = "vantorel-batch";
 
 constexpr const char* kUsage =
-    "Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] [--working] INPUT...\n"
+    "Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] [--working] [-d CHAR] [-q] INPUT...\n"
     "Assesses every structure of the INPUT tables (CSV; - reads standard input) and\n"
     "assessment files (.vantorel) as the Vantorel window does, and writes one results\n"
-    "row per structure.\n"
+    "row per structure: id,area,ng,p,factor,po,one_in,verdict,message,report.\n"
     "\n"
-    "  -o, --output OUT.csv  write the results to OUT.csv, not to standard output\n"
-    "      --pdf DIR         also write one report per assessed structure into DIR\n"
-    "      --force           replace reports that already exist in DIR\n"
-    "      --working         write each structure's calculation step by step, as\n"
-    "                        plain text, instead of the results table\n"
-    "  -h, --help            show this help and exit\n"
-    "      --version         show the version and exit\n"
+    "  -o, --output OUT.csv    write the results to OUT.csv, not to standard output\n"
+    "      --pdf DIR           also write one report per assessed structure into DIR;\n"
+    "                          the results' report column names its file\n"
+    "      --force             replace reports that already exist in DIR\n"
+    "      --working           write each structure's calculation step by step, as\n"
+    "                          plain text, instead of the results table\n"
+    "  -d, --delimiter CHAR    the tables' separator: one character, or tab; without\n"
+    "                          it the header row decides: a comma, or a semicolon or a\n"
+    "                          tab when the header has no comma\n"
+    "  -q, --quiet             do not report refused and malformed rows on standard\n"
+    "                          error\n"
+    "  -h, --help              show this help and exit\n"
+    "      --version           show the version and exit\n"
+    "\n"
+    "Each refused or malformed row is also reported on standard error as\n"
+    "FILE:LINE: ID: message, LINE the line of FILE where the row begins (an\n"
+    "assessment file as FILE: message).\n"
     "\n"
     "Exit status: 0 every structure was assessed; 1 a row was refused or malformed\n"
     "(the results are complete all the same); 2 a usage or file error.\n";
@@ -56,11 +68,25 @@ struct Options {
     std::vector<std::string> inputs;
     std::string output;
     std::string pdfFolder;
+    std::optional<char> separator;  // --delimiter; else each table's header row decides
     bool force = false;
     bool working = false;
+    bool quiet = false;
     bool help = false;
     bool version = false;
 };
+
+// The separator --delimiter names: one character, or "tab" (also a tab itself or
+// "\t"). A quote or a line break cannot separate fields.
+std::optional<char> separatorNamed(std::string_view text)
+{
+    if (text == "tab" || text == "\t" || text == "\\t")
+        return '\t';
+    if (text.size() != 1 || static_cast<unsigned char>(text[0]) >= 0x80 || text[0] == '"' || text[0] == '\r' ||
+        text[0] == '\n')
+        return std::nullopt;
+    return text[0];
+}
 
 // Returns what is wrong with the command line, or the empty text.
 std::string parseArguments(int argc, char** argv, Options& options)
@@ -95,6 +121,17 @@ std::string parseArguments(int argc, char** argv, Options& options)
             options.force = true;
         } else if (arg == "--working") {
             options.working = true;
+        } else if (arg == "-q" || arg == "--quiet") {
+            options.quiet = true;
+        } else if (arg == "-d" || is("--delimiter")) {
+            std::string text;
+            problem = value(arg == "-d" ? "-d" : "--delimiter", text);
+            if (problem.empty()) {
+                options.separator = separatorNamed(text);
+                if (!options.separator)
+                    problem = std::string(arg == "-d" ? "-d" : "--delimiter") +
+                              " takes one character or tab, not \"" + text + "\"";
+            }
         } else if (arg == "-o" || is("--output")) {
             problem = value(arg == "-o" ? "-o" : "--output", options.output);
         } else if (is("--pdf")) {
@@ -133,16 +170,28 @@ void execQtProgram(char** argv)
 }
 #endif
 
-// Writes the report of an assessed row, named after `name`; false with the message set
-// when it cannot.
-using ReportWriter =
-    std::function<bool(const StructureRow&, const Assessment&, const std::string& name, std::string& error)>;
+// Writes the report of an assessed row, named after `name`, and sets the file's name;
+// false with the message set when it cannot.
+using ReportWriter = std::function<bool(const StructureRow&, const Assessment&, const std::string& name,
+                                        std::string& fileName, std::string& error)>;
+
+// A text of the user's on one line, for standard error or a heading.
+std::string oneLine(std::string text)
+{
+    for (char& c : text) {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return text;
+}
 
 class Batch {
 public:
     // `working`: each structure's calculation as text instead of its results row.
-    Batch(ResultsFile& results, ReportWriter report, bool working)
-        : m_results(results), m_report(std::move(report)), m_working(working)
+    // `separator`: of every table, else each header decides. `quiet`: no line on
+    // standard error for a row that was not assessed.
+    Batch(ResultsFile& results, ReportWriter report, bool working, std::optional<char> separator, bool quiet)
+        : m_results(results), m_report(std::move(report)), m_working(working), m_separator(separator), m_quiet(quiet)
     {
     }
 
@@ -157,29 +206,36 @@ public:
                 complain(error);
                 return false;
             }
-            assess(reportName);
+            // The file reader's messages lead with the file's name; here the file as given leads.
+            const std::string leader = std::filesystem::path(input).filename().string() + ": ";
+            assess(reportName, [&input, &leader](const std::string& message) {
+                return input + ": " + (message.starts_with(leader) ? message.substr(leader.size()) : message);
+            });
             return true;
         }
 #endif
         const bool standardInput = input == "-";
         const std::string name = standardInput ? std::string("standard input") : input;
-        const int fd = standardInput ? STDIN_FILENO : ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+        std::string reason;
+        const int fd = standardInput ? STDIN_FILENO : openOrdinaryFile(input, reason);
         if (fd < 0) {
-            complain(name + ": " + std::strerror(errno));
+            complain(name + ": " + reason);
             return false;
         }
         int readError = 0;
-        CsvReader reader([fd, &readError](char* buffer, std::size_t size) -> std::size_t {
-            for (;;) {
-                const ssize_t got = ::read(fd, buffer, size);
-                if (got >= 0)
-                    return static_cast<std::size_t>(got);
-                if (errno != EINTR) {
-                    readError = errno;
-                    return 0;
+        CsvReader reader(
+            [fd, &readError](char* buffer, std::size_t size) -> std::size_t {
+                for (;;) {
+                    const ssize_t got = ::read(fd, buffer, size);
+                    if (got >= 0)
+                        return static_cast<std::size_t>(got);
+                    if (errno != EINTR) {
+                        readError = errno;
+                        return 0;
+                    }
                 }
-            }
-        });
+            },
+            {}, m_separator.value_or(','));
         const bool ok = rows(reader, name, readError);
         if (!standardInput)
             ::close(fd);
@@ -197,16 +253,20 @@ private:
             return false;
         }
         StructureColumns columns;
-        if (const std::string problem = columns.read(reader); !problem.empty()) {
+        if (const std::string problem = readTableHeader(reader, columns, m_separator.has_value()); !problem.empty()) {
             complain(name + ": " + problem);
             return false;
         }
-        for (const std::string& ignored : columns.ignored())
-            complain(name + ": column \"" + ignored + "\" is not known and is ignored");
+        if (!columns.ignored().empty())
+            complain(name + ": " + ignoredColumnsNote(columns.ignored()));
 
+        // FILE:LINE: ID: message, as compilers point at a line.
+        const auto where = [this, &name](const std::string& message) {
+            return name + ":" + std::to_string(m_row.line) + ": " + m_row.id + ": " + message;
+        };
         while (!m_results.failed() && reader.next()) {
             if (readStructureRow(columns, reader, m_row))
-                assess(m_row.id);
+                assess(m_row.id, where);
         }
         if (readError != 0) {
             complain(name + ": " + std::strerror(readError));
@@ -215,36 +275,46 @@ private:
         return true;
     }
 
-    // The row's line of results, and its report when it was assessed.
-    void assess(const std::string& reportName)
+    // "column \"a\" is not known and is ignored", or all of them in one line.
+    static std::string ignoredColumnsNote(const std::vector<std::string>& names)
+    {
+        std::string list;
+        for (const std::string& name : names)
+            list += (list.empty() ? "\"" : ", \"") + oneLine(name) + "\"";
+        return names.size() == 1 ? "column " + list + " is not known and is ignored"
+                                 : "columns " + list + " are not known and are ignored";
+    }
+
+    // The row's report when it was assessed, then its line of results naming the
+    // report; a row not assessed is also told on standard error, where `where` puts it.
+    void assess(const std::string& reportName, const std::function<std::string(const std::string&)>& where)
     {
         const StructureResult result = assessStructure(m_row, m_assessment, m_sheet);
+        std::string reportFile;
+        if (result.outcome != Outcome::Assessed) {
+            m_anyNotAssessed = true;
+            if (!m_quiet)
+                std::fprintf(stderr, "%s\n", oneLine(where(result.message)).c_str());
+        } else if (m_report) {
+            std::string error;
+            if (!m_report(m_row, m_assessment, reportName, reportFile, error)) {
+                complain(error);
+                m_reportFailed = true;
+                reportFile.clear();
+            }
+        }
         m_line.clear();
         if (m_working)
             appendWorking(result);
         else
-            appendResultLine(m_line, m_row, result, m_assessment);
+            appendResultLine(m_line, m_row, result, m_assessment, reportFile);
         m_results.write(m_line);
-        if (result.outcome != Outcome::Assessed) {
-            m_anyNotAssessed = true;
-        } else if (m_report) {
-            std::string error;
-            if (!m_report(m_row, m_assessment, reportName, error)) {
-                complain(error);
-                m_reportFailed = true;
-            }
-        }
     }
 
     // "== id ==", then the steps, or why the structure was not assessed; a blank line.
     void appendWorking(const StructureResult& result)
     {
-        std::string id = m_row.id;
-        for (char& c : id) {
-            if (c == '\r' || c == '\n')
-                c = ' ';
-        }
-        m_line += "== " + id + " ==\n";
+        m_line += "== " + oneLine(m_row.id) + " ==\n";
         if (result.outcome == Outcome::Assessed)
             m_line += calculationSheetText(BuildCalculationSheet(m_assessment, m_row.page));
         else
@@ -255,6 +325,8 @@ private:
     ResultsFile& m_results;
     ReportWriter m_report;
     bool m_working;
+    std::optional<char> m_separator;
+    bool m_quiet;
     StructureRow m_row;
     Assessment m_assessment;
     ResultSheet m_sheet;
@@ -291,14 +363,18 @@ int main(int argc, char** argv)
     }
 #endif
 
+    // An interrupted run leaves no half-written file behind.
+    removeUnfinishedFilesOnSignals();
+
     // Qt's windowing is set up only for reports; a table alone starts without it.
     ReportWriter report;
 #if VANTOREL_BATCH_QT
     std::unique_ptr<QGuiApplication> application;
     std::unique_ptr<PdfReports> reports;
     if (!options.pdfFolder.empty()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Reports are drawn off screen: no display is needed, nor one named in the
+        // environment used (over SSH it may be one that cannot be reached).
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         static int qtArgc = 1;
         static char* qtArgv[] = {argv[0], nullptr};
         // Qt's own notes (no runtime folder, and the like) are no concern of the user's;
@@ -315,7 +391,9 @@ int main(int argc, char** argv)
             return 2;
         }
         report = [&reports](const StructureRow& row, const Assessment& a, const std::string& name,
-                            std::string& error) { return reports->write(row, a, name, error); };
+                            std::string& fileName, std::string& error) {
+            return reports->write(row, a, name, fileName, error);
+        };
     }
 #endif
 
@@ -327,17 +405,21 @@ int main(int argc, char** argv)
     if (!options.working)
         results.write(kResultHeader);
 
-    Batch batch(results, report, options.working);
+    Batch batch(results, report, options.working, options.separator, options.quiet);
     bool fileError = false;
     for (const std::string& input : options.inputs) {
         if (!batch.run(input))
             fileError = true;
     }
+    // A results file takes its place only after a run without file errors; standard
+    // output has had the rows all along.
+    if (fileError || batch.reportFailed()) {
+        results.discard();
+        return 2;
+    }
     if (std::string error; !results.commit(error)) {
         complain(error);
         return 2;
     }
-    if (fileError || batch.reportFailed())
-        return 2;
     return batch.anyNotAssessed() ? 1 : 0;
 }

@@ -2,24 +2,15 @@
 
 #include "core/assessment.h"
 #include "core/structurerow.h"
-#include "files/programinfo.h"
 #include "files/projectdetails.h"
 #include "report/calculationpage.h"
-#include "report/printersurface.h"
 #include "report/printreport.h"
 
 #include <QLocale>
-#include <QPageSize>
-#include <QPrinter>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vantorel {
 
@@ -54,11 +45,6 @@ ProjectDetails projectDetails(const StructureDetails& d)
     return details;
 }
 
-std::string systemError(int code)
-{
-    return std::strerror(code);
-}
-
 }  // namespace
 
 PdfReports::PdfReports(std::string folder, bool overwrite)
@@ -82,9 +68,10 @@ bool PdfReports::prepare(std::string& error)
 }
 
 bool PdfReports::write(const StructureRow& row, const Assessment& assessment, const std::string& name,
-                       std::string& error)
+                       std::string& fileName, std::string& error)
 {
-    const std::string path = m_folder + "/" + m_names.next(name, row.line);
+    const std::string reportName = m_names.next(name, row.line);
+    const std::string path = m_folder + "/" + reportName;
 
     // The page's own texts, with the user's decimal separator.
     Assessment a = assessment;
@@ -95,50 +82,20 @@ bool PdfReports::write(const StructureRow& row, const Assessment& assessment, co
     // Drawn into a new file of our own beside the report, then moved into place in
     // one step: an existing file (or a link planted in its place) is only replaced
     // when asked to, and never written through.
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        error = path + ": " + systemError(errno);
-        return false;
+    std::optional<CalculationWorking> working;
+    if (row.details.includeCalculation)
+        working = workingOf(a, row.page, m_decimalSeparator);
+    int code = 0;
+    const QString reason = writeReportPdf(QString::fromLocal8Bit(path.c_str()),
+                                          {a, sheet, details, m_logo, working ? &*working : nullptr}, m_clock,
+                                          {.replaceExisting = m_overwrite, .followLink = false}, &code);
+    if (reason.isEmpty()) {
+        fileName = reportName;
+        return true;
     }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
-
-    bool ok = false;
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromLocal8Bit(temporary.c_str()));
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setDocName(reportTitle(details));
-        printer.setCreator(programName() + u' ' + programVersion());
-        PrinterSurface surface(printer, m_decimalSeparator);
-        // As Print has it: the calculation page follows when the assessment asks for it.
-        std::optional<CalculationWorking> working;
-        if (row.details.includeCalculation)
-            working = workingOf(a, row.page, m_decimalSeparator);
-        ok = composeReport(surface, {a, sheet, details, m_logo, working ? &*working : nullptr}, 1, m_clock);
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        error = path + ": the report could not be drawn";
-        return false;
-    }
-
-    int moved = 0;
-    if (m_overwrite)
-        moved = ::rename(temporary.c_str(), path.c_str());
-    else
-        moved = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
-    if (moved != 0) {
-        const int code = errno;
-        ::unlink(temporary.c_str());
-        error = code == EEXIST ? path + ": exists, left as it is (--force replaces it)" : path + ": " + systemError(code);
-        return false;
-    }
-    return true;
+    error = path + ": " + (code == EEXIST ? std::string("exists, left as it is (--force replaces it)")
+                                          : reason.toLocal8Bit().toStdString());
+    return false;
 }
 
 }  // namespace vantorel

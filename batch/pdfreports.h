@@ -24,8 +24,10 @@ public:
     bool prepare(std::string& error);
 
     // The report of an assessed row, named after `name` (a row's id, an assessment
-    // file's name). False with `error` set when it could not be written.
-    bool write(const StructureRow& row, const Assessment& assessment, const std::string& name, std::string& error);
+    // file's name); `fileName` is set to its name inside the folder once it is written.
+    // False with `error` set when it could not be written.
+    bool write(const StructureRow& row, const Assessment& assessment, const std::string& name, std::string& fileName,
+               std::string& error);
 
 private:
     std::string m_folder;

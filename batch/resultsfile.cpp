@@ -1,7 +1,6 @@
 #include "batch/resultsfile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,51 +14,45 @@ constexpr std::size_t kFlushBytes = 256 * 1024;
 
 }  // namespace
 
-ResultsFile::~ResultsFile()
-{
-    if (!m_temporary.empty()) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        ::unlink(m_temporary.c_str());
-    }
-}
-
 bool ResultsFile::open(const std::string& path, std::string& error)
 {
-    m_buffer.reserve(kFlushBytes + 4096);
     if (path.empty() || path == "-") {
         m_fd = STDOUT_FILENO;
+        m_buffer.reserve(kFlushBytes + 4096);
         return true;
     }
     m_path = path;
-    // Only an ordinary file is replaced whole. A device (/dev/null), a pipe or a link
-    // is written into, as a shell redirection would: replacing it would put a plain
-    // file in its place.
+    // Only an ordinary file is replaced whole: a device (/dev/null) or a pipe replaced
+    // would become a plain file.
     struct stat status {};
-    if (::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
         m_fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (m_fd < 0) {
             error = path + ": " + std::strerror(errno);
             return false;
         }
+        m_buffer.reserve(kFlushBytes + 4096);
         return true;
     }
-    m_temporary = path + ".XXXXXX";
-    m_fd = ::mkstemp(m_temporary.data());
-    if (m_fd < 0) {
-        error = path + ": " + std::strerror(errno);
-        m_temporary.clear();
+    m_file.emplace(path);
+    if (!m_file->open()) {
+        error = path + ": " + m_file->reason();
         return false;
     }
-    // mkstemp makes the file private; a results table is an ordinary file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(m_fd, 0666 & ~mask);
     return true;
+}
+
+bool ResultsFile::failed() const
+{
+    return m_file ? m_file->failed() : m_errno != 0;
 }
 
 void ResultsFile::write(std::string_view text)
 {
+    if (m_file) {
+        m_file->write(text);
+        return;
+    }
     m_buffer += text;
     if (m_buffer.size() >= kFlushBytes)
         flush();
@@ -87,28 +80,33 @@ std::string ResultsFile::errorText() const
 
 bool ResultsFile::commit(std::string& error)
 {
-    flush();
-    if (m_temporary.empty() && m_fd > STDERR_FILENO) {
-        if (::close(m_fd) != 0 && m_errno == 0)
-            m_errno = errno;
-        m_fd = -1;
+    if (m_file) {
+        if (m_file->commit())
+            return true;
+        error = m_path + ": " + m_file->reason();
+        return false;
     }
-    if (m_errno == 0 && !m_temporary.empty()) {
-        if (::fsync(m_fd) != 0)
-            m_errno = errno;
+    flush();
+    if (m_fd > STDERR_FILENO) {
         if (::close(m_fd) != 0 && m_errno == 0)
             m_errno = errno;
         m_fd = -1;
-        if (m_errno == 0 && ::rename(m_temporary.c_str(), m_path.c_str()) != 0)
-            m_errno = errno;
-        if (m_errno == 0)
-            m_temporary.clear();
     }
     if (m_errno != 0) {
         error = errorText();
         return false;
     }
     return true;
+}
+
+void ResultsFile::discard()
+{
+    if (m_file) {
+        m_file->discard();
+        return;
+    }
+    std::string ignored;
+    commit(ignored);
 }
 
 }  // namespace vantorel

@@ -68,7 +68,7 @@ void BM_RowsThroughTheCore(benchmark::State& state)
         });
         reader.next();
         StructureColumns columns;
-        columns.read(reader);
+        readTableHeader(reader, columns, false);
         StructureRow row;
         Assessment a;
         ResultSheet sheet;

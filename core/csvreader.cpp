@@ -1,5 +1,6 @@
 #include "core/csvreader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -11,8 +12,8 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 
 }  // namespace
 
-CsvReader::CsvReader(Source source, CsvLimits limits)
-    : m_source(std::move(source)), m_limits(limits), m_buffer(kBufferBytes)
+CsvReader::CsvReader(Source source, CsvLimits limits, char separator)
+    : m_source(std::move(source)), m_limits(limits), m_separator(separator), m_buffer(kBufferBytes)
 {
 }
 
@@ -28,11 +29,17 @@ bool CsvReader::fill()
         return false;
     m_pos = 0;
     m_size = 0;
+    // A source that has ended is not asked again: a terminal would wait for more.
+    const auto read = [this](char* buffer, std::size_t size) -> std::size_t {
+        const std::size_t got = m_sourceEnded ? 0 : m_source(buffer, size);
+        m_sourceEnded = got == 0;
+        return got;
+    };
     if (!m_started) {
         // The byte-order mark may arrive split over several reads.
         m_started = true;
         while (m_size < 3) {
-            const std::size_t got = m_source(m_buffer.data() + m_size, m_buffer.size() - m_size);
+            const std::size_t got = read(m_buffer.data() + m_size, m_buffer.size() - m_size);
             if (got == 0)
                 break;
             m_size += got;
@@ -42,13 +49,34 @@ bool CsvReader::fill()
     }
     if (m_pos == m_size) {
         m_pos = 0;
-        m_size = m_source(m_buffer.data(), m_buffer.size());
+        m_size = read(m_buffer.data(), m_buffer.size());
     }
     if (m_pos == m_size) {
         m_ended = true;
         return false;
     }
     return true;
+}
+
+bool CsvReader::rereadFirstWith(char separator)
+{
+    if (m_records != 1 || m_firstTooLong)
+        return false;
+    // The first record's bytes go back in front of what is still unread.
+    std::vector<char> again(m_firstRaw.begin(), m_firstRaw.end());
+    again.insert(again.end(), m_buffer.begin() + std::ptrdiff_t(m_pos), m_buffer.begin() + std::ptrdiff_t(m_size));
+    m_size = again.size();
+    again.resize(std::max(again.size(), kBufferBytes));
+    m_buffer = std::move(again);
+    m_pos = 0;
+    m_ended = false;
+    m_separator = separator;
+    m_skipLineFeed = false;
+    m_afterQuotedReturn = false;
+    m_line = 1;
+    m_records = 0;
+    m_firstRaw.clear();
+    return next();
 }
 
 void CsvReader::flag(CsvProblem problem)
@@ -97,6 +125,7 @@ bool CsvReader::next()
     m_problem = CsvProblem::None;
     m_problemField = 0;
     m_recordLine = m_line;
+    m_afterQuotedReturn = false;
 
     enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
     State state = State::FieldStart;
@@ -109,9 +138,16 @@ bool CsvReader::next()
             if (state == State::Quoted)
                 flag(CsvProblem::UnclosedQuote);
             endField();
+            ++m_records;
             return true;
         }
         const char c = m_buffer[m_pos++];
+        if (m_records == 0) {
+            if (m_firstRaw.size() < m_limits.rowBytes)
+                m_firstRaw.push_back(c);
+            else
+                m_firstTooLong = true;
+        }
         if (m_skipLineFeed) {
             m_skipLineFeed = false;
             if (c == '\n')
@@ -127,7 +163,7 @@ bool CsvReader::next()
             state = State::Unquoted;
             [[fallthrough]];
         case State::Unquoted:
-            if (c == ',') {
+            if (c == m_separator) {
                 endField();
                 state = State::FieldStart;
                 begun = true;
@@ -140,6 +176,7 @@ bool CsvReader::next()
                     break;
                 }
                 endField();
+                ++m_records;
                 return true;
             } else {
                 if (c == '"')
@@ -148,26 +185,31 @@ bool CsvReader::next()
                 begun = true;
             }
             break;
-        case State::Quoted:
+        case State::Quoted: {
+            // A line break inside the field is CR LF, LF or a lone CR, one line each.
+            const bool lineFeedOfReturn = c == '\n' && m_afterQuotedReturn;
+            m_afterQuotedReturn = c == '\r';
             if (c == '"') {
                 state = State::QuoteInQuoted;
             } else {
-                if (c == '\n')
+                if ((c == '\r' || c == '\n') && !lineFeedOfReturn)
                     ++m_line;
                 append(c);
             }
             break;
+        }
         case State::QuoteInQuoted:
             if (c == '"') {
                 append('"');
                 state = State::Quoted;
-            } else if (c == ',') {
+            } else if (c == m_separator) {
                 endField();
                 state = State::FieldStart;
             } else if (c == '\n' || c == '\r') {
                 ++m_line;
                 m_skipLineFeed = c == '\r';
                 endField();
+                ++m_records;
                 return true;
             } else {
                 flag(CsvProblem::TextAfterQuote);

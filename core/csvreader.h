@@ -27,18 +27,25 @@ enum class CsvProblem {
 };
 
 // Reads RFC 4180 records one at a time from a stream of bytes, in constant memory:
-// fields separated by commas, records by CR LF, LF or a lone CR; quoted fields may
-// hold commas, line breaks and doubled quotes. A UTF-8 byte-order mark at the start is
-// skipped, and so are lines holding nothing at all. Bytes pass through unchanged.
+// fields separated by commas (or another separator), records by CR LF, LF or a lone
+// CR; quoted fields may hold separators, line breaks and doubled quotes. A UTF-8
+// byte-order mark at the start is skipped, and so are lines holding nothing at all.
+// Bytes pass through unchanged.
 class CsvReader {
 public:
     // Fills the buffer with up to `size` bytes and returns how many; 0 at the end.
     using Source = std::function<std::size_t(char* buffer, std::size_t size)>;
 
-    explicit CsvReader(Source source, CsvLimits limits = {});
+    explicit CsvReader(Source source, CsvLimits limits = {}, char separator = ',');
 
     // Reads the next record; false at the end of the input.
     bool next();
+    // Reads the first record again, split by another separator that holds from then
+    // on: how a header row shows which separator a file uses. Possible only while the
+    // first record is the current one and is no longer than the row limit; false
+    // otherwise, with nothing changed.
+    bool rereadFirstWith(char separator);
+    char separator() const { return m_separator; }
 
     std::size_t fieldCount() const { return m_ends.size(); }
     std::string_view field(std::size_t index) const;
@@ -59,13 +66,20 @@ private:
 
     Source m_source;
     CsvLimits m_limits;
+    char m_separator;
     std::vector<char> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_size = 0;
     bool m_started = false;
+    bool m_sourceEnded = false;   // the source has returned 0
     bool m_ended = false;
     bool m_skipLineFeed = false;  // a CR ended the last record; a LF right after belongs to it
+    bool m_afterQuotedReturn = false;  // a CR inside a quoted field; a LF right after is the same line break
     std::size_t m_line = 1;
+    // What rereadFirstWith needs: the bytes of the first record as they came.
+    std::string m_firstRaw;
+    bool m_firstTooLong = false;
+    std::size_t m_records = 0;
 
     std::string m_text;              // the kept fields, one after another
     std::vector<std::size_t> m_ends; // where each kept field ends in m_text

@@ -31,15 +31,6 @@ bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 // A whole number and nothing else.
 bool readWhole(std::string_view text, int& value)
 {
@@ -87,46 +78,6 @@ int worldEntryOf(std::string_view text)
     return entryOf(worldThunderstormDays(), text, [](const WorldEntry& entry) { return entry.days; });
 }
 
-std::string repairedUtf8(std::string_view text);
-
-std::string quoted(std::string_view text)
-{
-    // Long texts are cut in messages, at a character boundary.
-    constexpr std::size_t kMost = 40;
-    std::string out = "\"";
-    if (text.size() <= kMost) {
-        out += text;
-    } else {
-        std::size_t cut = kMost;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-            --cut;
-        out += text.substr(0, cut);
-        out += "...";
-    }
-    out += '"';
-    return isValidUtf8(out) ? out : repairedUtf8(out);
-}
-
-// Invalid bytes become '?', so the text can be written out.
-std::string repairedUtf8(std::string_view text)
-{
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t length = 1;
-        while (i + length <= text.size() && !isValidUtf8(text.substr(i, length)) && length < 4)
-            ++length;
-        if (i + length <= text.size() && isValidUtf8(text.substr(i, length))) {
-            out += text.substr(i, length);
-            i += length;
-        } else {
-            out += '?';
-            ++i;
-        }
-    }
-    return out;
-}
-
 class RowReader {
 public:
     RowReader(const StructureColumns& columns, const CsvReader& record, StructureRow& row)
@@ -152,9 +103,9 @@ public:
 
         int shape = 0;
         if (require(Column::Shape)) {
-            const std::string_view value = trimmed(text(Column::Shape));
+            const std::string_view value = text(Column::Shape);
             if (!readWhole(value, shape) || shape < 0 || shape > 4) {
-                fail("column shape: " + quoted(value) + " is not one of 0 to 4");
+                fail("column shape: " + quotedForMessage(value) + " is not one of 0 to 4");
                 shape = 0;
             }
         }
@@ -171,8 +122,17 @@ public:
             const Column column = static_cast<Column>(static_cast<int>(Column::Dim1) + field - 1);
             if (!require(column))
                 continue;
-            dim.assign(text(column));
-            checkUtf8(column, dim);
+            const std::string_view cell = text(column);
+            if (!isValidUtf8(cell)) {
+                fail("column " + name(column) + ": not valid UTF-8");
+                continue;
+            }
+            const DimensionText dimension = dimensionTextFromOutside(cell);
+            if (!dimension.readable) {
+                fail("column " + name(column) + ": " + unreadableDimensionMessage(dimension.text));
+                continue;
+            }
+            dim.assign(dimension.text);
         }
 
         for (std::size_t i = 0; i < 5; ++i)
@@ -182,12 +142,13 @@ public:
     }
 
 private:
+    // Every cell is read without the spaces at its ends.
     std::string_view text(Column column) const
     {
         const int at = m_columns.position(column);
         if (at < 0 || static_cast<std::size_t>(at) >= m_record.fieldCount())
             return {};
-        return m_record.field(static_cast<std::size_t>(at));
+        return trimSpaces(m_record.field(static_cast<std::size_t>(at)));
     }
 
     static std::string name(Column column) { return std::string(kColumnNames[static_cast<std::size_t>(column)]); }
@@ -232,23 +193,24 @@ private:
         page.worldEntry = -1;
         if (!require(Column::List))
             return;
-        const std::string_view list = trimmed(text(Column::List));
+        const std::string_view list = text(Column::List);
         if (sameName(list, "uk")) {
             page.ukChosen = true;
         } else if (sameName(list, "world")) {
             page.ukChosen = false;
         } else {
-            fail("column list: " + quoted(list) + " is not uk or world");
+            fail("column list: " + quotedForMessage(list) + " is not uk or world");
             return;
         }
         if (!require(Column::Entry))
             return;
-        const std::string_view entry = trimmed(text(Column::Entry));
+        const std::string_view entry = text(Column::Entry);
         if (entry.empty())
             return;  // nothing selected: Continue refuses it
         const int index = page.ukChosen ? ukEntryOf(entry) : worldEntryOf(entry);
         if (index < 0) {
-            fail("column entry: " + quoted(entry) + " is not in the " + (page.ukChosen ? "uk" : "world") + " list");
+            fail("column entry: " + quotedForMessage(entry) + " is not in the " + (page.ukChosen ? "uk" : "world") +
+                 " list");
             return;
         }
         (page.ukChosen ? page.ukEntry : page.worldEntry) = index;
@@ -261,13 +223,13 @@ private:
         const Column column = static_cast<Column>(static_cast<int>(Column::A) + static_cast<int>(page));
         if (!require(column))
             return;
-        const std::string_view value = trimmed(text(column));
+        const std::string_view value = text(column);
         if (value.empty())
             return;  // nothing chosen: the page's Continue refuses it
         const std::size_t count = factorTables()[page].options.size();
         int chosen = 0;
         if (!readWhole(value, chosen) || chosen < 1 || static_cast<std::size_t>(chosen) > count) {
-            fail("column " + name(column) + ": option " + quoted(value) + " does not exist (the page has " +
+            fail("column " + name(column) + ": option " + quotedForMessage(value) + " does not exist (the page has " +
                  std::to_string(count) + ")");
             return;
         }
@@ -293,14 +255,14 @@ private:
 
     bool yesOrNo(Column column, bool empty)
     {
-        const std::string_view value = trimmed(text(column));
+        const std::string_view value = text(column);
         if (value.empty())
             return empty;
         if (sameName(value, "yes"))
             return true;
         if (sameName(value, "no"))
             return false;
-        fail("column " + name(column) + ": " + quoted(value) + " is not yes or no");
+        fail("column " + name(column) + ": " + quotedForMessage(value) + " is not yes or no");
         return empty;
     }
 
@@ -325,9 +287,13 @@ std::string StructureColumns::read(const CsvReader& header)
     if (header.problem() != CsvProblem::None)
         return "the header row: " + csvProblemText(header.problem(), header.limits());
     for (std::size_t i = 0; i < header.fieldCount(); ++i) {
-        const std::string_view name = trimmed(header.field(i));
-        if (!isValidUtf8(name))
-            return "the header row: column " + std::to_string(i + 1) + " is not valid UTF-8";
+        const std::string_view name = trimSpaces(header.field(i));
+        // No column's name holds such bytes: it can only be one to ignore.
+        if (!isValidUtf8(name)) {
+            m_names.push_back(repairedUtf8(name));
+            m_ignored.push_back(m_names.back());
+            continue;
+        }
         m_names.emplace_back(name);
         if (name.empty())
             continue;
@@ -346,12 +312,74 @@ std::string StructureColumns::read(const CsvReader& header)
     return {};
 }
 
+bool StructureColumns::anyKnown() const
+{
+    for (const int at : m_position) {
+        if (at >= 0)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// How a separator is named in a message, and how --delimiter takes it.
+std::string separatorWords(char separator)
+{
+    return separator == '\t' ? std::string("tabs") : "'" + std::string(1, separator) + "'";
+}
+
+std::string separatorOption(char separator)
+{
+    return separator == '\t' ? std::string("tab") : "'" + std::string(1, separator) + "'";
+}
+
+// The header split by `separator` names a known column.
+bool knownColumnsWith(char separator, CsvReader& reader, StructureColumns& columns)
+{
+    return reader.rereadFirstWith(separator) && columns.read(reader).empty() && columns.anyKnown();
+}
+
+}  // namespace
+
+std::string readTableHeader(CsvReader& reader, StructureColumns& columns, bool separatorForced)
+{
+    const std::string problem = columns.read(reader);
+    if (problem.empty() && columns.anyKnown())
+        return {};
+    const char used = reader.separator();
+    std::string header;
+    for (std::size_t i = 0; i < reader.fieldCount(); ++i)
+        header += reader.field(i);
+    const auto holds = [&header](char c) { return header.find(c) != std::string::npos; };
+
+    // What a spreadsheet writes where the comma is the decimal separator.
+    if (!separatorForced && used == ',' && reader.fieldsSeen() == 1) {
+        for (const char candidate : {';', '\t'}) {
+            if (holds(candidate) && knownColumnsWith(candidate, reader, columns))
+                return {};
+        }
+    }
+    std::string hint;
+    for (const char candidate : {',', ';', '\t'}) {
+        if (candidate != used && holds(candidate) && knownColumnsWith(candidate, reader, columns)) {
+            hint = " (the file seems to be separated by " + separatorWords(candidate) + "; use --delimiter " +
+                   separatorOption(candidate) + ")";
+            break;
+        }
+    }
+    // A header broken as split now may be sound with the separator it seems to have.
+    if (!problem.empty() && hint.empty())
+        return problem;
+    return "no usable header row: expected columns such as id, shape, dim1 \u2026" + hint;
+}
+
 bool readStructureRow(const StructureColumns& columns, const CsvReader& record, StructureRow& row)
 {
     if (record.problem() == CsvProblem::None) {
         bool blank = true;
         for (std::size_t i = 0; i < record.fieldCount() && blank; ++i)
-            blank = record.field(i).empty();
+            blank = trimSpaces(record.field(i)).empty();
         if (blank)
             return false;
     }
@@ -378,9 +406,11 @@ StructureResult assessStructure(StructureRow& row, Assessment& a, ResultSheet& s
     return {Outcome::Assessed, {}};
 }
 
-void appendResultLine(std::string& out, const StructureRow& row, const StructureResult& result, const Assessment& a)
+void appendResultLine(std::string& out, const StructureRow& row, const StructureResult& result, const Assessment& a,
+                      std::string_view report)
 {
-    appendCsvText(out, row.id);
+    // The id as given, so that the results join back to the table by it.
+    appendCsvField(out, row.id);
     out += ',';
     if (result.outcome == Outcome::Assessed) {
         appendNumber(out, a.Ac);
@@ -395,44 +425,9 @@ void appendResultLine(std::string& out, const StructureRow& row, const Structure
         out += ",,,,,,,";
         appendCsvText(out, result.message);
     }
+    out += ',';
+    appendCsvField(out, report);
     out += "\r\n";
-}
-
-bool isValidUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        std::uint32_t least = 0;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2, code = c & 0x1F, least = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3, code = c & 0x0F, least = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4, code = c & 0x07, least = 0x10000;
-        } else {
-            return false;
-        }
-        if (n - i < length)
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto follow = static_cast<unsigned char>(text[i + k]);
-            if ((follow & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (follow & 0x3F);
-        }
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
 }
 
 }  // namespace vantorel

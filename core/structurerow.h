@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/assessment.h"
+#include "core/outsidetext.h"
 
 #include <array>
 #include <cstddef>
@@ -32,9 +33,10 @@ public:
     std::string read(const CsvReader& header);
 
     int position(Column column) const { return m_position[static_cast<std::size_t>(column)]; }
+    bool anyKnown() const;
     std::size_t width() const { return m_names.size(); }
     std::string_view nameAt(std::size_t index) const { return m_names[index]; }
-    // The header's names that are no column, as written.
+    // The header's names that are no column, as written (bytes that are not UTF-8 as '?').
     const std::vector<std::string>& ignored() const { return m_ignored; }
 
 private:
@@ -62,8 +64,18 @@ struct StructureRow {
     std::string problem;  // malformed: the message naming the column; else empty
 };
 
-// Reads the reader's current record into `row`. Returns false for a row whose fields
-// are all empty, which stands for no structure.
+// Reads a table's header row, the reader's first record, into `columns`. Unless the
+// separator was forced, a header with no comma but a semicolon or a tab, whose names
+// include known columns, is read again with that separator, which then holds for the
+// rows. Returns what is wrong with the header, or the empty text; a header without any
+// known column is "no usable header row: ...", pointing at the separator that would
+// have given one.
+std::string readTableHeader(CsvReader& reader, StructureColumns& columns, bool separatorForced);
+
+// Reads the reader's current record into `row`, each field without the spaces at its
+// ends; dimension texts must be readable as typed ones (dimensionTextFromOutside).
+// Returns false for a row whose fields are all empty or spaces, which stands for no
+// structure.
 bool readStructureRow(const StructureColumns& columns, const CsvReader& record, StructureRow& row);
 
 enum class Outcome { Assessed, Refused, Malformed };
@@ -79,14 +91,12 @@ struct StructureResult {
 StructureResult assessStructure(StructureRow& row, Assessment& a, ResultSheet& sheet,
                                 char decimalSeparator = '.');
 
-inline constexpr std::string_view kResultHeader = "id,area,ng,p,factor,po,one_in,verdict,message\r\n";
+inline constexpr std::string_view kResultHeader = "id,area,ng,p,factor,po,one_in,verdict,message,report\r\n";
 
-// Appends the row's line of the results table: numbers as number texts with '.',
-// or empty ones and the message. Ends with CR LF.
+// Appends the row's line of the results table: the id as the row has it, numbers as
+// number texts with '.', or empty ones and the message, then the name of the row's
+// report file (empty for none). Ends with CR LF.
 void appendResultLine(std::string& out, const StructureRow& row, const StructureResult& result,
-                      const Assessment& a);
-
-// Whether the bytes are well-formed UTF-8.
-bool isValidUtf8(std::string_view text);
+                      const Assessment& a, std::string_view report = {});
 
 }  // namespace vantorel

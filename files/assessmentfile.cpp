@@ -1,7 +1,9 @@
 #include "files/assessmentfile.h"
 
+#include "core/outsidetext.h"
 #include "core/tables.h"
 #include "files/savefile.h"
+#include "io/ordinaryfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <unistd.h>
 #include <utility>
 
 namespace vantorel {
@@ -151,10 +154,21 @@ QString readDimensions(const QJsonObject& root, AssessmentFile& out)
     const QJsonArray texts = value.toArray();
     if (texts.size() > 4)
         return u"\"dimensions\" has %1 entries; there are at most 4"_s.arg(texts.size());
+    Assessment scratch;
+    const ShapeSetup setup = SelectShape(scratch, out.shape);
     for (qsizetype i = 0; i < texts.size(); ++i) {
         if (!texts[i].isString())
             return u"dimension %1 must be text, not %2"_s.arg(i + 1).arg(describe(texts[i]));
-        out.dimensions[std::size_t(i)] = texts[i].toString();
+        QString text = texts[i].toString();
+        // A field the shape shows takes the text only as a user could have typed it.
+        if (setup.fieldShown[std::size_t(i)]) {
+            const std::string utf8 = text.toStdString();
+            const DimensionText dimension = dimensionTextFromOutside(utf8);
+            if (!dimension.readable)
+                return u"dimension %1 %2"_s.arg(i + 1).arg(qs(unreadableDimensionMessage(dimension.text)));
+            text = qs(dimension.text);
+        }
+        out.dimensions[std::size_t(i)] = text;
     }
     return {};
 }
@@ -317,9 +331,20 @@ AssessmentRead readAssessmentFile(const QString& path)
     if (info.size() > kMaxAssessmentFileBytes)
         return refuse(u"the file is larger than 1 MiB, too large for an assessment"_s);
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A named pipe or a device is refused before it is opened for good, so that the
+    // program never waits for a writer that may never come.
+    std::string reason;
+    bool wrongKind = false;
+    const int fd = openOrdinaryFile(QFile::encodeName(path).toStdString(), reason, &wrongKind);
+    if (fd < 0) {
+        const QString why = QString::fromLocal8Bit(reason);
+        return refuse(wrongKind ? why : u"the file cannot be read (%1)"_s.arg(why));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return refuse(u"the file cannot be read (%1)"_s.arg(file.errorString()));
+    }
     // Read one byte past the limit, so that a file that grows or a device that never
     // ends is refused too.
     const QByteArray bytes = file.read(kMaxAssessmentFileBytes + 1);
@@ -374,9 +399,9 @@ QByteArray assessmentJson(const AssessmentFile& data)
     });
 }
 
-QString writeAssessmentFile(const QString& path, const AssessmentFile& data)
+QString writeAssessmentFile(const QString& path, const AssessmentFile& data, FileStamp* written)
 {
-    return saveFileAtomically(path, assessmentJson(data));
+    return saveFileAtomically(path, assessmentJson(data), written);
 }
 
 Assessment CoreInput::assessment() const

@@ -2,6 +2,7 @@
 
 #include "core/assessment.h"
 #include "files/projectdetails.h"
+#include "io/filestamp.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,7 +18,7 @@ struct AssessmentFile {
     int ukEntry = -1;       // row of List1 (ukFlashDensities()), -1 for none
     int worldEntry = -1;    // row of List2 (worldThunderstormDays()), -1 for none
     int shape = 0;          // row of cboShape, 0..4
-    std::array<QString, 4> dimensions;  // txtDim1..txtDim4 exactly as typed
+    std::array<QString, 4> dimensions;  // txtDim1..txtDim4 exactly as the fields hold them
     std::array<int, 5> factorOptions{-1, -1, -1, -1, -1};  // A..E: option row from 0 at the top, -1 for none
     ProjectDetails project;             // address lines separated by "\r\n", as the dialog holds them
     bool includeCalculation = false;
@@ -38,8 +39,10 @@ struct AssessmentRead {
     bool ok() const { return problem.isEmpty(); }
 };
 
-// Reads and checks a file. Dimension texts are taken as they are: they are checked as
-// typed ones are, when the structure page is confirmed.
+// Reads and checks a file. A dimension text of a field the shape shows is taken as a
+// user could have typed it, without the spaces at its ends, or refuses the file
+// (dimensionTextFromOutside); its value is checked as a typed one is, when the
+// structure page is confirmed.
 AssessmentRead readAssessmentFile(const QString& path);
 // The same on bytes already read; fileName leads any problem.
 AssessmentRead parseAssessment(const QByteArray& bytes, const QString& fileName);
@@ -47,8 +50,9 @@ AssessmentRead parseAssessment(const QByteArray& bytes, const QString& fileName)
 // The file's UTF-8 JSON text.
 QByteArray assessmentJson(const AssessmentFile& data);
 // Writes the file atomically: on any failure the earlier file stays as it was.
-// Returns the empty text on success, else the reason in plain words.
-QString writeAssessmentFile(const QString& path, const AssessmentFile& data);
+// Returns the empty text on success, else the reason in plain words; `written`, when
+// given, receives the new file's stamp.
+QString writeAssessmentFile(const QString& path, const AssessmentFile& data, FileStamp* written = nullptr);
 
 // What the core needs from a file: the structure page as the window shows it once the
 // file is opened (the shape set up, texts of fields the shape hides left out), and the

@@ -1,22 +1,65 @@
 #include "files/savefile.h"
 
-#include <QSaveFile>
+#include <QFile>
 
 namespace vantorel {
 
-QString saveFileAtomically(const QString& path, const QByteArray& bytes)
+namespace {
+
+std::string localPath(const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
+    return QFile::encodeName(path).toStdString();
+}
+
+}  // namespace
+
+QString saveFileAtomically(const QString& path, const QByteArray& bytes, FileStamp* written)
+{
+    const std::string reason =
+        writeWholeFile(localPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())), {}, written);
+    return QString::fromLocal8Bit(reason);
+}
+
+FileWriterDevice::FileWriterDevice(const QString& path, const WriteOptions& options)
+    : m_file(localPath(path), options)
+{
+}
+
+bool FileWriterDevice::open(OpenMode mode)
+{
+    if ((mode & ReadOnly) || !(mode & WriteOnly) || !m_file.open()) {
+        setErrorString(reason());
+        return false;
     }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return QIODevice::open(mode | Unbuffered);
+}
+
+bool FileWriterDevice::commit()
+{
+    const bool committed = isOpen() && m_file.commit();
+    if (!committed)
+        setErrorString(reason());
+    QIODevice::close();
+    return committed;
+}
+
+QString FileWriterDevice::reason() const
+{
+    return QString::fromLocal8Bit(m_file.reason());
+}
+
+qint64 FileWriterDevice::readData(char*, qint64)
+{
+    return -1;
+}
+
+qint64 FileWriterDevice::writeData(const char* data, qint64 size)
+{
+    if (!m_file.write(std::string_view(data, std::size_t(size)))) {
+        setErrorString(reason());
+        return -1;
+    }
+    return size;
 }
 
 }  // namespace vantorel

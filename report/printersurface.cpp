@@ -6,7 +6,7 @@
 
 namespace vantorel {
 
-PrinterSurface::PrinterSurface(QPrinter& printer, char decimalSeparator)
+PrinterSurface::PrinterSurface(QPagedPaintDevice& printer, char decimalSeparator)
     : PageSurface(decimalSeparator), m_printer(printer)
 {
 }
@@ -14,8 +14,8 @@ PrinterSurface::PrinterSurface(QPrinter& printer, char decimalSeparator)
 PrinterSurface::~PrinterSurface()
 {
     if (m_painter.isActive()) {
-        if (!m_ended)
-            m_printer.abort();
+        if (auto* printer = dynamic_cast<QPrinter*>(&m_printer); printer && !m_ended)
+            printer->abort();
         m_painter.end();
     }
 }

@@ -4,17 +4,17 @@
 
 #include <QPainter>
 
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace vantorel {
 
-// The page surface on a printer. The document begins with the first thing drawn;
-// a finished page is only followed by a new one when more is drawn, so ending the
-// document right after a page adds no empty page. A document left unfinished by a
-// failure is aborted.
+// The page surface on a printer, or on a PDF writer. The document begins with the first
+// thing drawn; a finished page is only followed by a new one when more is drawn, so
+// ending the document right after a page adds no empty page. A printer's document left
+// unfinished by a failure is aborted.
 class PrinterSurface final : public PageSurface {
 public:
-    PrinterSurface(QPrinter& printer, char decimalSeparator);
+    PrinterSurface(QPagedPaintDevice& printer, char decimalSeparator);
     ~PrinterSurface() override;
 
 protected:
@@ -29,7 +29,7 @@ private:
     bool ready();
     QPointF toDevice(double x, double y) const;
 
-    QPrinter& m_printer;
+    QPagedPaintDevice& m_printer;
     QPainter m_painter;
     bool m_pageFinished = false;
     bool m_ended = false;

@@ -6,10 +6,14 @@
 #include "report/printersurface.h"
 #include "report/reportconfig.h"
 #include "files/clock.h"
+#include "files/programinfo.h"
+#include "files/savefile.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QScopeGuard>
 
@@ -281,6 +285,37 @@ void PrintReport(QWidget* parent, const Assessment& assessment, const ResultShee
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     PrinterSurface surface(*printer, localDecimalSeparator());
     composeReport(surface, {assessment, sheet, details, logo, working}, copies, clock);
+}
+
+}  // namespace vantorel
+
+namespace vantorel {
+
+QString writeReportPdf(const QString& path, const ReportSources& sources, const Clock& clock,
+                       const WriteOptions& options, int* error)
+{
+    FileWriterDevice file(path, options);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        QPdfWriter pdf(&file);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setTitle(reportTitle(sources.details));
+        pdf.setCreator(programName() + u' ' + programVersion());
+        // The surface ends the PDF writer's document, and says whether it could.
+        PrinterSurface surface(pdf, localDecimalSeparator());
+        written = composeReport(surface, sources, 1, clock);
+        if (!written && file.error() == 0) {
+            file.discard();
+            if (error)
+                *error = 0;
+            return u"the report could not be drawn"_s;
+        }
+    }
+    if (written)
+        written = file.commit();
+    if (error)
+        *error = file.error();
+    return written ? QString() : file.reason();
 }
 
 }  // namespace vantorel

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "files/projectdetails.h"
+#include "io/filewriter.h"
+
+#include <QString>
 
 class QSvgRenderer;
 class QWidget;
@@ -33,6 +36,16 @@ QString reportTitle(const ProjectDetails& details);
 void PrintReport(QWidget* parent, const Assessment& assessment, const ResultSheet& sheet,
                  const ProjectDetails& details, QSvgRenderer& logo, PrintDialog& dialog,
                  const Clock& clock, const CalculationWorking* working = nullptr);
+
+// Writes the report that Print prints, one copy on A4 (followed by the calculation page
+// when `working` is given), as a PDF file at `path`, without the print dialog. The file
+// appears only once the whole PDF is written: the drawing, the PDF writer's end, every
+// write, the sync and the size are checked first. The PDF's title is the project name
+// (or "Structural Risk Assessment"), its creator the program. Returns the empty text, or
+// the reason it failed; `error`, when given, receives the system's error number (0 when
+// the page itself could not be drawn).
+QString writeReportPdf(const QString& path, const ReportSources& sources, const Clock& clock,
+                       const WriteOptions& options = {}, int* error = nullptr);
 
 // Composes `copies` copies of the report on the surface and ends the document. A
 // copy is one page unless the body runs into the footer. Returns false when the

@@ -31,14 +31,17 @@ inline QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The C locale, so dates and decimal points read the same on every machine.
+// The C locale, so dates and decimal points read the same on every machine; `variables`
+// ("NAME=value") are added to the environment.
 inline ToolRun runTool(const QStringList& arguments, const QByteArray& input = {},
-                       const QString& workingFolder = {})
+                       const QString& workingFolder = {}, const QStringList& variables = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    for (const QString& variable : variables)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     process.setProcessEnvironment(environment);
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);

@@ -12,10 +12,10 @@ using namespace vantorel::test;
 namespace {
 
 const QByteArray kHeader = "id,shape,dim1,dim2,dim3,dim4,list,entry,A,B,C,D,E";
-const QByteArray kResultHeader = "id,area,ng,p,factor,po,one_in,verdict,message\r\n";
+const QByteArray kResultHeader = "id,area,ng,p,factor,po,one_in,verdict,message,report\r\n";
 const QByteArray kWorkedRow = "worked,0,20,10,5,,uk,0.6,1,4,1,2,1";
 const QByteArray kWorkedResult =
-    "worked,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,\r\n";
+    "worked,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,,\r\n";
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -40,6 +40,10 @@ private slots:
     void fixtureGivesItsResults();
     void exitStatus_data();
     void exitStatus();
+    void numbersAreReadExactlyOrRefused();
+    void separatorsFromTheHeaderRow();
+    void idsAsWrittenAndTheirReports();
+    void reportsNeedNoDisplay();
     void readsStandardInputAndSeveralFiles();
     void outputFileReplacesItsInputOnlyWhenDone();
     void hugeRowsGetMessages();
@@ -63,11 +67,25 @@ void TestBatchTool::initTestCase()
 
 void TestBatchTool::fixtureGivesItsResults()
 {
-    const ToolRun run = runTool({fixture("structures.csv")});
+    const QString table = fixture("structures.csv");
+    ToolRun run = runTool({table});
     QVERIFY(!run.crashed);
     QCOMPARE(run.exitCode, 1);  // the fixture holds refused rows
-    QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.out, readAll(fixture("structures-results.csv")));
+    // Each refused row, where it stands in the table.
+    QCOMPARE(QString::fromUtf8(run.err),
+             table + QStringLiteral(":14: No list entry: Please choose the value of thunderstorm days\n") + table +
+                 QStringLiteral(":15: Too long: The diameter cannot exceed 1000\n") + table +
+                 QStringLiteral(":16: Ridge at the eaves: The height to the ridge must be greater than the height to "
+                                "the eaves\n") +
+                 table + QStringLiteral(":17: No option on C: Choose an option\n"));
+
+    for (const char* quiet : {"-q", "--quiet"}) {
+        run = runTool({QLatin1String(quiet), table});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.out, readAll(fixture("structures-results.csv")));
+    }
 }
 
 void TestBatchTool::exitStatus_data()
@@ -82,17 +100,34 @@ void TestBatchTool::exitStatus_data()
     QTest::newRow("every row assessed") << in << kHeader + "\n" + kWorkedRow + "\n" << 0
                                         << kResultHeader + kWorkedResult << QByteArray();
     QTest::newRow("a row refused") << in << kHeader + "\n" + kWorkedRow + "\nr,0,0.5,10,5,,uk,0.6,1,4,1,2,1\n" << 1
-                                   << kResultHeader + kWorkedResult + "r,,,,,,,,The length cannot be less than 1\r\n"
-                                   << QByteArray();
+                                   << kResultHeader + kWorkedResult + "r,,,,,,,,The length cannot be less than 1,\r\n"
+                                   << QByteArray("in.csv:3: r: The length cannot be less than 1\n");
     QTest::newRow("a row malformed") << in << kHeader + "\nm,0,20,10,5,,uk,0.6,1,4,1,2,7\n" + kWorkedRow + "\n" << 1
                                      << kResultHeader +
-                                            "m,,,,,,,,\"column E: option \"\"7\"\" does not exist (the page has 4)\"\r\n" +
+                                            "m,,,,,,,,\"column E: option \"\"7\"\" does not exist (the page has 4)\",\r\n" +
                                             kWorkedResult
-                                     << QByteArray();
+                                     << QByteArray("in.csv:2: m: column E: option \"7\" does not exist (the page has 4)\n");
     QTest::newRow("header only") << in << kHeader + "\r\n" << 0 << kResultHeader << QByteArray();
     QTest::newRow("unknown column noted, not fatal")
         << in << kHeader + ",notes\n" + kWorkedRow + ",x\n" << 0 << kResultHeader + kWorkedResult
-        << QByteArray("in.csv: column \"notes\" is not known and is ignored");
+        << QByteArray("vantorel-batch: in.csv: column \"notes\" is not known and is ignored\n");
+    QTest::newRow("unknown columns noted in one line")
+        << in << kHeader + ",notes,Compnay,caf\xE9\n" + kWorkedRow + ",x,y,z\n" << 0 << kResultHeader + kWorkedResult
+        << QByteArray("vantorel-batch: in.csv: columns \"notes\", \"Compnay\", \"caf?\" are not known and are ignored\n");
+    QTest::newRow("no known column") << in << QByteArray("name;height\nx;3\n") << 2 << kResultHeader
+                                     << QByteArray("vantorel-batch: in.csv: no usable header row: expected columns such "
+                                                   "as id, shape, dim1 \xE2\x80\xA6\n");
+    QTest::newRow("separator forced on another")
+        << QStringList{QStringLiteral("-d"), QStringLiteral(","), QStringLiteral("IN")}
+        << QByteArray("id;shape;dim1;dim2;dim3;list;entry;A;B;C;D;E\n") << 2 << kResultHeader
+        << QByteArray("vantorel-batch: in.csv: no usable header row: expected columns such as id, shape, dim1 "
+                      "\xE2\x80\xA6 (the file seems to be separated by ';'; use --delimiter ';')\n");
+    QTest::newRow("delimiter of two characters")
+        << QStringList{QStringLiteral("--delimiter"), QStringLiteral(";;"), QStringLiteral("IN")} << QByteArray() << 2
+        << QByteArray() << QByteArray("vantorel-batch: --delimiter takes one character or tab, not \";;\"");
+    QTest::newRow("quote as delimiter") << QStringList{QStringLiteral("--delimiter=\""), QStringLiteral("IN")}
+                                        << QByteArray() << 2 << QByteArray()
+                                        << QByteArray("vantorel-batch: --delimiter takes one character or tab");
     QTest::newRow("missing file") << QStringList{QStringLiteral("no-such.csv")} << QByteArray() << 2 << kResultHeader
                                   << QByteArray("vantorel-batch: no-such.csv: No such file or directory");
     QTest::newRow("a folder as input") << QStringList{QStringLiteral(".")} << QByteArray() << 2 << kResultHeader
@@ -118,7 +153,7 @@ void TestBatchTool::exitStatus_data()
         << kHeader + "\n" << 2 << QByteArray()
         << QByteArray("vantorel-batch: no/such/folder/out.csv: No such file or directory");
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << QByteArray() << 0
-                          << QByteArray("Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] [--working] INPUT...\n")
+                          << QByteArray("Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] [--working] [-d CHAR] [-q] INPUT...\n")
                           << QByteArray();
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << QByteArray() << 0
                              << QByteArray("vantorel-batch 2.0\n") << QByteArray();
@@ -148,6 +183,107 @@ void TestBatchTool::exitStatus()
         QVERIFY2(run.err.contains(err), run.err.constData());
 }
 
+// What a spreadsheet writes, read exactly or refused by name.
+void TestBatchTool::numbersAreReadExactlyOrRefused()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.csv")),
+                      kHeader + "\n\n"
+                                "big,4,\"1,250,000\",,,,uk,0.6,1,4,1,2,1\n"
+                                "thousands,0,\"1,200.00\",10,5,,uk,0.6,1,4,1,2,1\n"
+                                "comma,0,20,\"10,5\",5,,uk,0.6,1,4,1,2,1\n"
+                                "\"feet,\nin two lines\",0,65ft,10,5,,uk,0.6,1,4,1,2,1\n"
+                                "minus,0,-20,10,5,,uk,0.6,1,4,1,2,1\n"
+                                "spaces,0, 20 ,10,5,,uk,0.6,1,4,1,2,1\n"));
+    const ToolRun run = runTool({QStringLiteral("t.csv")}, {}, dir.path());
+    QCOMPARE(run.exitCode, 1);
+    const QByteArray tail = " is not a number the program can read: use digits and a full stop, for example 10.5";
+    QCOMPARE(run.err, "t.csv:3: big: column dim1: \"1,250,000\"" + tail + "\n" +
+                          "t.csv:4: thousands: column dim1: \"1,200.00\"" + tail + "\n" +
+                          "t.csv:5: comma: column dim2: \"10,5\"" + tail + "\n" +
+                          "t.csv:6: feet, in two lines: column dim1: \"65ft\"" + tail + "\n" +
+                          "t.csv:8: minus: column dim1: \"-20\"" + tail + "\n");
+    const QList<QByteArray> lines = run.out.split('\n');  // the two-line id is two of them
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines[1], "big,,,,,,,,\"column dim1: \"\"1,250,000\"\"" + tail + "\",\r");
+    QCOMPARE(lines[6], "minus,,,,,,,,\"column dim1: \"\"-20\"\"" + tail + "\",\r");
+    QCOMPARE(lines[7], "spaces,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,,\r");
+}
+
+// The same rows separated by semicolons or tabs, as spreadsheets write them where the
+// comma is the decimal separator, give the same results.
+void TestBatchTool::separatorsFromTheHeaderRow()
+{
+    QTemporaryDir dir;
+    const QByteArray rows = kHeader + "\r\n" + kWorkedRow + "\r\n\"Block 7, east\",4,5000,,,,uk,1.0,3,1,2,2,2\r\n";
+    const QByteArray expected = kResultHeader + kWorkedResult +
+                                "\"Block 7, east\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,,\r\n";
+    for (const char separator : {',', ';', '\t'}) {
+        QByteArray table = rows;
+        bool quoted = false;
+        for (char& c : table) {
+            if (c == '"')
+                quoted = !quoted;
+            else if (c == ',' && !quoted)
+                c = separator;
+        }
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("t.csv")), table));
+        const QString name = separator == '\t' ? QStringLiteral("tab") : QString(QLatin1Char(separator));
+        ToolRun run = runTool({QStringLiteral("t.csv")}, {}, dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.out, expected);
+        for (const QStringList& forced : {QStringList{QStringLiteral("-d"), name},
+                                          QStringList{QStringLiteral("--delimiter=") + name}}) {
+            run = runTool(forced + QStringList{QStringLiteral("-")}, table, dir.path());
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.out, expected);
+        }
+    }
+}
+
+// Ids come back as written, and the report column names each row's report.
+void TestBatchTool::idsAsWrittenAndTheirReports()
+{
+    QTemporaryDir dir;
+    const QByteArray row = ",4,5000,,,,uk,1.0,3,1,2,2,2\n";
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.csv")),
+                      kHeader + "\n-rf" + row + "+1" + row + "=X" + row + "@home" + row + "Barn" + row + "barn" + row +
+                          "a/b" + row + "r,0,0.5,10,5,,uk,0.6,1,4,1,2,1\n"));
+    const ToolRun run = runTool({QStringLiteral("--pdf"), QStringLiteral("reports"), QStringLiteral("-q"),
+                                 QStringLiteral("t.csv")},
+                                {}, dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QByteArray());
+    const QByteArray figures = ",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,,";
+    QCOMPARE(run.out, kResultHeader + "-rf" + figures + "-rf.pdf\r\n" + "+1" + figures + "+1.pdf\r\n" + "=X" +
+                          figures + "=X.pdf\r\n" + "@home" + figures + "@home.pdf\r\n" + "Barn" + figures +
+                          "Barn.pdf\r\n" + "barn" + figures + "barn-2.pdf\r\n" + "a/b" + figures + "a_b.pdf\r\n" +
+                          "r,,,,,,,,The length cannot be less than 1,\r\n");
+    QStringList expected{QStringLiteral("-rf.pdf"), QStringLiteral("+1.pdf"), QStringLiteral("=X.pdf"),
+                         QStringLiteral("@home.pdf"), QStringLiteral("Barn.pdf"), QStringLiteral("barn-2.pdf"),
+                         QStringLiteral("a_b.pdf")};
+    expected.sort();
+    QCOMPARE(filesIn(dir.filePath(QStringLiteral("reports"))), expected);
+}
+
+// Reports are drawn off screen whatever the environment names: over SSH, with no
+// display, a platform that needs one must not abort the run.
+void TestBatchTool::reportsNeedNoDisplay()
+{
+    QTemporaryDir dir;
+    const ToolRun run = runTool({QStringLiteral("--pdf"), QStringLiteral("reports"), QStringLiteral("-")},
+                                kHeader + "\n" + kWorkedRow + "\n", dir.path(),
+                                {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY="),
+                                 QStringLiteral("WAYLAND_DISPLAY=")});
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, kResultHeader + "worked,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT "
+                                      "REQUIRED,,worked.pdf\r\n");
+    QVERIFY(readAll(dir.filePath(QStringLiteral("reports/worked.pdf"))).startsWith("%PDF"));
+}
+
 void TestBatchTool::readsStandardInputAndSeveralFiles()
 {
     QTemporaryDir dir;
@@ -158,7 +294,7 @@ void TestBatchTool::readsStandardInputAndSeveralFiles()
                                 dir.path());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, kResultHeader + kWorkedResult +
-                          "complex,5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,\r\n");
+                          "complex,5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,,\r\n");
 }
 
 void TestBatchTool::outputFileReplacesItsInputOnlyWhenDone()
@@ -195,8 +331,10 @@ void TestBatchTool::hugeRowsGetMessages()
     const ToolRun run = runTool({QStringLiteral("big.csv")}, {}, dir.path());
     QVERIFY(!run.crashed);
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, kResultHeader + "worked,,,,,,,,column company: longer than 65536 bytes\r\n" +
-                          "wide,,,,,,,,the row has more than 256 fields\r\n" + kWorkedResult);
+    QCOMPARE(run.out, kResultHeader + "worked,,,,,,,,column company: longer than 65536 bytes,\r\n" +
+                          "wide,,,,,,,,the row has more than 256 fields,\r\n" + kWorkedResult);
+    QCOMPARE(run.err, QByteArray("big.csv:2: worked: column company: longer than 65536 bytes\n"
+                                 "big.csv:3: wide: the row has more than 256 fields\n"));
 }
 
 void TestBatchTool::reportsOnePagePerAssessedRow()
@@ -214,9 +352,13 @@ void TestBatchTool::reportsOnePagePerAssessedRow()
                                  QStringLiteral("-o"), QStringLiteral("results.csv")},
                                 {}, dir.path());
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.err, QByteArray("t.csv:5: refused: The length cannot be less than 1\n"));
     const QString reports = dir.filePath(QStringLiteral("reports"));
     QCOMPARE(filesIn(reports), (QStringList{QStringLiteral("Block 7.pdf"), QStringLiteral("Tower.pdf")}));
+    const QList<QByteArray> results = readAll(dir.filePath(QStringLiteral("results.csv"))).split('\n');
+    QVERIFY(results[1].endsWith(",Block 7.pdf\r"));
+    QVERIFY(results[2].endsWith("The length cannot be less than 1,\r"));
+    QVERIFY(results[3].endsWith(",Tower.pdf\r"));
 
     QString error;
     const QString block = pdfText(reports + QStringLiteral("/Block 7.pdf"), &error, true);
@@ -345,14 +487,27 @@ void TestBatchTool::assessmentFiles()
                            QStringLiteral("site/tower.vantorel")},
                           {}, dir.path());
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.err, QByteArray("bad.vantorel: factor B option 9 does not exist (the page has 7)\n"));
     QCOMPARE(run.out, kResultHeader +
                           "Gatehouse.VANTOREL,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT "
-                          "REQUIRED,\r\n" +
+                          "REQUIRED,,\r\n" +
                           kWorkedResult +
-                          "bad.vantorel,,,,,,,,bad.vantorel: factor B option 9 does not exist (the page has 7)\r\n"
+                          "bad.vantorel,,,,,,,,bad.vantorel: factor B option 9 does not exist (the page has 7),\r\n"
                           "site/tower.vantorel,3848.45,0.6,0.00230907,0.027,6.234489E-05,16040,PROTECTION IS "
-                          "RECOMMENDED,\r\n");
+                          "RECOMMENDED,,\r\n");
+
+    // A dimension no user could have typed refuses the file by name, as in the window.
+    QByteArray comma = readAll(dir.filePath(QStringLiteral("Gatehouse.VANTOREL")));
+    comma.replace(R"("10")", R"("10,5")");
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("site/comma.vantorel")), comma));
+    run = runTool({QStringLiteral("site/comma.vantorel")}, {}, dir.path());
+    QCOMPARE(run.exitCode, 1);
+    const QByteArray refusal = "comma.vantorel: dimension 2 \"10,5\" is not a number the program can read: use digits "
+                               "and a full stop, for example 10.5";
+    QCOMPARE(run.err, "site/comma.vantorel: dimension 2 \"10,5\" is not a number the program can read: use digits "
+                      "and a full stop, for example 10.5\n");
+    QCOMPARE(run.out, kResultHeader + "site/comma.vantorel,,,,,,,,\"" + QByteArray(refusal).replace("\"", "\"\"") +
+                          "\",\r\n");
 
     run = runTool({QStringLiteral("missing.vantorel"), QStringLiteral("t.csv")}, {}, dir.path());
     QCOMPARE(run.exitCode, 2);

@@ -84,9 +84,75 @@ TEST(CsvReader, ReadsRecordsAsRfc4180WritesThem)
 
 TEST(CsvReader, CountsLinesFromWhereEachRecordBegins)
 {
-    const Read read = readAll("h\n\n\"two\nlines\"\r\nlast\n");
-    ASSERT_EQ(read.records.size(), 3u);
-    EXPECT_EQ(read.lines, (std::vector<std::size_t>{1, 3, 5}));
+    // A line break inside a quoted field counts as one line, however it is written.
+    const struct {
+        const char* name;
+        std::string input;
+    } cases[] = {
+        {"LF", "h\n\n\"two\nlines\"\nlast\n"},
+        {"CR LF", "h\r\n\r\n\"two\r\nlines\"\r\nlast\r\n"},
+        {"lone CR", "h\r\r\"two\rlines\"\rlast\r"},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t chunk : {std::size_t(1), std::size_t(1) << 20}) {
+            const Read read = readAll(c.input, chunk);
+            ASSERT_EQ(read.records.size(), 3u) << c.name;
+            EXPECT_EQ(read.lines, (std::vector<std::size_t>{1, 3, 5})) << c.name;
+        }
+    }
+}
+
+TEST(CsvReader, SplitsBySeparatorItIsGiven)
+{
+    for (const char separator : {';', '\t', '|'}) {
+        const std::string sep(1, separator);
+        const std::string input = "a,b" + sep + "\"c" + sep + "d\"" + sep + "\n";
+        std::size_t at = 0;
+        CsvReader reader(sourceOf(input, 2, at), {}, separator);
+        ASSERT_TRUE(reader.next());
+        EXPECT_EQ(reader.problem(), CsvProblem::None);
+        Record record;
+        for (std::size_t i = 0; i < reader.fieldCount(); ++i)
+            record.emplace_back(reader.field(i));
+        EXPECT_EQ(record, (Record{"a,b", "c" + sep + "d", ""})) << int(separator);
+        EXPECT_EQ(reader.separator(), separator);
+    }
+}
+
+// The header row shows the separator: read with a comma first, then again with the
+// one it holds, and the rows after it with that one.
+TEST(CsvReader, RereadsTheFirstRecordWithAnotherSeparator)
+{
+    const std::string input = "\xEF\xBB\xBF\n\"id\";shape;\"two\nlines;x\"\r\n1;2;3\n4;5;6\n";
+    for (const std::size_t chunk : {std::size_t(1), std::size_t(2), std::size_t(1) << 20}) {
+        std::size_t at = 0;
+        CsvReader reader(sourceOf(input, chunk, at));
+        ASSERT_TRUE(reader.next());
+        EXPECT_EQ(reader.fieldsSeen(), 1u);
+        ASSERT_TRUE(reader.rereadFirstWith(';')) << chunk;
+        EXPECT_EQ(reader.problem(), CsvProblem::None);
+        std::vector<Record> records;
+        std::vector<std::size_t> lines;
+        do {
+            Record record;
+            for (std::size_t i = 0; i < reader.fieldCount(); ++i)
+                record.emplace_back(reader.field(i));
+            records.push_back(record);
+            lines.push_back(reader.line());
+        } while (reader.next());
+        EXPECT_EQ(records, (std::vector<Record>{{"id", "shape", "two\nlines;x"}, {"1", "2", "3"}, {"4", "5", "6"}}))
+            << chunk;
+        EXPECT_EQ(lines, (std::vector<std::size_t>{2, 4, 5})) << chunk;
+    }
+
+    // Only the first record, and only while it is the current one.
+    std::size_t at = 0;
+    const std::string twoRows = "a;b\nc;d\n";
+    CsvReader reader(sourceOf(twoRows, 1, at));
+    ASSERT_TRUE(reader.next());
+    ASSERT_TRUE(reader.next());
+    EXPECT_FALSE(reader.rereadFirstWith(';'));
+    EXPECT_EQ(reader.field(0), "c;d");
 }
 
 struct ProblemCase {

@@ -1,5 +1,6 @@
 #include "core/csvreader.h"
 #include "core/structurerow.h"
+#include "tests/support/dimensiontexts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +13,29 @@ namespace {
 
 const std::string kHeader = "id,shape,dim1,dim2,dim3,dim4,list,entry,A,B,C,D,E";
 
+// The text as a reader's input; `at` counts what was handed over.
+CsvReader::Source sourceOf(const std::string& table, std::size_t& at)
+{
+    return [&table, &at](char* buffer, std::size_t size) {
+        const std::size_t n = std::min(size, table.size() - at);
+        std::memcpy(buffer, table.data() + at, n);
+        at += n;
+        return n;
+    };
+}
+
 // Runs a table through the row code as the tool does: the result lines without the
-// header, each without its CR LF.
+// header, each without its empty report field and its CR LF. `separator` forces one.
 std::vector<std::string> results(const std::string& table, std::string* headerProblem = nullptr,
-                                 CsvLimits limits = {})
+                                 CsvLimits limits = {}, char separator = 0)
 {
     std::size_t at = 0;
-    CsvReader reader(
-        [&](char* buffer, std::size_t size) {
-            const std::size_t n = std::min(size, table.size() - at);
-            std::memcpy(buffer, table.data() + at, n);
-            at += n;
-            return n;
-        },
-        limits);
+    CsvReader reader(sourceOf(table, at), limits, separator ? separator : ',');
     std::vector<std::string> lines;
     if (!reader.next())
         return lines;
     StructureColumns columns;
-    const std::string problem = columns.read(reader);
+    const std::string problem = readTableHeader(reader, columns, separator != 0);
     if (headerProblem)
         *headerProblem = problem;
     if (!problem.empty())
@@ -43,8 +48,8 @@ std::vector<std::string> results(const std::string& table, std::string* headerPr
             continue;
         std::string line;
         appendResultLine(line, row, assessStructure(row, a, sheet), a);
-        EXPECT_TRUE(line.ends_with("\r\n"));
-        line.resize(line.size() - 2);
+        EXPECT_TRUE(line.ends_with(",\r\n"));
+        line.resize(line.size() - 3);
         lines.push_back(line);
     }
     return lines;
@@ -90,7 +95,9 @@ TEST(StructureRow, AssessesEachShapeFromBothLists)
          "f,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
         {"1 for the entry 1.0, as spreadsheets write it", "f,0,20,10,5,,uk,1,1,4,1,2,1",
          "f,578.54,1,0.00057854,0.027,1.562058E-05,64018,PROTECTION IS RECOMMENDED,"},
-        {"dimensions read as typed ones", "f,0,20/5, 10 ,5m,,uk,0.6,1,4,1,2,1",
+        {"dimensions read as typed ones", "f,0,20/5, 10 ,5.0.1,,uk,0.6,1,4,1,2,1",
+         "f,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
+        {"every cell without its spaces", " f , 0 , 20 , 10 , 5 ,, uk , 0.6 , 1 , 4 , 1 , 2 , 1 ",
          "f,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
         {"fields the shape hides are ignored", "c,3,10,30,999,abc,world,100,6,7,5,3,4",
          "c,3848.45,9.2,0.03540574,19.652,0.6957936,1,PROTECTION IS REQUIRED,"},
@@ -108,7 +115,11 @@ TEST(StructureRow, RefusesAsContinueWould)
         {"no world entry", "r,0,,,,,world,,1,4,1,2,1", "r,,,,,,,,Please choose the value of thunderstorm days"},
         {"length empty", "r,0,,10,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,Please enter the length of the structure"},
         {"length below 1", "r,0,0.5,10,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,The length cannot be less than 1"},
-        {"length a blank", "r,0, ,10,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,The length cannot be less than 1"},
+        {"length a space, which is empty", "r,0, ,10,5,,uk,0.6,1,4,1,2,1",
+         "r,,,,,,,,Please enter the length of the structure"},
+        {"ridge a space, which is empty", "r,1,20,10,5, ,uk,0.6,1,4,1,2,1",
+         "r,,,,,,,,Please enter the height to the ridge of the structure"},
+        {"length a lone point", "r,0,.,10,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,The length cannot be less than 1"},
         {"length above 1000", "r,0,1000.5,10,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,The length cannot exceed 1000"},
         {"width empty", "r,0,20,,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,Please enter the width of the structure"},
         {"width below 1", "r,0,20,0.99,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,The width cannot be less than 1"},
@@ -118,7 +129,7 @@ TEST(StructureRow, RefusesAsContinueWould)
          "r,,,,,,,,Please enter the height to the eaves of the structure"},
         {"hipped ridge empty, the program's own words", "r,2,20,10,5,,uk,0.6,1,4,1,2,1",
          "r,,,,,,,,Please enter the height to the ridge of the structur"},
-        {"ridge above 1000", "r,1,20,10,5,1e999,uk,0.6,1,4,1,2,1", "r,,,,,,,,The height cannot exceed 1000"},
+        {"ridge above 1000", "r,1,20,10,5,1000.5,uk,0.6,1,4,1,2,1", "r,,,,,,,,The height cannot exceed 1000"},
         {"ridge not above the eaves", "r,1,20,10,5,5,uk,0.6,1,4,1,2,1",
          "r,,,,,,,,The height to the ridge must be greater than the height to the eaves"},
         {"cylinder diameter below 1", "r,3,0,30,,,world,40,1,4,1,2,1", "r,,,,,,,,The diameter cannot be less than 1"},
@@ -174,8 +185,12 @@ TEST(StructureRow, QuotesTextsItWritesBack)
          "\"The \"\"Old\"\" Mill\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
         {"line break in the id", "\"two\nlines\",4,5000,,,,uk,1.0,3,1,2,2,2",
          "\"two\nlines\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
-        {"formula in the id", "\"=HYPERLINK(\"\"http://x\"\")\",4,5000,,,,uk,1.0,3,1,2,2,2",
-         "\"'=HYPERLINK(\"\"http://x\"\")\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
+        {"formula in the id, as given", "\"=HYPERLINK(\"\"http://x\"\")\",4,5000,,,,uk,1.0,3,1,2,2,2",
+         "\"=HYPERLINK(\"\"http://x\"\")\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
+        {"ids that look like options or signs, as given", "-rf,4,5000,,,,uk,1.0,3,1,2,2,2",
+         "-rf,5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
+        {"an id with a plus", "+1,4,0.5,,,,uk,1.0,3,1,2,2,2",
+         "+1,,,,,,,,The collection area cannot be less than 1"},
         {"UTF-8 id", "Caf\xC3\xA9 \xE2\x82\xAC,4,5000,,,,uk,1.0,3,1,2,2,2",
          "Caf\xC3\xA9 \xE2\x82\xAC,5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
         {"user's text in a message", "m,0,20,10,5,,\"a,\"\"b\",0.6,1,4,1,2,1",
@@ -183,6 +198,55 @@ TEST(StructureRow, QuotesTextsItWritesBack)
     };
     for (const RowCase& c : cases)
         EXPECT_EQ(resultOf(c.row), c.result) << c.name;
+}
+
+// Dimension texts are taken as a user could have typed them, or the row is refused
+// naming the column; other cells of the row do not matter.
+TEST(StructureRow, ReadsDimensionTextsAsTypedOnesOrRefusesTheRow)
+{
+    const auto read = [](const char* cell, StructureRow& row) {
+        std::string quotedCell = "\"";
+        for (const char* c = cell; *c; ++c)
+            quotedCell += *c == '"' ? std::string("\"\"") : std::string(1, *c);
+        quotedCell += '"';
+        const std::string table = kHeader + "\nx,1,20,10,5," + quotedCell + ",uk,0.6,1,4,1,2,1\n";
+        std::size_t at = 0;
+        CsvReader reader(sourceOf(table, at));
+        StructureColumns columns;
+        return reader.next() && readTableHeader(reader, columns, false).empty() && reader.next() &&
+               readStructureRow(columns, reader, row);
+    };
+    for (const test::DimensionTextCase& c : test::kRefusedDimensionTexts) {
+        StructureRow row;
+        ASSERT_TRUE(read(c.text, row)) << c.name;
+        EXPECT_EQ(row.problem, "column dim4: \"" + std::string(c.named) + test::kUnreadableDimension) << c.name;
+    }
+    for (const test::DimensionTextCase& c : test::kAcceptedDimensionTexts) {
+        StructureRow row;
+        ASSERT_TRUE(read(c.text, row)) << c.name;
+        EXPECT_EQ(row.problem, "") << c.name;
+        EXPECT_EQ(row.page.dimText[3], c.taken) << c.name;
+    }
+
+    // What the issue's spreadsheet did: a complex shape's area with thousands separators.
+    EXPECT_EQ(resultOf("big,4,\"1,250,000\",,,,uk,0.6,1,4,1,2,1"),
+              "big,,,,,,,,\"column dim1: \"\"1,250,000\"\" is not a number the program can read: use digits and a "
+              "full stop, for example 10.5\"");
+    EXPECT_EQ(resultOf("big,4,1250000,,,,uk,0.6,1,4,1,2,1"),
+              "big,1250000,0.6,0.75,0.027,0.02025,49,PROTECTION IS REQUIRED,");
+}
+
+TEST(StructureRow, TheLastFieldNamesTheReport)
+{
+    StructureRow row;
+    row.id = "Barn";
+    Assessment a;
+    std::string line;
+    appendResultLine(line, row, {Outcome::Refused, "Choose an option"}, a, "Barn-2.pdf");
+    EXPECT_EQ(line, "Barn,,,,,,,,Choose an option,Barn-2.pdf\r\n");
+    line.clear();
+    appendResultLine(line, row, {Outcome::Refused, "Choose an option"}, a, "a,b.pdf");
+    EXPECT_EQ(line, "Barn,,,,,,,,Choose an option,\"a,b.pdf\"\r\n");
 }
 
 TEST(StructureRow, ReadsColumnsInAnyOrderAndCase)
@@ -210,7 +274,8 @@ TEST(StructureRow, AMissingColumnIsMissingOnlyForTheRowsThatNeedIt)
 
 TEST(StructureRow, SkipsRowsWithNothingInThem)
 {
-    const std::vector<std::string> lines = results(kHeader + "\n,,,,,,,,,,,,\n\nx,4,5000,,,,uk,1.0,3,1,2,2,2\n,,\n");
+    const std::vector<std::string> lines =
+        results(kHeader + "\n,,,,,,,,,,,,\n\nx,4,5000,,,,uk,1.0,3,1,2,2,2\n,,\n  , ,,,,,,,,,,,\n");
     EXPECT_EQ(lines, std::vector<std::string>{"x,5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"});
 }
 
@@ -222,12 +287,7 @@ TEST(StructureRow, ReadsTheReportColumns)
                                         "z,4,5000,,,,uk,1.0,3,1,2,2,2,,,,,,,,maybe,\n"
                                         "w,4,5000,,,,uk,1.0,3,1,2,2,2,,,,,,,,,perhaps\n";
     std::size_t at = 0;
-    CsvReader reader([&](char* buffer, std::size_t size) {
-        const std::size_t n = std::min(size, table.size() - at);
-        std::memcpy(buffer, table.data() + at, n);
-        at += n;
-        return n;
-    });
+    CsvReader reader(sourceOf(table, at));
     ASSERT_TRUE(reader.next());
     StructureColumns columns;
     ASSERT_EQ(columns.read(reader), "");
@@ -282,20 +342,89 @@ TEST(StructureColumns, RefusesAHeaderItCannotRead)
     }
 }
 
+// The same rows separated by commas, semicolons or tabs give the same results; the
+// header row shows which, or --delimiter forces one.
+TEST(StructureColumns, TheHeaderRowShowsTheSeparator)
+{
+    const std::vector<std::string> rows = {
+        "worked,0,20,10,5,,uk,0.6,1,4,1,2,1",
+        "\"Block 7, east\",4,5000,,,,uk,1.0,3,1,2,2,2",
+        "r,0,0.5,10,5,,uk,0.6,1,4,1,2,1",
+    };
+    const auto table = [&rows](char separator) {
+        std::string text = kHeader + "\r\n";
+        for (const std::string& row : rows)
+            text += row + "\r\n";
+        if (separator != ',') {
+            // Only the separators outside quotes change.
+            bool quoted = false;
+            for (char& c : text) {
+                if (c == '"')
+                    quoted = !quoted;
+                else if (c == ',' && !quoted)
+                    c = separator;
+            }
+        }
+        return text;
+    };
+    const std::vector<std::string> expected = {
+        "worked,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,",
+        "\"Block 7, east\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,",
+        "r,,,,,,,,The length cannot be less than 1",
+    };
+    for (const char separator : {',', ';', '\t'}) {
+        std::string problem;
+        EXPECT_EQ(results(table(separator), &problem), expected) << int(separator);
+        EXPECT_EQ(problem, "") << int(separator);
+        EXPECT_EQ(results(table(separator), &problem, {}, separator), expected) << "forced " << int(separator);
+    }
+    // A semicolon inside a name of a comma-separated header is no separator.
+    std::string problem;
+    EXPECT_EQ(results("id,shape;x,dim1,list,entry,A,B,C,D,E\nc,4,5000,uk,1.0,3,1,2,2,2\n", &problem),
+              std::vector<std::string>{"c,,,,,,,,column shape is missing"});
+}
+
+TEST(StructureColumns, AHeaderWithoutAKnownColumnIsNoHeader)
+{
+    const struct {
+        const char* name;
+        std::string table;
+        char forced;
+        const char* problem;
+    } cases[] = {
+        {"no known name", "name;height\nx;3\n", 0,
+         "no usable header row: expected columns such as id, shape, dim1 \u2026"},
+        {"only empty names", ",,\n", 0, "no usable header row: expected columns such as id, shape, dim1 \u2026"},
+        {"a comma forced on semicolons", "id;shape;dim1\n", ',',
+         "no usable header row: expected columns such as id, shape, dim1 \u2026 (the file seems to be separated by "
+         "';'; use --delimiter ';')"},
+        {"a semicolon forced on commas", "id,shape,dim1\n", ';',
+         "no usable header row: expected columns such as id, shape, dim1 \u2026 (the file seems to be separated by "
+         "','; use --delimiter ',')"},
+        {"semicolons and a comma in a name", "id;shape;\"dim1, m\";address,town\n", 0,
+         "no usable header row: expected columns such as id, shape, dim1 \u2026 (the file seems to be separated by "
+         "';'; use --delimiter ';')"},
+        {"a comma forced on tabs", "id\tshape\n", ',',
+         "no usable header row: expected columns such as id, shape, dim1 \u2026 (the file seems to be separated by "
+         "tabs; use --delimiter tab)"},
+    };
+    for (const auto& c : cases) {
+        std::string problem;
+        results(c.table, &problem, {}, c.forced);
+        EXPECT_EQ(problem, c.problem) << c.name;
+    }
+}
+
 TEST(StructureColumns, IgnoresNamesItDoesNotKnow)
 {
-    const std::string table = "id,notes,,shape,Compnay\n";
+    const std::string table = "id,notes,,shape,Compnay,caf\xE9\n";
     std::size_t at = 0;
-    CsvReader reader([&](char* buffer, std::size_t size) {
-        const std::size_t n = std::min(size, table.size() - at);
-        std::memcpy(buffer, table.data() + at, n);
-        at += n;
-        return n;
-    });
+    CsvReader reader(sourceOf(table, at));
     ASSERT_TRUE(reader.next());
     StructureColumns columns;
     ASSERT_EQ(columns.read(reader), "");
-    EXPECT_EQ(columns.ignored(), (std::vector<std::string>{"notes", "Compnay"}));
+    // A name in another encoding is one more unknown name, not a broken file.
+    EXPECT_EQ(columns.ignored(), (std::vector<std::string>{"notes", "Compnay", "caf?"}));
     EXPECT_EQ(columns.position(Column::Shape), 3);
     EXPECT_EQ(columns.position(Column::Company), -1);
 }

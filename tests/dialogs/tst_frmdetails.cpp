@@ -1,3 +1,4 @@
+#include "tests/support/pasting.h"
 #include "tests/support/testdoubles.h"
 #include "report/fontsubstitutes.h"
 #include "ui/dialogs/frmdetails.h"
@@ -31,7 +32,11 @@ private slots:
     void dateLabelFromClock();
     void phoneFilter_data();
     void phoneFilter();
-    void pasteIsFiltered();
+    void ctrlKeysInPhoneFields_data();
+    void ctrlKeysInPhoneFields();
+    void pasteIsAcceptedUnchanged_data();
+    void pasteIsAcceptedUnchanged();
+    void detailsAreSetExactly();
     void enterInAddressStartsNewLine();
     void enterAndEscapeDoNotClose();
     void enterPressesFocusedOk_data();
@@ -167,14 +172,85 @@ void TestFrmDetails::phoneFilter()
     QCOMPARE(alerts.beeps(), beeps + 1);
 }
 
-void TestFrmDetails::pasteIsFiltered()
+void TestFrmDetails::ctrlKeysInPhoneFields_data()
 {
-    QLineEdit* tel = control<QLineEdit>("txtTel");
-    QTest::keyClicks(tel, "0");
-    QApplication::clipboard()->setText(QStringLiteral("+44 (1632) 960-123"));
-    tel->paste();
-    QCOMPARE(tel->text(), QStringLiteral("044 (1632) 960123"));
-    QCOMPARE(alerts.beeps(), 1);
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("beeps");
+
+    // Each types its control character, which the filter refuses with the beep: no
+    // select all, copy, paste, cut or undo.
+    const std::pair<const char*, Qt::Key> refused[] = {
+        {"A", Qt::Key_A}, {"C", Qt::Key_C}, {"V", Qt::Key_V}, {"X", Qt::Key_X}, {"Z", Qt::Key_Z},
+        {"Y", Qt::Key_Y}, {"U", Qt::Key_U}, {"K", Qt::Key_K}, {"[", Qt::Key_BracketLeft},
+    };
+    for (const char* field : {"txtTel", "txtFax"}) {
+        for (const auto& [name, key] : refused) {
+            QTest::addRow("%s Ctrl+%s", field, name) << field << int(key) << "01632 (96)" << 1;
+        }
+        QTest::addRow("%s Ctrl+Enter", field) << field << int(Qt::Key_Return) << "01632 (96)" << 1;
+        QTest::addRow("%s Ctrl+Backspace", field) << field << int(Qt::Key_Backspace) << "01632 (96)" << 1;
+        // Ctrl+H types the backspace character, which the filter lets through.
+        QTest::addRow("%s Ctrl+H", field) << field << int(Qt::Key_H) << "01632 (96" << 0;
+    }
+}
+
+void TestFrmDetails::ctrlKeysInPhoneFields()
+{
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+    QFETCH(int, beeps);
+    QLineEdit* edit = control<QLineEdit>(qPrintable(field));
+    QTest::keyClicks(edit, "01632 (96)");
+    QApplication::clipboard()->setText(QStringLiteral("999"));
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Right);
+    QTest::keyClick(edit, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(edit->text(), expected);
+    QCOMPARE(alerts.beeps(), beeps);
+    QCOMPARE(alerts.warnings(), 0);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("999"));
+    // Keys that type nothing keep their editing meaning.
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QCOMPARE(edit->text(), expected.mid(1));
+    QCOMPARE(alerts.beeps(), beeps);
+}
+
+void TestFrmDetails::pasteIsAcceptedUnchanged_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("telephone") << "txtTel";
+    QTest::newRow("fax") << "txtFax";
+}
+
+// Text that arrives without a key press is not the key filter's.
+void TestFrmDetails::pasteIsAcceptedUnchanged()
+{
+    QFETCH(QString, field);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QLineEdit* edit = control<QLineEdit>(qPrintable(field));
+    edit->setFocus();
+    QTest::keyClicks(edit, "0");
+    QApplication::clipboard()->setText(QStringLiteral("+44 1632-960.1"));
+    QVERIFY(pasteThroughContextMenu(edit));
+    QCOMPARE(edit->text(), QStringLiteral("0+44 1632-960.1"));
+    QCOMPARE(alerts.beeps(), 0);
+}
+
+void TestFrmDetails::detailsAreSetExactly()
+{
+    ProjectDetails details;
+    details.company = QStringLiteral("Ünïcode & Co");
+    details.telephone = QStringLiteral("+44 (0)20 7946 0000");
+    details.fax = QStringLiteral("+44-20.7946/0001 ext. 2");
+    details.address = QStringLiteral("1 High St\r\nTown");
+    dialog->setProjectDetails(details);
+    QVERIFY(dialog->projectDetails() == details);
+    QCOMPARE(alerts.beeps(), 0);
 }
 
 void TestFrmDetails::enterInAddressStartsNewLine()

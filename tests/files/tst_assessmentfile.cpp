@@ -1,7 +1,10 @@
 #include "core/tables.h"
 #include "files/assessmentfile.h"
+#include "tests/support/dimensiontexts.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +55,8 @@ private slots:
     void workedExampleGivesItsFigures();
     void missingFieldsTakeNewValues();
     void hiddenDimensionsAreLeftOut();
+    void dimensionTexts_data();
+    void dimensionTexts();
     void badFiles_data();
     void badFiles();
     void sizeLimit();
@@ -94,8 +99,9 @@ void TestAssessmentFile::roundTrip_data()
                        QStringLiteral("(01632) 960000"), QStringLiteral("x"),
                        QStringLiteral("Tower\ttwo"), QStringLiteral("1 High St\r\n\r\nTown\r\n"),
                        QStringLiteral("Q-42"), false};
-    details.dimensions = {QStringLiteral(" 1e3 "), QStringLiteral("&H10"), QStringLiteral(".."),
-                          QStringLiteral("12/5")};
+    // Odd texts a user can type; the hidden fourth field of a flat roof keeps any text.
+    details.dimensions = {QStringLiteral(".."), QStringLiteral("12/5"), QStringLiteral("1.2.3"),
+                          QStringLiteral(" 1e3, &H10 ")};
     QTest::addRow("project details and odd texts") << details;
 }
 
@@ -174,6 +180,38 @@ void TestAssessmentFile::hiddenDimensionsAreLeftOut()
     QCOMPARE(input.page.dimText, (std::array<std::string, 4>{"10", "5", "", ""}));
     QCOMPARE(input.page.dimCaption[0], std::string("Diameter (D) in metres"));
     QCOMPARE(input.factors, (std::array<float, 5>{}));
+}
+
+void TestAssessmentFile::dimensionTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("taken");    // null: refused
+    QTest::addColumn<QString>("problem");  // refused: the reader's message
+    for (const test::DimensionTextCase& c : test::kRefusedDimensionTexts) {
+        QTest::newRow(c.name) << QString::fromUtf8(c.text) << QString()
+                              << QStringLiteral("site.vantorel: dimension 2 \"%1%2")
+                                     .arg(QString::fromUtf8(c.named), QString::fromUtf8(test::kUnreadableDimension));
+    }
+    for (const test::DimensionTextCase& c : test::kAcceptedDimensionTexts)
+        QTest::newRow(c.name) << QString::fromUtf8(c.text) << QString::fromUtf8(c.taken) << QString();
+}
+
+void TestAssessmentFile::dimensionTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, taken);
+    QFETCH(QString, problem);
+    const QByteArray dimensions =
+        QJsonDocument(QJsonArray{QStringLiteral("20"), text, QStringLiteral("5"), QStringLiteral("65ft")})
+            .toJson(QJsonDocument::Compact);
+    const AssessmentRead read =
+        parseAssessment(exampleWith(R"(["20", "10", "5", ""])", dimensions.constData()), QStringLiteral("site.vantorel"));
+    QCOMPARE(read.problem, problem);
+    if (taken.isNull())
+        return;
+    QCOMPARE(read.data.dimensions[1], taken);
+    // The flat roof hides the fourth field: its text is no matter.
+    QCOMPARE(coreInput(read.data).page.dimText[3], std::string());
 }
 
 void TestAssessmentFile::badFiles_data()

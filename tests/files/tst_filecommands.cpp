@@ -74,13 +74,18 @@ private slots:
     void furthestPage_data();
     void furthestPage();
     void badFileChangesNothing();
+    void textsFromAFileAreSetExactly();
     void windowRoundTrip_data();
     void windowRoundTrip();
     void savedWizardReadsBack();
+    void saveAsAddsTheSuffix_data();
     void saveAsAddsTheSuffix();
+    void saveAsAttachesTheFile();
     void captionAndModifiedMarker();
     void unsavedChangesQuestion();
+    void unsavedNewAssessmentQuestion();
     void noFileNoQuestion();
+    void fileChangedOnDiskQuestion();
     void newReturnsToStart();
     void saveFailureIsReported();
     void recentFiles();
@@ -194,6 +199,8 @@ void TestFileCommands::furthestPage_data()
     row("no factor E", {{R"("E": 1 })", R"("E": null })"}}, 5, {});
     row("world list", {{R"("uses": "uk")", R"("uses": "world")"}, {R"("world": null)", R"("world": "40")"}}, 6, {});
     row("text after the number", {{R"("20")", R"("20/3")"}}, 6, {});
+    // Spaces around a dimension go: the field holds what a user could have typed.
+    row("spaces around the length", {{R"("20")", R"(" 20 ")"}}, 6, {});
     // Dimensions are never refused on opening: Continue refuses them, as typed ones.
     row("length too large", {{R"("20")", R"("1200")"}}, 0,
         {"beep", "warning:Structure dimensions:The length cannot exceed 1000"}, true);
@@ -252,6 +259,41 @@ void TestFileCommands::badFileChangesNothing()
     open(writeFile(QStringLiteral("truncated.vantorel"), readAll(kExample).left(40)));
     QCOMPARE(m_alerts.warnings(), 1);
     QVERIFY(m_window->fileData() == before);
+
+    // A dimension no user could have typed is refused by name, never read as another number.
+    m_alerts.events.clear();
+    open(writeFile(QStringLiteral("site.vantorel"), exampleWith({{R"("10")", R"("10,5")"}})));
+    QCOMPARE(m_alerts.events, QStringList{"warning:Open:site.vantorel: dimension 2 \"10,5\" is not a number the "
+                                          "program can read: use digits and a full stop, for example 10.5"});
+    QVERIFY(m_window->fileData() == before);
+    QCOMPARE(tabs()->currentIndex(), 2);
+    QCOMPARE(m_window->windowTitle(), caption);
+}
+
+// What a file holds is put into the fields as written: no character filter meant for
+// typing strips it, and the file is not changed by opening it.
+void TestFileCommands::textsFromAFileAreSetExactly()
+{
+    const QString path = writeFile(
+        QStringLiteral("details.vantorel"),
+        exampleWith({{R"("tel": "")", R"("tel": "+44 (0)20 7946 0000")"},
+                     {R"("fax": "")", R"("fax": "+44-20.7946/0001 ext. 2")"},
+                     {R"("company": "")", R"("company": "Ünïcode & Co")"},
+                     {R"(["20", "10", "5", ""])", R"(["20/3", "10.5.1", "5", ""])"}}));
+    open(path);
+    QCOMPARE(m_alerts.events, QStringList());
+    const ProjectDetails details = m_window->detailsDialog()->projectDetails();
+    QCOMPARE(details.telephone, QStringLiteral("+44 (0)20 7946 0000"));
+    QCOMPARE(details.fax, QStringLiteral("+44-20.7946/0001 ext. 2"));
+    QCOMPARE(details.company, QStringLiteral("Ünïcode & Co"));
+    QCOMPARE(control<QLineEdit>(QStringLiteral("txtDim1"))->text(), QStringLiteral("20/3"));
+    QCOMPARE(control<QLineEdit>(QStringLiteral("txtDim2"))->text(), QStringLiteral("10.5.1"));
+    QVERIFY(!m_window->isWindowModified());
+    // Saved again, the file keeps them.
+    trigger(QStringLiteral("mnuSave"));
+    const AssessmentRead read = readAssessmentFile(path);
+    QCOMPARE(read.data.project.telephone, QStringLiteral("+44 (0)20 7946 0000"));
+    QCOMPARE(read.data.dimensions[0], QStringLiteral("20/3"));
 }
 
 void TestFileCommands::windowRoundTrip_data()
@@ -330,23 +372,46 @@ void TestFileCommands::savedWizardReadsBack()
     QVERIFY(json.contains(R"("includeCalculation": true)"));
 }
 
+void TestFileCommands::saveAsAddsTheSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    const auto row = [](const char* typed, const char* saved) { QTest::newRow(typed) << typed << saved; };
+    row("plain", "plain.vantorel");
+    row("Smith Rd. No 12", "Smith Rd. No 12.vantorel");
+    row("site v1.2", "site v1.2.vantorel");
+    row("named.json", "named.json.vantorel");
+    row("trailing.", "trailing.vantorel");
+    row("Shouting.VANTOREL", "Shouting.VANTOREL");
+    row("kept.vantorel", "kept.vantorel");
+}
+
+// Open's filter shows every file that Save As writes.
 void TestFileCommands::saveAsAddsTheSuffix()
 {
-    m_fileDialogs.answers << m_dir->filePath(QStringLiteral("plain"));
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    m_fileDialogs.answers << m_dir->filePath(typed);
     trigger(QStringLiteral("mnuSaveAs"));
-    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("plain.vantorel"))));
-    QCOMPARE(m_window->windowTitle(), kCaption + QStringLiteral(" - plain.vantorel[*]"));
+    QCOMPARE(m_alerts.events, QStringList());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{saved});
+    QCOMPARE(m_window->windowTitle(), kCaption + QStringLiteral(" - %1[*]").arg(saved));
+}
 
-    m_fileDialogs.answers << m_dir->filePath(QStringLiteral("named.json"));
+void TestFileCommands::saveAsAttachesTheFile()
+{
+    const QString path = m_dir->filePath(QStringLiteral("named.vantorel"));
+    m_fileDialogs.answers << path;
     trigger(QStringLiteral("mnuSaveAs"));
-    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("named.json"))));
+    QCOMPARE(m_window->filePath(), path);
 
     // Save on an attached file asks nothing; a cancelled Save As changes nothing.
     const qsizetype asked = m_fileDialogs.requests.size();
     trigger(QStringLiteral("mnuSave"));
     QCOMPARE(m_fileDialogs.requests.size(), asked);
     trigger(QStringLiteral("mnuSaveAs"));
-    QCOMPARE(m_window->filePath(), m_dir->filePath(QStringLiteral("named.json")));
+    QCOMPARE(m_window->filePath(), path);
+    QCOMPARE(m_alerts.events, QStringList());
 }
 
 void TestFileCommands::captionAndModifiedMarker()
@@ -356,6 +421,7 @@ void TestFileCommands::captionAndModifiedMarker()
     QCOMPARE(m_window->windowTitle(), kCaption);
     QVERIFY(!m_window->isWindowModified());
 
+    m_alerts.answer = SaveAnswer::Discard;  // the typed length
     open(writeFile(QStringLiteral("marked.vantorel"), readAll(kExample)));
     QCOMPARE(m_window->windowTitle(), kCaption + QStringLiteral(" - marked.vantorel[*]"));
     QVERIFY(!m_window->isWindowModified());
@@ -438,12 +504,104 @@ void TestFileCommands::unsavedChangesQuestion()
     QCOMPARE(readAssessmentFile(path).data.dimensions[0], QStringLiteral("30"));
 }
 
+// Typed work never saved is asked about before New, Open or a recent file replaces it.
+void TestFileCommands::unsavedNewAssessmentQuestion()
+{
+    const QString recent = writeFile(QStringLiteral("recent.vantorel"), readAll(kExample));
+    open(recent);
+    trigger(QStringLiteral("mnuNew"));
+    QCOMPARE(m_window->filePath(), QString());
+    const QString question = QStringLiteral("question:Calden Vantorel V2.0:Save changes to the new assessment?");
+
+    // Nothing typed since New: nothing to ask.
+    m_alerts.events.clear();
+    trigger(QStringLiteral("mnuNew"));
+    QCOMPARE(m_alerts.events, QStringList());
+
+    // Cancel keeps the work, for New, Open and a recent file alike.
+    auto* length = control<QLineEdit>(QStringLiteral("txtDim1"));
+    length->setText(QStringLiteral("30"));
+    m_alerts.answer = SaveAnswer::Cancel;
+    m_fileDialogs.requests.clear();
+    trigger(QStringLiteral("mnuNew"));
+    trigger(QStringLiteral("mnuOpen"));
+    trigger(QStringLiteral("mnuRecent1"));
+    QCOMPARE(m_alerts.events, QStringList({question, question, question}));
+    QCOMPARE(m_fileDialogs.requests, QStringList());
+    QCOMPARE(length->text(), QStringLiteral("30"));
+
+    // Save goes through Save As; then the file opens.
+    const QString kept = m_dir->filePath(QStringLiteral("kept.vantorel"));
+    m_alerts.answer = SaveAnswer::Save;
+    m_alerts.events.clear();
+    m_fileDialogs.answers << kept;
+    trigger(QStringLiteral("mnuRecent1"));
+    QCOMPARE(m_alerts.events, QStringList{question});
+    QVERIFY(m_fileDialogs.requests.constLast().startsWith(QStringLiteral("save:Save As:")));
+    QCOMPARE(readAssessmentFile(kept).data.dimensions[0], QStringLiteral("30"));
+    QCOMPARE(m_window->filePath(), recent);
+
+    // A cancelled Save As keeps the work too.
+    trigger(QStringLiteral("mnuNew"));
+    length->setText(QStringLiteral("40"));
+    trigger(QStringLiteral("mnuNew"));
+    QCOMPARE(length->text(), QStringLiteral("40"));
+
+    // Discard lets it go.
+    m_alerts.answer = SaveAnswer::Discard;
+    trigger(QStringLiteral("mnuNew"));
+    QCOMPARE(length->text(), QString());
+}
+
+// Exit and the close button ask nothing without a file, as the program always did.
 void TestFileCommands::noFileNoQuestion()
 {
     walkToResults();
     trigger(QStringLiteral("mnuExit"));
     QCOMPARE(m_alerts.events, QStringList());
     QVERIFY(!m_window->isVisible());
+}
+
+// Save does not silently write over what another program put in the file since.
+void TestFileCommands::fileChangedOnDiskQuestion()
+{
+    const QString path = writeFile(QStringLiteral("shared.vantorel"), readAll(kExample));
+    open(path);
+    auto* length = control<QLineEdit>(QStringLiteral("txtDim1"));
+    length->setText(QStringLiteral("25"));
+    const QByteArray theirs = exampleWith({{R"("20")", R"("199")"}});
+    writeFile(QStringLiteral("shared.vantorel"), theirs);
+    const QString changed = QStringLiteral(
+        "overwrite:Calden Vantorel V2.0:shared.vantorel was changed by another program since it was opened. "
+        "Overwrite it?");
+
+    m_alerts.events.clear();
+    m_alerts.overwrite = false;
+    trigger(QStringLiteral("mnuSave"));
+    QCOMPARE(m_alerts.events, QStringList{changed});
+    QCOMPARE(readAll(path), theirs);
+    QVERIFY(m_window->isWindowModified());
+
+    m_alerts.overwrite = true;
+    trigger(QStringLiteral("mnuSave"));
+    QCOMPARE(readAssessmentFile(path).data.dimensions[0], QStringLiteral("25"));
+    QVERIFY(!m_window->isWindowModified());
+
+    // Its own save changes nothing to ask about.
+    m_alerts.events.clear();
+    length->setText(QStringLiteral("26"));
+    trigger(QStringLiteral("mnuSave"));
+    QCOMPARE(m_alerts.events, QStringList());
+
+    // A file removed is asked about too.
+    QVERIFY(QFile::remove(path));
+    length->setText(QStringLiteral("27"));
+    m_alerts.overwrite = false;
+    trigger(QStringLiteral("mnuSave"));
+    QCOMPARE(m_alerts.events,
+             QStringList{QStringLiteral("overwrite:Calden Vantorel V2.0:shared.vantorel was removed by another "
+                                        "program since it was opened. Save it again?")});
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestFileCommands::newReturnsToStart()
@@ -504,10 +662,11 @@ void TestFileCommands::saveFailureIsReported()
     control<QLineEdit>(QStringLiteral("txtDim1"))->setText(QStringLiteral("25"));
     QVERIFY(QDir(m_dir->filePath(QStringLiteral("job"))).removeRecursively());
     m_alerts.events.clear();
+    m_alerts.overwrite = true;  // to save it again where it was
     trigger(QStringLiteral("mnuSave"));
     QCOMPARE(m_alerts.warnings(), 1);
-    QVERIFY2(m_alerts.events.constLast().startsWith(QStringLiteral("warning:Save:gone.vantorel could not be saved: ")),
-             qPrintable(m_alerts.events.constLast()));
+    QCOMPARE(m_alerts.events.constLast(),
+             QStringLiteral("warning:Save:gone.vantorel could not be saved: No such file or directory"));
     QVERIFY(m_window->isWindowModified());
     QCOMPARE(m_window->filePath(), QFileInfo(path).absoluteFilePath());
 }
@@ -619,6 +778,7 @@ void TestFileCommands::shortcutsFromADimensionField()
     length->setFocus();
     length->setCursorPosition(0);
     QTRY_VERIFY(length->hasFocus());
+    m_alerts.answer = SaveAnswer::Discard;  // Open's question about the unsaved work
     QTest::keyClick(length, Qt::Key_E, Qt::ControlModifier);
     QTest::keyClick(length, Qt::Key_S, Qt::ControlModifier);
     QTest::keyClick(length, Qt::Key_O, Qt::ControlModifier);

@@ -35,11 +35,16 @@ CsvReader::Source sourceOf(std::string_view text, std::size_t chunk, std::size_t
     };
 }
 
+// Every record, after the header row has chosen the separator.
 std::vector<std::string> records(std::string_view text, std::size_t chunk, const CsvLimits& limits)
 {
     std::size_t at = 0;
     CsvReader reader(sourceOf(text, chunk, at), limits);
     std::vector<std::string> out;
+    if (reader.next()) {
+        StructureColumns columns;
+        out.push_back(readTableHeader(reader, columns, false) + std::string(1, reader.separator()));
+    }
     while (reader.next()) {
         std::string joined = std::to_string(static_cast<int>(reader.problem())) + ":" +
                              std::to_string(reader.fieldsSeen()) + ":";
@@ -72,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!reader.next())
         return 0;
     StructureColumns columns;
-    if (!columns.read(reader).empty())
+    if (!readTableHeader(reader, columns, false).empty())
         return 0;
 
     std::string table(kResultHeader);
@@ -83,6 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (reader.next()) {
         if (!readStructureRow(columns, reader, row))
             continue;
+        for (const std::string& dimension : row.page.dimText) {
+            check(dimension.find_first_not_of("./0123456789") == std::string::npos,
+                  "a dimension text holds what no user could type");
+        }
         const StructureResult result = assessStructure(row, a, sheet);
         check(result.outcome == Outcome::Assessed ? result.message.empty() : !result.message.empty(),
               "a row not assessed has no message, or an assessed one has");
@@ -90,14 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++rows;
     }
 
-    // The results read back as one record of nine fields per row, all UTF-8.
+    // The results read back as one record of ten fields per row, all UTF-8.
     check(isValidUtf8(table), "the results are not UTF-8");
     std::size_t back = 0;
     std::size_t readAt = 0;
     CsvReader results(sourceOf(table, 1 << 16, readAt), CsvLimits{1 << 20, 16, 1 << 22});
     while (results.next()) {
         check(results.problem() == CsvProblem::None, "the results do not read back");
-        check(results.fieldCount() == 9, "a results row without nine fields");
+        check(results.fieldCount() == 10, "a results row without ten fields");
         ++back;
     }
     check(back == rows + 1, "not one results row per row");

@@ -37,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(again.data == read.data, "accepted data does not survive writing and reading");
 
     const CoreInput input = coreInput(read.data);
+    for (const std::string& dimension : input.page.dimText) {
+        check(dimension.find_first_not_of("./0123456789") == std::string::npos,
+              "a dimension text holds what no user could type");
+    }
     Assessment a = input.assessment();
     const Validation validation = ValidateStructure(a, input.page);
     if (validation.ok && input.factorsComplete()) {

@@ -1,4 +1,5 @@
 #include "tests/support/mainwindowharness.h"
+#include "tests/support/pasting.h"
 #include "ui/common/fonts.h"
 #include "ui/dialogs/frmdetails.h"
 #include "ui/main/mainwindow.h"
@@ -30,12 +31,12 @@ void paste(QLineEdit* field, const QString& text)
 {
     QApplication::clipboard()->setText(text);
     field->setFocus();
-    field->paste();
+    QVERIFY(test::pasteThroughContextMenu(field));
 }
 
 }  // namespace
 
-// A megabyte of pasted text in a field is kept (or filtered) whole and then refused or
+// A megabyte of pasted text in a field is kept or refused whole, and then refused or
 // carried on without harm.
 class TestLargeInput : public QObject, private MainWindowHarness {
     Q_OBJECT
@@ -48,7 +49,7 @@ private slots:
     void pastedDigitsAreKeptWhole_data();
     void pastedDigitsAreKeptWhole();
     void continueRefusesAMegabyteOfDigits();
-    void pastedMixedTextKeepsDimensionCharacters();
+    void pastedMixedTextIsRefusedWhole();
     void projectDetailsKeepAMegabyte_data();
     void projectDetailsKeepAMegabyte();
     void longAddressIsKeptWhole();
@@ -115,20 +116,15 @@ void TestLargeInput::continueRefusesAMegabyteOfDigits()
     QCOMPARE(control<QTabWidget>(m_window.get(), QStringLiteral("SSTab1"))->currentIndex(), 0);
 }
 
-void TestLargeInput::pastedMixedTextKeepsDimensionCharacters()
+void TestLargeInput::pastedMixedTextIsRefusedWhole()
 {
     // Letters, signs, a comma, blanks, line breaks and a non-Latin character around
-    // the characters a dimension may hold.
+    // the characters a dimension may hold: nothing of it goes in.
     const QString mixed = repeated(QStringLiteral("12a.5/ -x,\t\r\n9\u00e9E+3"), kMegabyte);
-    QString expected;
-    for (QChar c : mixed)
-        if (c == u'.' || c == u'/' || c.isDigit())
-            expected.append(c);
-
     auto* txtDim1 = control<QLineEdit>(m_window.get(), QStringLiteral("txtDim1"));
+    QTest::keyClicks(txtDim1, QStringLiteral("7"));
     paste(txtDim1, mixed);
-    QCOMPARE(txtDim1->text().size(), expected.size());
-    QVERIFY(txtDim1->text() == expected);
+    QCOMPARE(txtDim1->text(), QStringLiteral("7"));
     QCOMPARE(m_alerts.events, QStringList{QStringLiteral("beep")});
 }
 

@@ -1,4 +1,6 @@
+#include "tests/support/dimensiontexts.h"
 #include "tests/support/mainwindowharness.h"
+#include "tests/support/pasting.h"
 #include "ui/common/fonts.h"
 #include "ui/main/mainwindow.h"
 #include "ui/common/picturebox.h"
@@ -14,7 +16,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -74,6 +78,10 @@ private slots:
     void centredByTheFrame();
     void keyFilter_data();
     void keyFilter();
+    void pasteIntoDimensionField_data();
+    void pasteIntoDimensionField();
+    void everyWayOfPastingKeepsTheRule();
+    void editingShortcutsInDimensionField();
     void ctrlXExitsFromDimensionField();
     void closeButtonExits();
     void tooltips_data();
@@ -703,6 +711,86 @@ void TestMainWindow::keyFilter()
     QCOMPARE(m_alerts.events.count(QStringLiteral("beep")), beeps);
     QCOMPARE(m_alerts.events.size(), beeps);  // a refused key never shows a message
     QCOMPARE(QApplication::focusWidget(), field);
+}
+
+void TestMainWindow::pasteIntoDimensionField_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("taken");  // null: refused whole
+    for (const test::DimensionTextCase& c : test::kRefusedDimensionTexts)
+        QTest::newRow(c.name) << QString::fromUtf8(c.text) << QString();
+    for (const test::DimensionTextCase& c : test::kAcceptedDimensionTexts)
+        QTest::newRow(c.name) << QString::fromUtf8(c.text) << QString::fromUtf8(c.taken);
+}
+
+// A paste is read as text from outside is: whole and without the spaces at its ends,
+// or refused whole with the key filter's beep.
+void TestMainWindow::pasteIntoDimensionField()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, taken);
+    auto* field = control<QLineEdit>(QStringLiteral("txtDim2"));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("1"));
+    QApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    if (taken.isNull()) {
+        QCOMPARE(field->text(), QStringLiteral("1"));
+        QCOMPARE(m_alerts.events, QStringList{QStringLiteral("beep")});
+    } else {
+        QCOMPARE(field->text(), QStringLiteral("1") + taken);
+        QCOMPARE(m_alerts.events, QStringList());
+    }
+    QCOMPARE(QApplication::focusWidget(), field);
+}
+
+void TestMainWindow::everyWayOfPastingKeepsTheRule()
+{
+    auto* field = control<QLineEdit>(QStringLiteral("txtDim1"));
+    field->setFocus();
+    const auto pasteEach = [&](const char* way, const std::function<void()>& paste) {
+        field->clear();
+        m_alerts.events.clear();
+        QApplication::clipboard()->setText(QStringLiteral("10,5"));
+        paste();
+        QVERIFY2(field->text().isEmpty(), way);
+        QVERIFY2(m_alerts.events == QStringList{QStringLiteral("beep")}, way);
+        QApplication::clipboard()->setText(QStringLiteral(" 10.5 "));
+        paste();
+        QVERIFY2(field->text() == QStringLiteral("10.5"), way);
+        QVERIFY2(m_alerts.events == QStringList{QStringLiteral("beep")}, way);
+    };
+    pasteEach("context menu", [&] { QVERIFY(pasteThroughContextMenu(field)); });
+    pasteEach("Shift+Insert", [&] { QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier); });
+    pasteEach("drop", [&] {
+        QMimeData data;
+        data.setText(QApplication::clipboard()->text());
+        const QPoint at = field->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+    });
+}
+
+// In a dimension field the editing shortcuts keep working.
+void TestMainWindow::editingShortcutsInDimensionField()
+{
+    auto* field = control<QLineEdit>(QStringLiteral("txtDim1"));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("12.5"));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(field->selectedText(), QStringLiteral("12.5"));
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("12.5"));
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), QStringLiteral("12.512.5"));
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field->text(), QStringLiteral("12.5"));
+    QCOMPARE(m_alerts.events, QStringList());
 }
 
 void TestMainWindow::ctrlXExitsFromDimensionField()

@@ -48,12 +48,19 @@ public:
         events << QStringLiteral("question:%1:%2").arg(title, question);
         return answer;
     }
+    // Recorded as "overwrite:<title>:<question>"; answered with `overwrite`.
+    bool askToOverwrite(QWidget*, const QString& title, const QString& question) override
+    {
+        events << QStringLiteral("overwrite:%1:%2").arg(title, question);
+        return overwrite;
+    }
 
     qsizetype beeps() const { return events.count(QStringLiteral("beep")); }
     qsizetype warnings() const { return events.filter(QRegularExpression(QStringLiteral("^warning:"))).size(); }
     qsizetype questions() const { return events.filter(QRegularExpression(QStringLiteral("^question:"))).size(); }
 
     SaveAnswer answer = SaveAnswer::Cancel;
+    bool overwrite = false;
     QStringList events;
     QStringList filledFieldsAtWarning;
     QString focusAtWarning;

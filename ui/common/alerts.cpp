@@ -60,4 +60,12 @@ SaveAnswer SystemAlerts::askToSave(QWidget* parent, const QString& title, const 
     }
 }
 
+bool SystemAlerts::askToOverwrite(QWidget* parent, const QString& title, const QString& question)
+{
+    QMessageBox box(QMessageBox::Warning, title, question, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 }  // namespace vantorel

@@ -19,6 +19,9 @@ public:
     virtual void warning(QWidget* parent, const QString& title, const QString& message) = 0;
     // Modal question with Save, Discard and Cancel; closing the box answers Cancel.
     virtual SaveAnswer askToSave(QWidget* parent, const QString& title, const QString& question) = 0;
+    // Modal question with Yes and No, before writing over a file; No and closing the
+    // box answer false.
+    virtual bool askToOverwrite(QWidget* parent, const QString& title, const QString& question) = 0;
 };
 
 // The width a window needs for its caption to show whole on the title bar.
@@ -29,6 +32,7 @@ public:
     void beep() override;
     void warning(QWidget* parent, const QString& title, const QString& message) override;
     SaveAnswer askToSave(QWidget* parent, const QString& title, const QString& question) override;
+    bool askToOverwrite(QWidget* parent, const QString& title, const QString& question) override;
 };
 
 }  // namespace vantorel

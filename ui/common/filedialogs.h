@@ -13,11 +13,16 @@ public:
     // The file chosen to read, or the empty text when cancelled.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& suggestion,
                                  const QString& filter) = 0;
-    // The file chosen to write, or the empty text when cancelled. The dialog adds
-    // defaultSuffix to a name without one and asks before replacing a file.
+    // The file chosen to write, or the empty text when cancelled. The name comes back
+    // as withSuffix() makes it, and the dialog asks before replacing that file.
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestion,
                                  const QString& filter, const QString& defaultSuffix) = 0;
 };
+
+// The name of a file to write with its suffix: `suffix` ("vantorel", without the dot)
+// is added unless the name already ends in it, in any case; trailing dots go first.
+// "site v1.2" gives "site v1.2.vantorel", "Plan.VANTOREL" stays as it is.
+QString withSuffix(const QString& path, const QString& suffix);
 
 class SystemFileDialogs final : public FileDialogs {
 public:

@@ -98,12 +98,12 @@ void FrmDetails::createFrame(Alerts& alerts, const Clock& clock)
                             "Enter the contact name.");
     Label1->setBuddy(txtContact);
     QLabel* const Label7 = placeLabel(new QLabel(QStringLiteral("Telephone"), Frame1), "Label7", 120, 1080);
-    txtTel = placeField(new FilteredLineEdit(FilteredLineEdit::phoneChar, alerts, Frame1),
+    txtTel = placeField(new FilteredLineEdit(FilteredLineEdit::Kind::Phone, alerts, Frame1),
                         "txtTel", 1320, 1080, 3015, 285,
                         "Enter the company telephone number and STD code.");
     Label7->setBuddy(txtTel);
     QLabel* const Label8 = placeLabel(new QLabel(QStringLiteral("Fax"), Frame1), "Label8", 120, 1440);
-    txtFax = placeField(new FilteredLineEdit(FilteredLineEdit::phoneChar, alerts, Frame1),
+    txtFax = placeField(new FilteredLineEdit(FilteredLineEdit::Kind::Phone, alerts, Frame1),
                         "txtFax", 1320, 1440, 3015, 285,
                         "Enter the company fax number and STD code.");
     Label8->setBuddy(txtFax);

@@ -1,5 +1,6 @@
 // The main window's commands on assessment files: New, Open, Save, Save As, the recent
-// files, Export PDF, the caption and the question about unsaved changes.
+// files, Export PDF, the caption and the questions about unsaved changes and about a
+// file that another program changed.
 #include "ui/main/mainwindow.h"
 
 #include "core/tables.h"
@@ -7,9 +8,9 @@
 #include "ui/common/filedialogs.h"
 #include "ui/common/filteredlineedit.h"
 #include "report/calculationpage.h"
+#include "report/printreport.h"
 #include "ui/dialogs/frmdetails.h"
 #include "ui/main/factortab.h"
-#include "ui/main/pdfexport.h"
 #include "ui/main/pointerhints.h"
 #include "ui/main/resultstab.h"
 #include "ui/main/structuretab.h"
@@ -20,7 +21,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -41,6 +44,11 @@ const QString kSuffix = u"vantorel"_s;
 QString assessmentFilter()
 {
     return MainWindow::tr("Vantorel assessments (*.vantorel);;All files (*)");
+}
+
+FileStamp stampOf(const QString& path)
+{
+    return fileStamp(QFile::encodeName(path).toStdString());
 }
 
 // A file name for a menu entry: an ampersand shows as itself, not as an accelerator.
@@ -177,13 +185,13 @@ void MainWindow::updateRecentMenu()
     spaceRecent->setVisible(!paths.isEmpty());
 }
 
-bool MainWindow::maybeSave()
+bool MainWindow::maybeSave(NewWork newWork)
 {
     updateModified();
-    if (m_filePath.isEmpty() || !isWindowModified())
+    if (fileData() == m_savedFile || (m_filePath.isEmpty() && newWork == NewWork::LetGo))
         return true;
-    const QString question = tr("Save changes to %1?").arg(QFileInfo(m_filePath).fileName());
-    switch (m_alerts.askToSave(this, kCaption, question)) {
+    const QString name = m_filePath.isEmpty() ? tr("the new assessment") : QFileInfo(m_filePath).fileName();
+    switch (m_alerts.askToSave(this, kCaption, tr("Save changes to %1?").arg(name))) {
     case SaveAnswer::Save: return save();
     case SaveAnswer::Discard: return true;
     case SaveAnswer::Cancel: break;
@@ -193,7 +201,7 @@ bool MainWindow::maybeSave()
 
 void MainWindow::newAssessment()
 {
-    if (!maybeSave())
+    if (!maybeSave(NewWork::Ask))
         return;
     resetToStart();
 }
@@ -204,6 +212,7 @@ void MainWindow::resetToStart()
 {
     m_filePath.clear();
     m_savedFile = AssessmentFile();
+    m_savedStamp = FileStamp();
 
     SSTab1->setCurrentIndex(0);
     for (int tab = 1; tab < SSTab1->count(); ++tab)
@@ -238,7 +247,7 @@ void MainWindow::resetToStart()
 
 void MainWindow::openAssessment()
 {
-    if (!maybeSave())
+    if (!maybeSave(NewWork::Ask))
         return;
     const QString start = m_filePath.isEmpty()
                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
@@ -259,12 +268,14 @@ void MainWindow::openRecent(int index)
                              .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(path)));
         return;
     }
-    if (maybeSave())
+    if (maybeSave(NewWork::Ask))
         openFile(path);
 }
 
 bool MainWindow::openFile(const QString& path)
 {
+    // Taken before reading, so that a change made while the file is read shows too.
+    const FileStamp stamp = stampOf(path);
     const AssessmentRead read = readAssessmentFile(path);
     if (!read.ok()) {
         m_alerts.warning(this, tr("Open"), read.problem);
@@ -273,6 +284,7 @@ bool MainWindow::openFile(const QString& path)
     resetToStart();
     showFileData(read.data);
     m_filePath = QFileInfo(path).absoluteFilePath();
+    m_savedStamp = stamp;
     // The file as the window holds it: texts of fields that its shape hides are dropped.
     m_savedFile = fileData();
     updateCaption();
@@ -325,24 +337,39 @@ bool MainWindow::save()
 {
     if (m_filePath.isEmpty())
         return saveAs();
+    if (!mayOverwriteAttachedFile())
+        return false;
     return saveTo(m_filePath);
 }
 
 bool MainWindow::saveAs()
 {
-    QString path = m_fileDialogs->saveFileName(this, tr("Save As"), suggestedPath(kSuffix), assessmentFilter(),
-                                               kSuffix);
+    const QString path = m_fileDialogs->saveFileName(this, tr("Save As"), suggestedPath(kSuffix),
+                                                     assessmentFilter(), kSuffix);
     if (path.isEmpty())
         return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += u'.' + kSuffix;
-    return saveTo(path);
+    return saveTo(withSuffix(path, kSuffix));
+}
+
+// The attached file is as this window last saw it, or the user agrees to write over
+// what another program did to it.
+bool MainWindow::mayOverwriteAttachedFile()
+{
+    const FileStamp now = stampOf(m_filePath);
+    if (now == m_savedStamp)
+        return true;
+    const QString name = QFileInfo(m_filePath).fileName();
+    const QString question =
+        now.exists ? tr("%1 was changed by another program since it was opened. Overwrite it?").arg(name)
+                   : tr("%1 was removed by another program since it was opened. Save it again?").arg(name);
+    return m_alerts.askToOverwrite(this, kCaption, question);
 }
 
 bool MainWindow::saveTo(const QString& path)
 {
     const AssessmentFile data = fileData();
-    const QString reason = writeAssessmentFile(path, data);
+    FileStamp written;
+    const QString reason = writeAssessmentFile(path, data, &written);
     if (!reason.isEmpty()) {
         m_alerts.warning(this, tr("Save"),
                          tr("%1 could not be saved: %2").arg(QFileInfo(path).fileName(), reason));
@@ -350,6 +377,7 @@ bool MainWindow::saveTo(const QString& path)
     }
     m_filePath = QFileInfo(path).absoluteFilePath();
     m_savedFile = data;
+    m_savedStamp = written;
     m_recentFiles.add(m_filePath);
     updateRecentMenu();
     updateCaption();
@@ -381,12 +409,15 @@ void MainWindow::exportPdf()
                                                tr("PDF files (*.pdf);;All files (*)"), u"pdf"_s);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += u".pdf"_s;
+    path = withSuffix(path, u"pdf"_s);
     FrmDetails* details = detailsDialog();
+    const ProjectDetails project = details->projectDetails();
     const CalculationWorking calculation = working();
-    const QString reason = exportReportPdf(this, path, m_assessment, m_sheet, details->projectDetails(),
-                                           details->logo(), m_clock, m_includeCalculation ? &calculation : nullptr);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString reason =
+        writeReportPdf(path, {m_assessment, m_sheet, project, details->logo(), m_includeCalculation ? &calculation : nullptr},
+                       m_clock);
+    QGuiApplication::restoreOverrideCursor();
     if (!reason.isEmpty())
         m_alerts.warning(this, tr("Export PDF"),
                          tr("%1 could not be written: %2").arg(QFileInfo(path).fileName(), reason));

@@ -28,32 +28,34 @@ int main(int argc, char* argv[])
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("An assessment (.vantorel) to open."),
                                  QStringLiteral("[file]"));
-    // Help and version are answered on the terminal before any window, so they work
-    // without a display. Qt's own options (-platform, -style) are only known to
-    // QApplication, which takes them away before the second reading.
-    const bool parsed = parser.parse(arguments);
-    const auto tooManyFiles = [] {
-        std::fprintf(stderr, "%s\n", "vantorel: one assessment file at a time, please");
-        return 1;
+    // Qt's own options (-platform xcb, -style fusion) are known here too, unlisted, so
+    // that the whole command line is judged before any window: help, version and a
+    // wrong option are answered on the terminal, also where there is no display.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
+                             "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display", "geometry",
+                             "style", "stylesheet", "reverse", "widgetcount"}) {
+        const QString option = QString::fromLatin1(name);
+        const bool flag = option == u"reverse" || option == u"widgetcount";
+        QCommandLineOption qtOption(option, QString(), flag ? QString() : QStringLiteral("value"));
+        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qtOption);
+    }
+    const auto usageError = [](const QString& problem) {
+        std::fprintf(stderr, "vantorel: %s\nTry 'vantorel --help'.\n", qPrintable(problem));
+        return 2;
     };
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
         || parser.isSet(QStringLiteral("version"))) {
         QCoreApplication terminal(argc, argv);
-        if (parsed)
-            parser.process(terminal);
-        // Beside Qt's own options, which this reading does not know.
-        if (parser.isSet(QStringLiteral("version")))
-            parser.showVersion();
-        parser.showHelp(0);
+        parser.process(terminal);  // answers and ends the program
     }
-    if (parsed && parser.positionalArguments().size() > 1)
-        return tooManyFiles();
+    if (parser.positionalArguments().size() > 1)
+        return usageError(QStringLiteral("one assessment file at a time, please"));
 
     QApplication app(argc, argv);
-    // Unknown options are reported, and end the program, here.
-    parser.process(app);
-    if (parser.positionalArguments().size() > 1)
-        return tooManyFiles();
     vantorel::installFontSubstitutes();
     QApplication::setStyle(new vantorel::FocusFrameStyle);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));

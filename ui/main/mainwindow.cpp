@@ -567,7 +567,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Exit and the title-bar close button end the program alike, the secondary windows
     // with it; a question comes only for unsaved changes to an attached file.
-    if (!maybeSave()) {
+    if (!maybeSave(NewWork::LetGo)) {
         event->ignore();
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/assessment.h"
 #include "files/assessmentfile.h"
 #include "files/recentfiles.h"
+#include "io/filestamp.h"
 
 #include <QMainWindow>
 
@@ -125,8 +126,12 @@ private:
     bool save();
     bool saveAs();
     bool saveTo(const QString& path);
+    bool mayOverwriteAttachedFile();
     void exportPdf();
-    bool maybeSave();
+    // Whether unsaved work of a new assessment, never saved, is asked about too: New
+    // and Open ask, Exit does not.
+    enum class NewWork { Ask, LetGo };
+    bool maybeSave(NewWork newWork);
     void resetToStart();
     void showFileData(const AssessmentFile& data);
     void walkToFurthestPage();
@@ -152,7 +157,8 @@ private:
     FileDialogs* m_fileDialogs = nullptr;
     RecentFiles m_recentFiles;
     QString m_filePath;
-    AssessmentFile m_savedFile;  // what the attached file holds
+    AssessmentFile m_savedFile;  // what the attached file holds; a new assessment while none is
+    FileStamp m_savedStamp;      // the attached file as it was opened or last saved
     bool m_includeCalculation = false;
     FrameStyle* m_frameStyle = nullptr;
     Announcer* m_announcer = nullptr;  // what a screen reader should say without a focus change

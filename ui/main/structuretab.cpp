@@ -142,7 +142,7 @@ void StructureTab::createStructureFrame()
     std::array<FilteredLineEdit*, 4> fields{};
     std::array<QLabel*, 4> labels{};
     for (int i = 0; i < 4; ++i) {
-        fields[i] = new FilteredLineEdit(&FilteredLineEdit::dimensionChar, m_alerts, Frame8);
+        fields[i] = new FilteredLineEdit(FilteredLineEdit::Kind::Dimension, m_alerts, Frame8);
         fields[i]->setObjectName(QString::fromLatin1(fieldNames[i]));
         fields[i]->setGeometry(twipsRect(240, 1080 + 360 * i, 975, 285));
         // No length limit: a long pasted text is kept whole and refused by Continue.

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct stat;
+
+namespace vantorel {
+
+// What tells one state of a file from another: which file sits at a path, its size and
+// when it was last modified. A file changed or replaced by another program gets another
+// stamp.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at `path` (through links); `exists` is false when there is none.
+FileStamp fileStamp(const std::string& path);
+// The stamp of a file already looked at.
+FileStamp stampOf(const struct stat& status);
+
+}  // namespace vantorel

@@ -1,0 +1,55 @@
+#include "core/numbertext.h"
+#include "core/outsidetext.h"
+#include "tests/support/dimensiontexts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vantorel {
+namespace {
+
+TEST(DimensionTextFromOutside, RefusesWholeWhatTheKeyFilterWouldNotLetThrough)
+{
+    for (const test::DimensionTextCase& c : test::kRefusedDimensionTexts) {
+        const DimensionText read = dimensionTextFromOutside(c.text);
+        EXPECT_FALSE(read.readable) << c.name;
+        EXPECT_EQ(unreadableDimensionMessage(read.text), "\"" + std::string(c.named) + test::kUnreadableDimension)
+            << c.name;
+    }
+}
+
+TEST(DimensionTextFromOutside, TakesWhatAUserCouldHaveTyped)
+{
+    for (const test::DimensionTextCase& c : test::kAcceptedDimensionTexts) {
+        const DimensionText read = dimensionTextFromOutside(c.text);
+        EXPECT_TRUE(read.readable) << c.name;
+        EXPECT_EQ(read.text, c.taken) << c.name;
+    }
+    // What passes keeps the leading-number reading of typed text.
+    EXPECT_EQ(leadingNumber(dimensionTextFromOutside(" 12/5 ").text), 12.0);
+    EXPECT_EQ(leadingNumber(dimensionTextFromOutside("1.2.3").text), 1.2);
+}
+
+TEST(DimensionTextFromOutside, TheKeyFilterAndTheRuleAgree)
+{
+    for (char32_t code = 0; code < 0x180; ++code) {
+        const bool typed = isDimensionKey(code);
+        EXPECT_EQ(typed, code == 8 || (code >= '.' && code <= '9')) << unsigned(code);
+        if (code == 8 || code >= 0x80)
+            continue;
+        // Backspace is a key, not a character a text holds.
+        const std::string text(1, char(code));
+        EXPECT_EQ(dimensionTextFromOutside("1" + text + "1").readable, typed) << unsigned(code);
+    }
+}
+
+TEST(QuotedForMessage, CutsLongTextsAtACharacter)
+{
+    EXPECT_EQ(quotedForMessage("10,5"), "\"10,5\"");
+    EXPECT_EQ(quotedForMessage(std::string(39, 'x') + "\xC3\xA9z"), "\"" + std::string(39, 'x') + "...\"");
+    EXPECT_EQ(quotedForMessage("a\xFF"), "\"a?\"");
+}
+
+}  // namespace
+}  // namespace vantorel

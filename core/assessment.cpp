@@ -234,7 +234,7 @@ ShapeSetup SelectShape(Assessment& a, int index)
 
     setup.known = true;
     setup.diagram = index;
-    a.snDim1Max = index == 4 ? 10'000'000.0f : 1000.0f;
+    a.snDim1Max = index == 4 ? kLargestEnteredArea : 1000.0f;
 
     switch (index) {
     case 0:

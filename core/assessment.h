@@ -106,6 +106,8 @@ void CalculateResults(Assessment& a, ResultSheet& sheet, const StructurePage& pa
 inline constexpr double kPi = 3.1415926;  // the program's own value of pi, not a closer one
 inline constexpr float kLowerThreshold = 0.00001f;  // 1 in 100,000 per year
 inline constexpr float kUpperThreshold = 0.0001f;   // 1 in 10,000 per year
+// The collection area a complex structure may be given: from 1 to this, square metres.
+inline constexpr float kLargestEnteredArea = 10'000'000.0f;
 
 // How the collection area of a shape is worked out from the stored dimensions.
 struct AreaWorking {

@@ -1,5 +1,6 @@
 #include "core/plangeometry.h"
 
+#include "core/calculationsheet.h"
 #include "core/numbertext.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ public:
                 } else {
                     const double added = wd * (static_cast<double>(a.snDim4) - a.snDim3);
                     plan.legend.push_back("Added term, not drawn: W·(Hr − He) = " + num(wd) + "·(" + num(a.snDim4)
-                                          + " − " + num(a.snDim3) + ") = " + num(added) + " square metres");
+                                          + " − " + num(a.snDim3) + ") = " + squareMetres(num(added)));
                 }
             }
             break;
@@ -77,7 +78,7 @@ public:
             return plan;
         }
         plan.drawn = true;
-        plan.legend.push_back("Ac = " + num(a.Ac) + " square metres");
+        plan.legend.push_back("Ac = " + squareMetres(roundedAreaText(a, separator)));
         return plan;
     }
 

@@ -83,9 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CalculationSheet working = BuildCalculationSheet(a, page);
     check(working.steps.size() == 6, "calculation sheet incomplete");
     check(working.steps[4].result == "po = " + sheet.probabilityText, "working shows another po");
-    const float pastMargin = working.margin.area ? OverallRisk(a.totalfactor, StrikesPerYear(a.Ng, *working.margin.area))
-                                                 : a.Po;
-    check(!working.margin.area || ProtectionNotRequired(pastMargin) != working.margin.notRequiredNow,
+    const MarginFigure& area = working.margin.area;
+    const float pastMargin = area.reachable ? OverallRisk(a.totalfactor, StrikesPerYear(a.Ng, area.value())) : a.Po;
+    check(!area.reachable || ProtectionNotRequired(pastMargin) != working.margin.notRequiredNow,
           "margin area on the wrong side");
     check(BuildPlan(a).drawn == (shape != 4), "plan missing");
     return 0;

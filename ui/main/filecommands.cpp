@@ -103,16 +103,17 @@ void MainWindow::setFileDialogs(FileDialogs& dialogs)
 void MainWindow::watchForChanges()
 {
     StructureTab& page = *m_structureTab;
-    connect(page.Option1, &QRadioButton::toggled, this, &MainWindow::updateModified);
+    connect(page.Option1, &QRadioButton::toggled, this, &MainWindow::inputsChanged);
     for (QListWidget* list : {page.List1, page.List2})
-        connect(list, &QListWidget::itemSelectionChanged, this, &MainWindow::updateModified);
-    connect(page.cboShape, &QComboBox::currentIndexChanged, this, &MainWindow::updateModified);
+        connect(list, &QListWidget::itemSelectionChanged, this, &MainWindow::inputsChanged);
+    connect(page.cboShape, &QComboBox::currentIndexChanged, this, &MainWindow::inputsChanged);
     for (FilteredLineEdit* field : page.dimensionFields())
-        connect(field, &QLineEdit::textChanged, this, &MainWindow::updateModified);
+        connect(field, &QLineEdit::textChanged, this, &MainWindow::inputsChanged);
     for (FactorTab* tab : m_factorTabs) {
         for (WrappingRadioButton* option : tab->options)
-            connect(option, &QRadioButton::toggled, this, &MainWindow::updateModified);
+            connect(option, &QRadioButton::toggled, this, &MainWindow::inputsChanged);
     }
+    connect(this, &MainWindow::inputsChanged, this, &MainWindow::updateModified);
     updateCaption();
 }
 
@@ -415,7 +416,7 @@ void MainWindow::exportPdf()
     const CalculationWorking calculation = working();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString reason =
-        writeReportPdf(path, {m_assessment, m_sheet, project, details->logo(), m_includeCalculation ? &calculation : nullptr},
+        writeReportPdf(path, {m_calculated, m_sheet, project, details->logo(), m_includeCalculation ? &calculation : nullptr},
                        m_clock);
     QGuiApplication::restoreOverrideCursor();
     if (!reason.isEmpty())

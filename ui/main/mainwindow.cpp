@@ -1,5 +1,6 @@
 #include "ui/main/mainwindow.h"
 
+#include "core/calculationsheet.h"
 #include "core/tables.h"
 #include "report/printreport.h"
 #include "ui/common/accessibledescriptions.h"
@@ -91,6 +92,7 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     setFixedSize(sizeHint());
     load();
     watchForChanges();
+    connect(this, &MainWindow::inputsChanged, this, &MainWindow::showWhetherCalculationIsCurrent);
 }
 
 MainWindow::~MainWindow() = default;
@@ -580,9 +582,12 @@ void MainWindow::calculateResults()
     setCursor(Qt::WaitCursor);
     m_calculatedPage = m_structureTab->state();
     CalculateResults(m_assessment, m_sheet, m_calculatedPage, decimalPoint());
+    m_calculated = m_assessment;
     m_resultsTab->showSheet(m_sheet);
-    if (m_calculation)
+    if (m_calculation) {
         m_calculation->showWorking(working());
+        showWhetherCalculationIsCurrent();
+    }
     unsetCursor();
 }
 
@@ -616,13 +621,27 @@ void MainWindow::printReport()
     // dialog's starting values: empty texts and the logo ticked.
     FrmDetails* details = detailsDialog();
     const CalculationWorking calculation = working();
-    PrintReport(this, m_assessment, m_sheet, details->projectDetails(), details->logo(), m_printDialog, m_clock,
+    PrintReport(this, m_calculated, m_sheet, details->projectDetails(), details->logo(), m_printDialog, m_clock,
                 m_includeCalculation ? &calculation : nullptr);
 }
 
 CalculationWorking MainWindow::working() const
 {
-    return workingOf(m_assessment, m_calculatedPage, decimalPoint());
+    return workingOf(m_calculated, m_calculatedPage, decimalPoint());
+}
+
+void MainWindow::showWhetherCalculationIsCurrent()
+{
+    if (!m_calculation)
+        return;
+    // The factors as the pages show them: an option's signal may come before its page
+    // has stored the factor.
+    Assessment now = m_assessment;
+    for (std::size_t i = 0; i < m_factorTabs.size(); ++i) {
+        const int choice = m_factorTabs[i]->choice();
+        now.factor(int(i)) = choice < 0 ? 0 : m_factorTabs[i]->table().options[std::size_t(choice)].value;
+    }
+    m_calculation->setOutOfDate(InputsDiffer(m_calculated, m_calculatedPage, now, m_structureTab->state()));
 }
 
 FrmCalculation* MainWindow::calculationWindow()
@@ -639,6 +658,7 @@ void MainWindow::showCalculation()
 {
     FrmCalculation* window = calculationWindow();
     window->showWorking(working());
+    showWhetherCalculationIsCurrent();
     window->show();
     window->raise();
     window->activateWindow();

@@ -48,6 +48,8 @@ public:
 
     const Assessment& assessment() const { return m_assessment; }
     const ResultSheet& resultSheet() const { return m_sheet; }
+    // The assessment as the last calculation left it: the inputs it used and its results.
+    const Assessment& calculatedAssessment() const { return m_calculated; }
 
     // The secondary windows, created on first use and kept until the program ends.
     FrmMap* mapWindow();
@@ -73,6 +75,8 @@ public:
 
 signals:
     void includeCalculationChanged(bool include);
+    // An input of the calculation was changed: the structure page or a factor choice.
+    void inputsChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,6 +118,7 @@ private:
     void showMap();
     void resetMap();
     void showCalculation();
+    void showWhetherCalculationIsCurrent();
     CalculationWorking working() const;
 
     // The File menu's commands on assessment files (filecommands.cpp).
@@ -149,7 +154,10 @@ private:
     FrmCalculation* m_calculation = nullptr;
     Assessment m_assessment;
     ResultSheet m_sheet;
-    StructurePage m_calculatedPage;  // the page the last calculation read
+    // The last calculation as it ran, which the report, the Calculation window and Copy
+    // describe, whatever has been chosen since: the assessment it left and the page it read.
+    Assessment m_calculated;
+    StructurePage m_calculatedPage;
     QHash<QObject*, const PointerRule*> m_pointerRules;
     QList<QWidget*> m_focusOrder;
     bool m_placed = false;

@@ -2,7 +2,9 @@
 
 #include "files/programinfo.h"
 #include "ui/common/buttonkeys.h"
+#include "ui/common/accessibledescriptions.h"
 #include "ui/common/centring.h"
+#include "ui/common/framestyle.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
 #include "ui/common/picturebox.h"
@@ -78,6 +80,11 @@ FrmAbout::FrmAbout(QWidget* parent)
     createWarning();
     pressFocusedButtonOnEnter(this);
     cmdAboutOk->setFocus();
+    // The frame's caption sits on its line, as on the main window's pages.
+    auto* frameStyle = new FrameStyle;
+    frameStyle->setParent(this);
+    Frame1->setStyle(frameStyle);
+    describeWithoutMouseWording(this);
 }
 
 void FrmAbout::createTitle()

@@ -3,6 +3,7 @@
 #include "files/programinfo.h"
 #include "report/fontsubstitutes.h"
 #include "report/printdialog.h"
+#include "ui/common/focusframestyle.h"
 #include "ui/main/mainwindow.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     vantorel::installFontSubstitutes();
+    QApplication::setStyle(new vantorel::FocusFrameStyle);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
 
     vantorel::SystemAlerts alerts;

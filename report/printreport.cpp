@@ -329,6 +329,12 @@ bool composeReport(PageSurface& surface, const ReportSources& sources, int copie
     return !surface.failed();
 }
 
+QString reportTitle(const ProjectDetails& details)
+{
+    const QString name = details.projectName.trimmed();
+    return name.isEmpty() ? QStringLiteral("Structural Risk Assessment") : name;
+}
+
 void PrintReport(QWidget* parent, const Assessment& assessment, const ResultSheet& sheet,
                  const ProjectDetails& details, QSvgRenderer& logo, PrintDialog& dialog,
                  const Clock& clock, const CalculationWorking* working)
@@ -340,6 +346,8 @@ void PrintReport(QWidget* parent, const Assessment& assessment, const ResultShee
     const int copies = std::max(1, printer->copyCount());
     printer->setCopyCount(1);
     const auto restoreCopies = qScopeGuard([&] { printer->setCopyCount(copies); });
+    // Printed to a file from the dialog, the PDF would otherwise have no title.
+    printer->setDocName(reportTitle(details));
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
@@ -359,8 +367,7 @@ QString writeReportPdf(const QString& path, const ReportSources& sources, const 
     if (written) {
         QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
-        const QString title = sources.details.projectName.trimmed();
-        pdf.setTitle(title.isEmpty() ? u"Structural Risk Assessment"_s : title);
+        pdf.setTitle(reportTitle(sources.details));
         pdf.setCreator(programName() + u' ' + programVersion());
         // The surface ends the PDF writer's document, and says whether it could.
         PrinterSurface surface(pdf, localDecimalSeparator());

@@ -4,6 +4,7 @@
 #include "ui/main/mainwindow.h"
 
 #include "core/tables.h"
+#include "files/programinfo.h"
 #include "ui/common/alerts.h"
 #include "ui/common/filedialogs.h"
 #include "ui/common/filteredlineedit.h"
@@ -38,7 +39,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-const QString kCaption = u"Calden Vantorel V2.0"_s;
+const QString kCaption = programCaption();
 const QString kSuffix = u"vantorel"_s;
 
 QString assessmentFilter()

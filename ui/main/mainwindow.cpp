@@ -3,11 +3,14 @@
 #include "core/calculationsheet.h"
 #include "core/tables.h"
 #include "report/printreport.h"
+#include "ui/common/accessibledescriptions.h"
 #include "ui/common/alerts.h"
+#include "ui/common/announcer.h"
 #include "ui/common/buttonkeys.h"
 #include "ui/common/centring.h"
 #include "ui/common/filedialogs.h"
 #include "files/clock.h"
+#include "files/programinfo.h"
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
@@ -16,7 +19,8 @@
 #include "ui/calculation/frmcalculation.h"
 #include "ui/main/decimalpoint.h"
 #include "ui/main/factortab.h"
-#include "ui/main/framestyle.h"
+#include "ui/main/filedrop.h"
+#include "ui/common/framestyle.h"
 #include "ui/main/optiongroupfocus.h"
 #include "ui/main/pointerhints.h"
 #include "ui/main/resultstab.h"
@@ -61,7 +65,7 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     : QMainWindow(parent), m_alerts(alerts), m_clock(clock), m_printDialog(printDialog)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Calden Vantorel V2.0"));
+    setWindowTitle(programCaption());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(sansSerifFont());
@@ -78,6 +82,8 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     setFocusOrder();
     watchPointer();
     pressFocusedButtonOnEnter(this);
+    m_announcer = new Announcer(centralWidget());
+    describeWithoutMouseWording(this);
 
     m_frameStyle = new FrameStyle;
     m_frameStyle->setParent(this);
@@ -89,6 +95,12 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     load();
     watchForChanges();
     connect(this, &MainWindow::inputsChanged, this, &MainWindow::showWhetherCalculationIsCurrent);
+    // A file dropped onto the window opens as File > Open opens it, after the question
+    // about unsaved changes.
+    new FileDrop(this, [this](const QString& path) {
+        if (maybeSave(NewWork::Ask))
+            openFile(path);
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -106,6 +118,10 @@ void MainWindow::createTabs()
         m_factorTabs[i] = new FactorTab(tables[std::size_t(i)], i, m_assessment);
         SSTab1->addTab(m_factorTabs[i], qs(tables[std::size_t(i)].pageCaption));
         connect(m_factorTabs[i], &FactorTab::continueClicked, this, [this, i] { continueFromFactor(i); });
+        // The value label changes beside the option, away from the focus, which the
+        // click moves on to Continue.
+        connect(m_factorTabs[i], &FactorTab::optionChosen, this,
+                [this](const QString& valueText) { announceLater([valueText] { return valueText; }); });
     }
     m_resultsTab = new ResultsTab;
     SSTab1->addTab(m_resultsTab, QStringLiteral("Results"));
@@ -396,6 +412,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         if (m_pointerRules.contains(watched))
             pointerMoved(static_cast<QWidget*>(watched), event);
         break;
+    case QEvent::FocusIn:
+        // An option that shows or hides a note under the pointer does the same while it
+        // has the keyboard focus, once the keyboard has been moving the focus (as the
+        // focus ring shows); a mouse user's notes follow the pointer alone.
+        if (const PointerRule* rule = m_pointerRules.value(watched);
+            rule && testAttribute(Qt::WA_KeyboardFocusChange))
+            applyNoteEffect(*rule);
+        break;
     case QEvent::ToolTip:
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->isEnabled()) {
             event->ignore();
@@ -449,10 +473,29 @@ void MainWindow::applyPointerRule(QWidget* control, const PointerRule& rule)
         break;
     }
     }
+    applyNoteEffect(rule);
+}
+
+void MainWindow::applyNoteEffect(const PointerRule& rule)
+{
     if (rule.noteEffect != NoteEffect::None) {
         if (auto* note = findChild<QLabel*>(qs(rule.note)))
             note->setVisible(rule.noteEffect == NoteEffect::Show);
     }
+}
+
+// Once the event in hand is over, so that the focus has settled and the screen reader
+// has had its say about it.
+void MainWindow::announceLater(std::function<QString()> text)
+{
+    QMetaObject::invokeMethod(
+        m_announcer,
+        [announcer = m_announcer, text = std::move(text)] {
+            const QString spoken = text();
+            if (!spoken.isEmpty())
+                announcer->announce(spoken);
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::setHint(const QString& text)
@@ -468,8 +511,12 @@ void MainWindow::tabChanged(int tab)
         cmdCancel->setVisible(tab != 0);
         cmdPrint->hide();
     }
-    if (SSTab1->currentIndex() == kResultsTab)
+    if (SSTab1->currentIndex() == kResultsTab) {
         calculateResults();
+        announceLater([this] {
+            return SSTab1->currentIndex() == kResultsTab ? m_resultsTab->spokenResults() : QString();
+        });
+    }
     keepFocusOnScreen();
 }
 
@@ -557,6 +604,7 @@ FrmMap* MainWindow::mapWindow()
     if (!m_map) {
         m_map = new FrmMap(this, this);
         pressFocusedButtonOnEnter(m_map);
+        describeWithoutMouseWording(m_map);
     }
     return m_map;
 }
@@ -609,6 +657,7 @@ FrmCalculation* MainWindow::calculationWindow()
     if (!m_calculation) {
         m_calculation = new FrmCalculation(this);
         m_calculation->placeBeside(*this);
+        describeWithoutMouseWording(m_calculation);
     }
     return m_calculation;
 }

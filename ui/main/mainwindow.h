@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -19,6 +20,7 @@ class QStatusBar;
 namespace vantorel {
 
 class Alerts;
+class Announcer;
 class Clock;
 class FactorTab;
 class FileDialogs;
@@ -101,6 +103,8 @@ private:
     void calculateResults();
     void setHint(const QString& text);
     void applyPointerRule(QWidget* control, const PointerRule& rule);
+    void applyNoteEffect(const PointerRule& rule);
+    void announceLater(std::function<QString()> text);
     void pointerMoved(QWidget* control, QEvent* event);
     bool takesFocus(const QWidget* control) const;
     qsizetype orderIndex(const QWidget* widget) const;
@@ -165,6 +169,7 @@ private:
     FileStamp m_savedStamp;      // the attached file as it was opened or last saved
     bool m_includeCalculation = false;
     FrameStyle* m_frameStyle = nullptr;
+    Announcer* m_announcer = nullptr;  // what a screen reader should say without a focus change
 
     WizardTabWidget* SSTab1 = nullptr;
     StructureTab* m_structureTab = nullptr;

@@ -6,6 +6,7 @@
 #include "ui/common/twips.h"
 #include "ui/common/picturebox.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -101,6 +102,9 @@ void StructureTab::createFlashDensityFrame()
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     Label10->hide();
+    // Each list is named by the explanation beside it (a list takes no name from a buddy).
+    List1->setAccessibleName(Label11[1]->text());
+    List2->setAccessibleName(Label10->text());
 
     cmdMap = makeControl<QPushButton>(Frame9, "cmdMap");
     cmdMap->setText(QStringLiteral("Show Map"));
@@ -125,6 +129,9 @@ void StructureTab::createStructureFrame()
     cboShape->setToolTip(QStringLiteral("Choose the shape of the structure"));
     cboShape->setGeometry(twipsRect(240, 600, 3495, 315));
     cboShape->setMinimumHeight(cboShape->sizeHint().height());
+    // Where a combo box is named by its shown entry, the label still tells what it chooses.
+    Label1->setBuddy(cboShape);
+    cboShape->setAccessibleName(QStringLiteral("Shape"));
     connect(cboShape, &QComboBox::currentIndexChanged, this, &StructureTab::selectShape);
 
     const std::array<const char*, 4> fieldNames = {"txtDim1", "txtDim2", "txtDim3", "txtDim4"};
@@ -139,6 +146,8 @@ void StructureTab::createStructureFrame()
         fields[i]->setMaxLength(std::numeric_limits<int>::max());
         labels[i] = makeControl<QLabel>(Frame8, labelNames[i]);
         placeSizedLabel(labels[i], 1320, 1200 + 360 * i, 510, 195);
+        // The caption beside a field is its name, and changes with the shape.
+        labels[i]->setBuddy(fields[i]);
     }
     std::tie(txtDim1, txtDim2, txtDim3, txtDim4) = std::tuple(fields[0], fields[1], fields[2], fields[3]);
     std::tie(lblDim1, lblDim2, lblDim3, lblDim4) = std::tuple(labels[0], labels[1], labels[2], labels[3]);
@@ -234,6 +243,8 @@ void StructureTab::selectShape(int index)
         if (setup.fieldShown[i]) {
             labels[i]->setText(qs(setup.caption[i]));
             labels[i]->adjustSize();
+            QAccessibleEvent renamed(fields[i], QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
         }
     }
 }

@@ -1,11 +1,14 @@
 #include "core/calculationsheet.h"
 
 #include "core/numbertext.h"
+#include "core/shapes.h"
 #include "core/tables.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
-#include <iterator>
+#include <optional>
 
 namespace vantorel {
 
@@ -14,10 +17,49 @@ namespace {
 // The program's pi as it is written in its formulas.
 constexpr std::string_view kPiDigits = "3.1415926";
 
+constexpr int kAreaDecimals = 2;
+constexpr int kFactorDecimals = 4;
+
+// Trailing zeros after the point dropped, and the point when nothing follows it.
+std::string withoutTrailingZeros(std::string text, char separator)
+{
+    if (text.find(separator) == std::string::npos)
+        return text;
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == separator)
+        text.pop_back();
+    return text;
+}
+
+// What no factor choice can go beyond: the products of the smallest and of the largest
+// options, rounded as the overall weighting factor is.
+struct FactorRange {
+    float least = 1;
+    float greatest = 1;
+};
+
+FactorRange factorRange()
+{
+    double least = 1;
+    double greatest = 1;
+    for (const FactorTable& table : factorTables()) {
+        const auto [smallest, largest] = std::minmax_element(
+            table.options.begin(), table.options.end(),
+            [](const FactorOption& x, const FactorOption& y) { return x.value < y.value; });
+        least *= smallest->value;
+        greatest *= largest->value;
+    }
+    return {roundByPattern(static_cast<float>(least), kFactorDecimals),
+            roundByPattern(static_cast<float>(greatest), kFactorDecimals)};
+}
+
 class SheetWriter {
 public:
     SheetWriter(const Assessment& a, const StructurePage& page, char separator)
-        : a(a), page(page), separator(separator)
+        : a(a), page(page), separator(separator),
+          working(WorkOutArea(a.stShape, a.snDim1, a.snDim2, a.snDim3, a.snDim4)),
+          acText(roundedAreaText(a, separator))
     {
     }
 
@@ -31,6 +73,10 @@ public:
         sheet.steps.push_back(factors());
         sheet.steps.push_back(overallRisk());
         sheet.steps.push_back(margin(sheet.margin));
+        sheet.footNotes.push_back("The program works in single precision, as the standard's worked figures do, so "
+                                  "a hand calculation may differ in the last digit of p and po.");
+        if (const std::string held = inexactDimension(); !held.empty())
+            sheet.footNotes.push_back(held);
         return sheet;
     }
 
@@ -44,36 +90,83 @@ private:
         return text;
     }
 
-    std::string area(float value) const { return exactNumberText(value, 2, separator); }
+    std::string factorText(float value) const
+    {
+        return withoutTrailingZeros(patternText(value, kFactorDecimals, separator), separator);
+    }
+
+    // The first dimension in the formula that single precision does not hold as shown,
+    // and what that means for a hand calculation; empty when every one is held exactly.
+    std::string inexactDimension() const
+    {
+        const Shape* shape = shapeAt(a.stShape);
+        if (!shape)
+            return {};
+        const float dims[4] = {a.snDim1, a.snDim2, a.snDim3, a.snDim4};
+        for (std::size_t i = 0; i < shape->fields.size(); ++i) {
+            // An area typed in is no dimension of the formula.
+            const std::string_view symbol = shape->fields[i].symbol;
+            if (symbol.empty())
+                continue;
+            const double held = dims[i];
+            if (leadingNumber(numberText(dims[i])) == held)
+                continue;
+            char digits[32];
+            const auto end = std::to_chars(digits, digits + sizeof digits, held, std::chars_format::general, 9).ptr;
+            std::string exact(digits, end);
+            if (const auto point = exact.find('.'); point != std::string::npos)
+                exact[point] = separator;
+            return std::string(symbol) + " = " + num(held) + " is held as " + exact
+                   + ", so the area before rounding may differ from a hand calculation in its last decimals.";
+        }
+        return {};
+    }
 
     CalculationStep collectionArea() const
     {
         CalculationStep step;
         step.heading = "1. Collection area of the structure (Ac)";
-        const int shape = a.stShape;
-        const AreaWorking w = WorkOutArea(shape, a.snDim1, a.snDim2, a.snDim3, a.snDim4);
-        const std::string shapeName =
-            shape >= 0 && shape < static_cast<int>(kShapeNames.size()) ? std::string(kShapeNames[std::size_t(shape)])
-                                                                        : std::string("Unknown shape");
+        const Shape* shape = shapeAt(a.stShape);
+        if (shape)
+            areaFormula(*shape, step);
+        else
+            step.given.push_back("Unknown shape");
+        // An area entered is the single-precision value typed.
+        const std::string before = shape && shape->formula == AreaFormula::Entered
+                                       ? unroundedText(a.snDim1, kAreaDecimals, separator)
+                                       : unroundedText(working.raw, kAreaDecimals, separator);
+        step.result = "Ac = " + before + ", rounded to two decimals: Ac = " + squareMetres(acText);
+        return step;
+    }
+
+    // The shape with its dimensions, and the formula of its area in symbols and in numbers.
+    void areaFormula(const Shape& shape, CalculationStep& step) const
+    {
+        const std::string shapeName(shape.name);
+        // "Cylindrical: D = 10 m, H = 30 m", each dimension as stored.
+        if (shape.formula != AreaFormula::Entered) {
+            const float dims[4] = {a.snDim1, a.snDim2, a.snDim3, a.snDim4};
+            std::string given = shapeName + ":";
+            for (std::size_t i = 0; i < shape.fields.size(); ++i)
+                given += (i ? ", " : " ") + std::string(shape.fields[i].symbol) + " = " + num(dims[i]) + " m";
+            step.given.push_back(given);
+        }
+        const AreaWorking& w = working;
         const std::string l = num(w.length);
         const std::string wd = num(w.width);
         const std::string he = num(a.snDim3);
         const std::string hr = num(a.snDim4);
-        const std::string rounded = "Ac = " + num(w.raw) + ", rounded to two decimals: Ac = " + num(a.Ac)
-                                    + " square metres";
-        switch (shape) {
-        case 0: {
+        switch (shape.formula) {
+        case AreaFormula::FlatRoof: {
             const std::string h = num(a.snDim3);
-            step.given.push_back(shapeName + ": L = " + l + " m, W = " + wd + " m, H = " + h + " m");
             step.formula = "Ac = L·W + 2·L·H + 2·W·H + π·H²";
             step.substituted = "Ac = " + l + "·" + wd + " + 2·" + l + "·" + h + " + 2·" + wd + "·" + h + " + "
                                + pi() + "·" + h + "²";
             break;
         }
-        case 1:
-        case 2: {
-            step.given.push_back(shapeName + ": L = " + num(a.snDim1) + " m, W = " + num(a.snDim2) + " m, He = "
-                                 + he + " m, Hr = " + hr + " m");
+        case AreaFormula::GabledRoof:
+        case AreaFormula::HippedRoof: {
+            const bool gabled = shape.formula == AreaFormula::GabledRoof;
             if (w.exchanged) {
                 step.given.push_back("W = " + num(a.snDim2) + " is greater than L = " + num(a.snDim1)
                                      + ": L and W were exchanged so that the ridge runs along the longer side, L = "
@@ -85,7 +178,7 @@ private:
                                       + "·" + he + "²";
             if (w.steep) {
                 step.condition = test + "the ridge is steep, ";
-                if (shape == 1) {
+                if (gabled) {
                     step.formula = "Ac = 2·L·Hr + π·Hr²";
                     step.substituted = "Ac = 2·" + l + "·" + hr + " + " + pi() + "·" + hr + "²";
                 } else {
@@ -94,7 +187,7 @@ private:
                 }
             } else {
                 step.condition = test;
-                if (shape == 1) {
+                if (gabled) {
                     step.formula = "Ac = L·W + 2·L·He + 2·W·He + π·He² + W·(Hr − He)";
                     step.substituted = "Ac = " + eaves + " + " + wd + "·(" + hr + " − " + he + ")";
                 } else {
@@ -104,23 +197,17 @@ private:
             }
             break;
         }
-        case 3: {
+        case AreaFormula::Cylinder: {
             const std::string h = num(a.snDim2);
-            step.given.push_back(shapeName + ": D = " + num(a.snDim1) + " m, H = " + h + " m");
             step.formula = "Ac = π·(D / 2 + H)²";
             step.substituted = "Ac = " + pi() + "·(" + num(a.snDim1) + " / 2 + " + h + ")²";
             break;
         }
-        case 4:
-            step.given.push_back(shapeName + ": the collection area was entered, " + num(a.snDim1)
-                                 + " square metres");
-            break;
-        default:
-            step.given.push_back(shapeName);
+        case AreaFormula::Entered:
+            step.given.push_back(shapeName + ": the collection area was entered, "
+                                 + squareMetres(unroundedText(a.snDim1, kAreaDecimals, separator)));
             break;
         }
-        step.result = rounded;
-        return step;
     }
 
     CalculationStep flashDensity() const
@@ -145,7 +232,7 @@ private:
         CalculationStep step;
         step.heading = "3. Probable number of strikes to the structure per year (p)";
         step.formula = "p = Ac × Ng × 10⁻⁶";
-        step.substituted = "p = " + num(a.Ac) + " × " + num(a.Ng) + " × 10⁻⁶";
+        step.substituted = "p = " + acText + " × " + num(a.Ng) + " × 10⁻⁶";
         step.result = "p = " + num(a.P);
         return step;
     }
@@ -169,6 +256,7 @@ private:
             std::string line = std::string(1, table.letter) + " = " + num(value) + ", " + subject;
             if (open != std::string_view::npos && close != std::string_view::npos && close > open)
                 line += " " + std::string(caption.substr(open, close - open + 1));
+            // Each option of a table has a factor of its own, so the factor names the option.
             for (const FactorOption& option : table.options) {
                 if (option.value == value) {
                     line += ": " + std::string(option.text);
@@ -180,8 +268,17 @@ private:
         }
         step.formula = "Overall weighting factor = A × B × C × D × E";
         step.substituted = "Overall weighting factor = " + product;
-        step.result = "Overall weighting factor = " + num(FactorProduct(a)) + ", rounded to four decimals: "
-                      + num(a.totalfactor);
+        // The product of the factors as listed, which is what a hand calculation gives; the
+        // program's single-precision product rounds alike, being within a millionth of it.
+        double listed = 1;
+        for (int i = 0; i < 5; ++i)
+            listed *= leadingNumber(numberText(a.factor(i)));
+        const float held = FactorProduct(a);
+        const std::string before = patternText(listed, kFactorDecimals) == patternText(held, kFactorDecimals)
+                                       ? unroundedText(listed, kFactorDecimals, separator)
+                                       : unroundedText(held, kFactorDecimals, separator);
+        step.result = "Overall weighting factor = " + before + ", rounded to four decimals: "
+                      + factorText(a.totalfactor);
         return step;
     }
 
@@ -190,10 +287,10 @@ private:
         CalculationStep step;
         step.heading = "5. Overall risk factor (po)";
         step.formula = "po = p × overall weighting factor";
-        step.substituted = "po = " + num(a.P) + " × " + num(a.totalfactor);
+        step.substituted = "po = " + num(a.P) + " × " + factorText(a.totalfactor);
         const std::string po = num(a.Po);
         step.result = "po = " + po;
-        step.remarks.push_back("1 / po = " + num(static_cast<float>(1.0 / a.Po))
+        step.remarks.push_back("1 / po = " + unroundedText(static_cast<float>(1.0 / a.Po), 0, separator)
                                + ", rounded to a whole number: a risk of 1 in " + num(a.Prob));
         const std::string lower = "1E-05 (1 in 100,000)";
         const std::string upper = "1E-04 (1 in 10,000)";
@@ -214,24 +311,28 @@ private:
         CalculationStep step;
         step.heading = "6. Margin";
         const std::string unchanged = ", the other inputs unchanged";
-        const std::string nowArea = " (now " + num(a.Ac) + ")";
-        const std::string nowFactor = " (now " + num(a.totalfactor) + ")";
-        if (m.notRequiredNow) {
-            step.given.push_back(m.area ? "Protection would become recommended from a collection area of "
-                                              + area(*m.area) + " square metres" + nowArea + unchanged
-                                        : "No collection area would make protection recommended" + unchanged);
-            step.given.push_back(m.factor ? "Protection would become recommended from an overall weighting factor of "
-                                                + exactNumberText(*m.factor, 4, separator) + nowFactor + unchanged
-                                          : "No overall weighting factor would make protection recommended"
-                                                + unchanged);
+        const std::string becomes = m.notRequiredNow ? "become recommended" : "not be required";
+        const std::string from = m.notRequiredNow ? " from " : " up to ";
+        if (m.area.reachable) {
+            step.given.push_back("Protection would " + becomes + from + "a collection area of "
+                                 + squareMetres(m.area.text(separator)) + " (now " + acText + ")" + unchanged);
         } else {
-            step.given.push_back(m.area ? "Protection would not be required up to a collection area of "
-                                              + area(*m.area) + " square metres" + nowArea + unchanged
-                                        : "No collection area would make protection not required" + unchanged);
-            step.given.push_back(m.factor ? "Protection would not be required up to an overall weighting factor of "
-                                                + exactNumberText(*m.factor, 4, separator) + nowFactor + unchanged
-                                          : "No overall weighting factor would make protection not required"
-                                                + unchanged);
+            step.given.push_back("No collection area that the program takes (1 to 10,000,000 square metres) would "
+                                 + std::string(m.notRequiredNow ? "make protection recommended"
+                                                                : "make protection not required")
+                                 + unchanged);
+        }
+        if (m.factor.reachable) {
+            step.given.push_back("Protection would " + becomes + from + "an overall weighting factor of "
+                                 + withoutTrailingZeros(m.factor.text(separator), separator) + " (now "
+                                 + factorText(a.totalfactor) + ")" + unchanged);
+        } else {
+            const FactorRange range = factorRange();
+            step.given.push_back("No overall weighting factor that the tables allow (" + factorText(range.least)
+                                 + " to " + factorText(range.greatest) + ") would "
+                                 + std::string(m.notRequiredNow ? "make protection recommended"
+                                                                : "make protection not required")
+                                 + unchanged);
         }
         return step;
     }
@@ -239,6 +340,8 @@ private:
     const Assessment& a;
     const StructurePage& page;
     char separator;
+    AreaWorking working;
+    std::string acText;  // Ac with its two decimals, as the rounding gave it
 };
 
 // The largest k in [0, hi) for which notRequired holds, given that it holds at 0 and
@@ -257,37 +360,81 @@ std::int64_t lastNotRequired(std::int64_t hi, Predicate notRequired)
     return lo;
 }
 
-// Searches the values a figure can take after rounding to `decimals` (k steps of
-// 10^-decimals) for the threshold's crossing under `riskAt`.
+// Where the verdict changes sides as a figure of `decimals` places steps through k units
+// of its last place (0 to `steps`), the risk at each value given by `riskAt`: the first
+// k at which protection becomes recommended when it is not required now, else the last k
+// at which it is not required. Empty when no k in range has that effect.
 template <typename Risk>
-std::optional<float> crossing(bool notRequiredNow, int decimals, std::int64_t steps, Risk riskAt)
+std::optional<std::int64_t> crossing(bool notRequiredNow, int decimals, std::int64_t steps, Risk riskAt)
 {
-    const double step = decimals == 2 ? 0.01 : 0.0001;
-    const auto value = [&](std::int64_t k) { return roundByPattern(static_cast<double>(k) * step, decimals); };
-    const auto notRequired = [&](std::int64_t k) { return ProtectionNotRequired(riskAt(value(k))); };
+    const auto notRequired = [&](std::int64_t k) {
+        return ProtectionNotRequired(riskAt(MarginFigure{true, k, decimals}.value()));
+    };
     if (!notRequired(0) || notRequired(steps))
         return std::nullopt;
     const std::int64_t last = lastNotRequired(steps, notRequired);
-    if (notRequiredNow)
-        return value(last + 1);
-    if (last == 0)
-        return std::nullopt;
-    return value(last);
+    return notRequiredNow ? last + 1 : last;
+}
+
+MarginFigure withinRange(std::optional<std::int64_t> units, int decimals, float least, float greatest)
+{
+    MarginFigure figure{false, 0, decimals};
+    if (units) {
+        figure.units = *units;
+        figure.reachable = figure.value() >= least && figure.value() <= greatest;
+    }
+    return figure;
 }
 
 }  // namespace
+
+float MarginFigure::value() const
+{
+    return roundByPattern(static_cast<double>(units) * std::pow(10.0, -decimals), decimals);
+}
+
+std::string MarginFigure::text(char decimalSeparator) const
+{
+    return patternText(static_cast<double>(units) * std::pow(10.0, -decimals), decimals, decimalSeparator);
+}
 
 Margin FindMargin(const Assessment& a)
 {
     Margin m;
     m.notRequiredNow = ProtectionNotRequired(a.Po);
-    // Areas up to a million square kilometres, factors up to a million: far beyond any
-    // structure, yet within the precision that the search can step through.
-    m.area = crossing(m.notRequiredNow, 2, std::int64_t(100'000'000'000'000),
-                      [&](float ac) { return OverallRisk(a.totalfactor, StrikesPerYear(a.Ng, ac)); });
-    m.factor = crossing(m.notRequiredNow, 4, std::int64_t(10'000'000'000),
-                        [&](float factor) { return OverallRisk(factor, a.P); });
+    // The searches reach far beyond what the program takes, areas up to a million
+    // square kilometres and factors up to a million, yet within the steps that single
+    // precision can tell apart; the figure found is then judged against the inputs.
+    const auto area = crossing(m.notRequiredNow, kAreaDecimals, std::int64_t(100'000'000'000'000),
+                               [&](float ac) { return OverallRisk(a.totalfactor, StrikesPerYear(a.Ng, ac)); });
+    m.area = withinRange(area, kAreaDecimals, 1.0f, kLargestEnteredArea);
+    const auto factor = crossing(m.notRequiredNow, kFactorDecimals, std::int64_t(10'000'000'000),
+                                 [&](float factor) { return OverallRisk(factor, a.P); });
+    const FactorRange range = factorRange();
+    m.factor = withinRange(factor, kFactorDecimals, range.least, range.greatest);
     return m;
+}
+
+bool InputsDiffer(const Assessment& last, const StructurePage& lastPage, const Assessment& now,
+                  const StructurePage& page)
+{
+    Assessment next = now;
+    CalculateResults(next, page);
+    const auto entry = [](const StructurePage& p) { return p.ukChosen ? p.ukEntry : p.worldEntry; };
+    if (page.ukChosen != lastPage.ukChosen || entry(page) != entry(lastPage) || next.Ng != last.Ng
+        || next.stShape != last.stShape)
+        return true;
+    const float dims[] = {next.snDim1, next.snDim2, next.snDim3, next.snDim4};
+    const float lastDims[] = {last.snDim1, last.snDim2, last.snDim3, last.snDim4};
+    for (int i = 0; i < 4; ++i) {
+        if (dims[i] != lastDims[i])
+            return true;
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (next.factor(i) != last.factor(i))
+            return true;
+    }
+    return false;
 }
 
 CalculationSheet BuildCalculationSheet(const Assessment& a, const StructurePage& page, char decimalSeparator)
@@ -319,29 +466,51 @@ std::string calculationSheetText(const CalculationSheet& sheet)
         for (const std::string& remark : step.remarks)
             line(remark);
     }
+    if (!sheet.footNotes.empty())
+        text += "\n";
+    for (const std::string& note : sheet.footNotes)
+        text += note + "\n";
     return text;
 }
 
-std::string exactNumberText(float value, int decimals, char decimalSeparator)
+std::string roundedAreaText(const Assessment& a, char decimalSeparator)
 {
-    const std::string general = numberText(value, '.');
-    if (roundByPattern(leadingNumber(general), decimals) == value)
+    // The decimal that the rounding gave; an Ac that was set otherwise by its own digits.
+    const double raw = WorkOutArea(a.stShape, a.snDim1, a.snDim2, a.snDim3, a.snDim4).raw;
+    return roundByPattern(raw, kAreaDecimals) == a.Ac ? patternText(raw, kAreaDecimals, decimalSeparator)
+                                                      : patternText(a.Ac, kAreaDecimals, decimalSeparator);
+}
+
+std::string squareMetres(const std::string& number)
+{
+    return number + (number == "1" ? " square metre" : " square metres");
+}
+
+std::string unroundedText(double value, int decimals, char decimalSeparator)
+{
+    if (!std::isfinite(value))
+        return numberText(static_cast<float>(value), decimalSeparator);
+    const std::string rounded = patternText(value, decimals);
+    int shown = decimals + 2;
+    // All fifteen significant digits always do, being what the rounding starts from;
+    // a double has none beyond the 340th decimal.
+    while (shown < 340 && patternText(leadingNumber(patternText(value, shown)), decimals) != rounded)
+        ++shown;
+    return withoutTrailingZeros(patternText(value, shown, decimalSeparator), decimalSeparator);
+}
+
+std::string unroundedText(float value, int decimals, char decimalSeparator)
+{
+    if (!std::isfinite(value))
         return numberText(value, decimalSeparator);
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                   std::chars_format::fixed, decimals)
-                         .ptr;
-    std::string fixed(buffer, end);
-    const auto point = fixed.find('.');
-    if (point != std::string::npos) {
-        while (fixed.back() == '0')
-            fixed.pop_back();
-        if (fixed.back() == '.')
-            fixed.pop_back();
-        else
-            fixed[point] = decimalSeparator;
-    }
-    return fixed;
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+    std::string shortest(buffer, end);
+    if (patternText(leadingNumber(shortest), decimals) != patternText(value, decimals))
+        return unroundedText(static_cast<double>(value), decimals, decimalSeparator);
+    if (const auto point = shortest.find('.'); point != std::string::npos)
+        shortest[point] = decimalSeparator;
+    return shortest;
 }
 
 }  // namespace vantorel

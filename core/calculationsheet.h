@@ -2,7 +2,7 @@
 
 #include "core/assessment.h"
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,19 +20,35 @@ struct CalculationStep {
     std::vector<std::string> remarks;  // lines after the result
 };
 
-// How far the result sits from the 1 in 100,000 threshold, with the other inputs unchanged.
-// When protection is not required now: the smallest collection area and overall weighting
-// factor at which it would become recommended. Otherwise: the largest at which it would
-// not be required. Empty where no value of the program's precision has that effect.
-struct Margin {
-    bool notRequiredNow = false;
-    std::optional<float> area;    // square metres, two decimals as Ac is stored
-    std::optional<float> factor;  // four decimals as the overall weighting factor is stored
+// A figure at which the verdict would change sides: a decimal of `decimals` places,
+// `units` of its last place (45454543 with two decimals is 454545.43).
+struct MarginFigure {
+    bool reachable = false;  // false: no input the program takes gives it; stated as out of reach
+    std::int64_t units = 0;  // when reachable
+    int decimals = 0;
+
+    // As the program holds it, and as the sheet writes it (all its decimals).
+    float value() const;
+    std::string text(char decimalSeparator = '.') const;
 };
 
-// The working of the last calculation, step by step, in the program's number text.
+// How far the result sits from the 1 in 100,000 threshold, with the other inputs unchanged,
+// worked out in the program's own arithmetic. When protection is not required now: the
+// first collection area and overall weighting factor, going up, at which it becomes
+// recommended. Otherwise: the first, going down, at which it is no longer required.
+// Out of reach where that would take an area outside 1 to 10,000,000 square metres, or
+// an overall weighting factor outside the products that the factor tables allow.
+struct Margin {
+    bool notRequiredNow = false;
+    MarginFigure area;    // two decimals, as Ac is kept
+    MarginFigure factor;  // four decimals, as the overall weighting factor is kept
+};
+
+// The working of the last calculation, step by step, in the program's number text,
+// and notes for its foot.
 struct CalculationSheet {
     std::vector<CalculationStep> steps;
+    std::vector<std::string> footNotes;
     Margin margin;
 };
 
@@ -41,6 +57,12 @@ struct CalculationSheet {
 // the same functions it used.
 CalculationSheet BuildCalculationSheet(const Assessment& a, const StructurePage& page,
                                        char decimalSeparator = '.');
+
+// Whether a calculation run now, on `page` with the factors chosen in `now`, would work
+// from other inputs than the one that left `last`, run on `lastPage`: another shape,
+// dimension, flash density (or list entry) or factor.
+bool InputsDiffer(const Assessment& last, const StructurePage& lastPage, const Assessment& now,
+                  const StructurePage& page);
 
 // The margin figures alone (see Margin).
 Margin FindMargin(const Assessment& a);
@@ -52,8 +74,19 @@ std::string formulaLine(const CalculationStep& step);
 // blanks, a blank line between steps; ends with a line feed.
 std::string calculationSheetText(const CalculationSheet& sheet);
 
-// A number as the sheet writes an area or factor a user may type back: the number text,
-// or fixed decimals where the number text would drop digits that matter.
-std::string exactNumberText(float value, int decimals, char decimalSeparator = '.');
+// Ac as the sheet writes it: with the two decimals that its rounding kept ("128824.93").
+std::string roundedAreaText(const Assessment& a, char decimalSeparator = '.');
+
+// A number of square metres in words: "1 square metre", "2963.50 square metres".
+std::string squareMetres(const std::string& number);
+
+// The value a rounding to `decimals` places started from, with enough decimals (two
+// more at least) that rounding it by hand gives what the program got, trailing zeros
+// dropped: 1290.1149 for an area rounded to 1290.11.
+std::string unroundedText(double value, int decimals, char decimalSeparator = '.');
+// The same for a single-precision value: its shortest digits when they round as the
+// program rounded it (6.1516 for the product 1.3 × 1.4 × 1.3 × 2 × 1.3, held as
+// 6.1515994), else as above.
+std::string unroundedText(float value, int decimals, char decimalSeparator = '.');
 
 }  // namespace vantorel

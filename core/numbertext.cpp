@@ -321,16 +321,24 @@ double leadingNumber(std::string_view text)
     return negative ? -value : value;
 }
 
-float roundByPattern(double value, int decimals)
-{
-    if (!std::isfinite(value))
-        return static_cast<float>(value);
-    if (value == 0)
-        return 0.0f;
+namespace {
 
+// A value rounded by a pattern: |value| = digits x 10^scale, `length` digits from
+// digits[1] (digits[0] is room for a carry); no digits when it rounds to 0.
+struct PatternDigits {
+    char digits[24];
+    int length = 0;
+    int scale = 0;
+};
+
+// The 15-significant-digit decimal form of a finite, non-zero magnitude, rounded to
+// `decimals` places, half away from zero.
+PatternDigits roundDigits(double magnitude, int decimals)
+{
+    PatternDigits out;
     // The 15-significant-digit decimal form: d.dddddddddddddde±x.
     char printed[40];
-    const auto end = std::to_chars(printed, printed + sizeof printed, std::fabs(value),
+    const auto end = std::to_chars(printed, printed + sizeof printed, magnitude,
                                    std::chars_format::scientific, 14).ptr;
     char digits[16];
     digits[0] = printed[0];
@@ -342,14 +350,14 @@ float roundByPattern(double value, int decimals)
     // Digits kept: those before the point plus the pattern's decimals.
     const int keep = std::min(exponent + 1 + decimals, 15);
     if (keep < 0)
-        return 0.0f;
-    char kept[24];
+        return out;
+    char* kept = out.digits;
     int length = 0;
     if (keep > 0) {
         std::memcpy(kept + 1, digits, static_cast<std::size_t>(keep));
         length = keep;
     }
-    int scale = exponent + 1 - keep;  // power of ten of the last kept digit
+    out.scale = exponent + 1 - keep;  // power of ten of the last kept digit
     if (keep < 15 && digits[keep] >= '5') {
         // Half away from zero: add one to the last kept digit, carrying.
         int i = length;
@@ -365,20 +373,62 @@ float roundByPattern(double value, int decimals)
             ++length;
         }
     }
-    if (length == 0)
+    out.length = length;
+    return out;
+}
+
+}  // namespace
+
+float roundByPattern(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return static_cast<float>(value);
+    if (value == 0)
+        return 0.0f;
+    PatternDigits rounded = roundDigits(std::fabs(value), decimals);
+    if (rounded.length == 0)
         return 0.0f;
 
     // Read back as the nearest float: digits, then "e" and the scale.
-    char* text = kept + 1;
-    char* tail = text + length;
+    char* text = rounded.digits + 1;
+    char* tail = text + rounded.length;
     *tail++ = 'e';
-    tail = std::to_chars(tail, kept + sizeof kept, scale).ptr;
+    tail = std::to_chars(tail, rounded.digits + sizeof rounded.digits, rounded.scale).ptr;
     float result = 0;
     const auto [stop, error] = std::from_chars(text, tail, result);
     (void)stop;
     if (error == std::errc::result_out_of_range)
-        result = scale > 0 ? HUGE_VALF : 0.0f;
+        result = rounded.scale > 0 ? HUGE_VALF : 0.0f;
     return value < 0 ? -result : result;
+}
+
+std::string patternText(double value, int decimals, char decimalSeparator)
+{
+    if (!std::isfinite(value))
+        return numberText(static_cast<float>(value), decimalSeparator);
+    const PatternDigits rounded = value == 0 ? PatternDigits{} : roundDigits(std::fabs(value), decimals);
+    std::string whole;
+    std::string fraction;
+    if (rounded.length > 0) {
+        const std::string digits(rounded.digits + 1, static_cast<std::size_t>(rounded.length));
+        // Digits before the point: all of them and zeros, or part of them, or none.
+        const int before = rounded.length + rounded.scale;
+        if (rounded.scale >= 0) {
+            whole = digits + std::string(static_cast<std::size_t>(rounded.scale), '0');
+        } else if (before > 0) {
+            whole = digits.substr(0, static_cast<std::size_t>(before));
+            fraction = digits.substr(static_cast<std::size_t>(before));
+        } else {
+            fraction = std::string(static_cast<std::size_t>(-before), '0') + digits;
+        }
+    }
+    if (whole.empty())
+        whole = "0";
+    fraction.resize(static_cast<std::size_t>(std::max(decimals, 0)), '0');
+    std::string text = value < 0 && rounded.length > 0 ? "-" + whole : whole;
+    if (!fraction.empty())
+        text += decimalSeparator + fraction;
+    return text;
 }
 
 }  // namespace vantorel

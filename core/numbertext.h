@@ -21,4 +21,9 @@ double leadingNumber(std::string_view text);
 // rounded to `decimals` places, half away from zero, stored as the nearest float.
 float roundByPattern(double value, int decimals);
 
+// The decimal text that rounding by a pattern reads back, with all of the pattern's
+// decimals ("2963.50", "0.0011", "106697"): roundByPattern(value, decimals) is the
+// float nearest to it. NaN and infinities as numberText writes them.
+std::string patternText(double value, int decimals, char decimalSeparator = '.');
+
 }  // namespace vantorel

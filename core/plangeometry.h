@@ -38,7 +38,7 @@ struct PlanDimension {
     PlanPoint from;
     PlanPoint to;
     std::string label;
-    double labelAlong = 0.5;  // where the label stands, 0 at `from` to 1 at `to`
+    double labelAlong = 0.5;  // where the label would best stand, 0 at `from` to 1 at `to`
 };
 
 // A to-scale plan of the structure and the boundary of its collection area.

@@ -60,7 +60,10 @@ void composeCalculationPage(PageSurface& s, const CalculationWorking& working, d
     s.setFontName(u"Arial"_s);
     s.setFontSize(13);
     s.setFontBold(true);
-    s.print({CrLf});
+    // The title on the page's second line, as the report's stands on its third, or
+    // below a heading that takes more room.
+    s.setCurrentX(0);
+    s.setCurrentY(std::max(s.currentY(), s.lineHeight()));
     s.print({Tab{9}, u"Calculation"_s, CrLf});
     s.setFontSize(9);
     for (const CalculationStep& step : working.sheet.steps) {
@@ -79,6 +82,9 @@ void composeCalculationPage(PageSurface& s, const CalculationWorking& working, d
         }
         s.setCurrentY(s.currentY() + kStepGap);
     }
+    s.setCurrentY(s.currentY() + kStepGap);
+    for (const std::string& note : working.sheet.footNotes)
+        printWrapped(s, qs(note), 10, 10);
 
     s.setCurrentY(s.currentY() + kStepGap);
     const double headingHeight = s.lineHeight();

@@ -18,10 +18,11 @@ struct CalculationWorking {
 // Both, from the assessment and the page that the last calculation ran on.
 CalculationWorking workingOf(const Assessment& a, const StructurePage& page, char decimalSeparator = '.');
 
-// Composes the calculation from the top of a fresh page: the heading "Calculation", the
-// steps and the plan. Text that runs into the footer goes on through the surface's body
-// limit; the plan, when it no longer fits above `bodyLimit`, goes on after `nextPage`,
-// which finishes the page. The caller finishes the last page.
+// Composes the calculation from the current position of a fresh page, below whatever
+// heads it: the title "Calculation", the steps, the notes at their foot and the plan.
+// Text that runs into the footer goes on through the surface's body limit; the plan,
+// when it no longer fits above `bodyLimit`, goes on after `nextPage`, which finishes
+// the page. The caller finishes the last page.
 void composeCalculationPage(PageSurface& surface, const CalculationWorking& working, double bodyLimit,
                             const std::function<void()>& nextPage);
 

@@ -80,6 +80,11 @@ public:
     double textWidth(const QString& text) const;
     double columnX(int column) const;
 
+    // What the layout is measured on, and the separator of printed numbers: a surface
+    // that only counts pages measures as this one does.
+    const QPaintDevice& measuringDevice() const { return metricsDevice(); }
+    char decimalSeparator() const { return m_decimalSeparator; }
+
     // The width of the printable area, in twips: wrapped text ends there. By default
     // that of the metrics device.
     virtual double pageWidth() const;

@@ -16,6 +16,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -50,18 +51,46 @@ char localDecimalSeparator()
                                                                 : '.';
 }
 
+// A surface that lays pages out as another does and draws nothing: it counts them.
+class PageCounter final : public PageSurface {
+public:
+    explicit PageCounter(const PageSurface& like) : PageSurface(like.decimalSeparator()), m_like(like) {}
+    double pageWidth() const override { return m_like.pageWidth(); }
+    int pages() const { return m_pages; }
+
+protected:
+    const QPaintDevice& metricsDevice() const override { return m_like.measuringDevice(); }
+    bool drawText(double, double, const QString&) override { return true; }
+    bool drawPicture(QSvgRenderer&, const QRectF&) override { return true; }
+    bool drawDrawing(const QRectF&, const Drawing&) override { return true; }
+    bool finishPage() override
+    {
+        ++m_pages;
+        return true;
+    }
+    bool finishDocument() override { return true; }
+
+private:
+    const PageSurface& m_like;
+    int m_pages = 0;
+};
+
 class ReportPage {
 public:
     ReportPage(PageSurface& surface, const ReportSources& sources, const Clock& clock)
-        : s(surface), a(sources.assessment), sheet(sources.sheet), details(sources.details),
+        : s(surface), sources(sources), a(sources.assessment), sheet(sources.sheet), details(sources.details),
           logo(sources.logo), working(sources.working), clock(clock)
     {
     }
 
     // One copy: the body, with the letterhead on its first page and the footer on
-    // every page.
+    // every page. A copy that carries the calculation numbers its pages, so that a
+    // page that comes apart can be put back.
     void compose()
     {
+        today = QLocale().toString(clock.today(), QLocale::LongFormat);
+        pageOfCopy = 0;
+        pagesOfCopy = working && numbered ? pagesOfOneCopy() : 0;
         firstPageOfCopy = true;
         if (details.printLogo)
             s.setKeepOut({letterheadArea()});
@@ -94,9 +123,7 @@ private:
         addressLines();                                                               // 10
         s.print({u"\r"_s});                                                           // 11
         s.print({Tab{15}, u"Project reference:"_s, Tab{45}, Wrapped{details.reference}}); // 12
-        s.print({Tab{15}, u"Date:"_s, Tab{45},
-                 Wrapped{QLocale().toString(clock.today(), QLocale::LongFormat)}, CrLf,
-                 CrLf});                                                              // 13
+        s.print({Tab{15}, u"Date:"_s, Tab{45}, Wrapped{today}, CrLf, CrLf});        // 13
         s.setFontBold(true);                                                          // 14
         s.print({Tab{10}, u"1. Collection area of the structure (Ac)"_s, CrLf});
         s.setFontBold(false);                                                         // 15-18
@@ -209,6 +236,39 @@ private:
         s.setFontName(u"Arial"_s);
         s.setFontBold(false);
         s.print({QString::fromUtf8(FooterLine)});
+        ++pageOfCopy;
+        if (pagesOfCopy > 0) {
+            // On the footer's line, ending where the letterhead does.
+            const QString number = u"Page %1 of %2"_s.arg(pageOfCopy).arg(pagesOfCopy);
+            s.setCurrentX(kLogoRect.right() - s.textWidth(number));
+            s.setCurrentY(kFooterY);
+            s.print({number});
+        }
+    }
+
+    int pagesOfOneCopy() const
+    {
+        PageCounter counter(s);
+        ReportPage dry(counter, sources, clock);
+        dry.numbered = false;
+        dry.compose();
+        return counter.pages();
+    }
+
+    // Each calculation page starts with what ties it to its report: the project and
+    // the date.
+    void calculationHeading()
+    {
+        QStringList parts;
+        if (!details.projectName.isEmpty())
+            parts << u"Project name: "_s + details.projectName;
+        if (!details.reference.isEmpty())
+            parts << u"Project reference: "_s + details.reference;
+        parts << u"Date: "_s + today;
+        s.setFontName(u"Arial"_s);
+        s.setFontSize(9);
+        s.setFontBold(false);
+        s.print({Tab{10}, Wrapped{parts.join(u"   ·   "_s)}});
     }
 
     // The working on pages of its own after the report, under the same footer.
@@ -217,7 +277,9 @@ private:
         const auto nextPage = [this] {
             footer();
             s.newPage();
+            calculationHeading();
         };
+        calculationHeading();
         s.setBodyLimit(kBodyLimit, nextPage);
         // The footer stands below the limit: it must not set the limit off.
         composeCalculationPage(s, *working, kBodyLimit, [&] {
@@ -226,7 +288,8 @@ private:
             s.setBodyLimit(kBodyLimit, nextPage);
         });
         s.clearBodyLimit();
-        nextPage();
+        footer();
+        s.newPage();
     }
 
     void endPage()
@@ -240,6 +303,7 @@ private:
     }
 
     PageSurface& s;
+    const ReportSources& sources;
     const Assessment& a;
     const ResultSheet& sheet;
     const ProjectDetails& details;
@@ -247,6 +311,10 @@ private:
     const CalculationWorking* working;
     const Clock& clock;
     bool firstPageOfCopy = true;
+    bool numbered = true;  // false while only counting the pages
+    QString today;         // taken anew for each copy
+    int pageOfCopy = 0;
+    int pagesOfCopy = 0;   // 0: the pages are not numbered
 };
 
 }  // namespace
@@ -261,6 +329,12 @@ bool composeReport(PageSurface& surface, const ReportSources& sources, int copie
     return !surface.failed();
 }
 
+QString reportTitle(const ProjectDetails& details)
+{
+    const QString name = details.projectName.trimmed();
+    return name.isEmpty() ? QStringLiteral("Structural Risk Assessment") : name;
+}
+
 void PrintReport(QWidget* parent, const Assessment& assessment, const ResultSheet& sheet,
                  const ProjectDetails& details, QSvgRenderer& logo, PrintDialog& dialog,
                  const Clock& clock, const CalculationWorking* working)
@@ -272,6 +346,8 @@ void PrintReport(QWidget* parent, const Assessment& assessment, const ResultShee
     const int copies = std::max(1, printer->copyCount());
     printer->setCopyCount(1);
     const auto restoreCopies = qScopeGuard([&] { printer->setCopyCount(copies); });
+    // Printed to a file from the dialog, the PDF would otherwise have no title.
+    printer->setDocName(reportTitle(details));
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
@@ -291,8 +367,7 @@ QString writeReportPdf(const QString& path, const ReportSources& sources, const 
     if (written) {
         QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
-        const QString title = sources.details.projectName.trimmed();
-        pdf.setTitle(title.isEmpty() ? u"Structural Risk Assessment"_s : title);
+        pdf.setTitle(reportTitle(sources.details));
         pdf.setCreator(programName() + u' ' + programVersion());
         // The surface ends the PDF writer's document, and says whether it could.
         PrinterSurface surface(pdf, localDecimalSeparator());

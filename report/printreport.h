@@ -26,6 +26,10 @@ struct ReportSources {
     const CalculationWorking* working = nullptr;  // when set, a page of it follows each copy
 };
 
+// The document's title, whichever way the report is made (a printer's job, a PDF file):
+// the project name, or "Structural Risk Assessment" while there is none.
+QString reportTitle(const ProjectDetails& details);
+
 // Shows the print dialog and prints one report page per copy chosen, each followed by
 // the calculation page when `working` is given. Cancelling, or any printer failure,
 // ends it quietly; nothing it reads is changed.

@@ -81,6 +81,7 @@ public:
         Item item = started(Kind::Text);
         item.text = text.text();
         item.at = m_transform.map(at);
+        item.font = text.font();
         m_items.append(item);
     }
 

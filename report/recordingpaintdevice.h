@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QLineF>
 #include <QList>
 #include <QPaintDevice>
@@ -26,6 +27,7 @@ public:
         QPainterPath path; // Path
         QString text;      // Text
         QPointF at;        // Text: the baseline's start
+        QFont font;        // Text
         double penWidth = 0;
         Qt::PenStyle penStyle = Qt::SolidLine;
     };

@@ -544,7 +544,10 @@ void TestBatchTool::workingInsteadOfResults()
 {
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath(QStringLiteral("t.csv")),
-                      kHeader + "\n" + kWorkedRow + "\n\"two\nlines\",0,0.5,10,5,,uk,0.6,1,4,1,2,1\n"));
+                      kHeader + "\n" + kWorkedRow
+                          + "\nsmall,0,2,2,19,,uk,0.6,1,4,1,2,1\ntower,3,5,200,,,uk,0.6,1,4,1,2,1"
+                            "\nsmallest,4,1,,,,uk,0.02,1,1,1,1,1"
+                            "\n\"two\nlines\",0,0.5,10,5,,uk,0.6,1,4,1,2,1\n"));
     const ToolRun run = runTool({QStringLiteral("--working"), QStringLiteral("t.csv"), QStringLiteral("-o"),
                                  QStringLiteral("working.txt")},
                                 {}, dir.path());
@@ -556,6 +559,14 @@ void TestBatchTool::workingInsteadOfResults()
                              "Ac = 578.54 square metres\n", "   p = 0.000347124\n", "0.027\n",
                              "   po = 9.372348E-06\n", "a risk of 1 in 106697\n",
                              "   Verdict: PROTECTION IS NOT REQUIRED\n", "6. Margin\n"}) {
+        QVERIFY2(text.contains(QString::fromUtf8(want)), want);
+    }
+    // Each rounding checkable, areas with their decimals, the margin the first area across.
+    for (const char* want : {"   Ac = 1290.1149, rounded to two decimals: Ac = 1290.11 square metres\n",
+                             "   Ac = 128824.9316, rounded to two decimals: Ac = 128824.93 square metres\n",
+                             "   p = 128824.93 × 0.6 × 10⁻⁶\n",
+                             "   Protection would become recommended from a collection area of 454545.43 square metres",
+                             "\nThe program works in single precision, as the standard's worked figures do"}) {
         QVERIFY2(text.contains(QString::fromUtf8(want)), want);
     }
     QVERIFY2(text.endsWith(QStringLiteral("\n\n== two lines ==\nNot assessed: The length cannot be less than 1\n\n")),

@@ -7,6 +7,8 @@
 #include "ui/common/fonts.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QClipboard>
 #include <QPainter>
 #include <QProcess>
@@ -32,6 +34,7 @@ private slots:
     void copyPutsTheStepsOnTheClipboard();
     void okHidesAndKeepsTheWindow();
     void followsTheCurrentResults();
+    void describesTheLastCalculationUntilResultsAgain();
     void ctrlKFromADimensionField();
     void includeEntryIsTheFilesFlag();
     void newHidesTheWindowAndDisablesTheEntry();
@@ -93,6 +96,14 @@ void TestFrmCalculation::opensBesideTheMainWindowWithTheWorking()
     if (main.right() + window->frameGeometry().width() < screen.right()
         || main.left() - window->frameGeometry().width() > screen.left())
         QVERIFY(!window->frameGeometry().intersects(main));
+    // Nor, where the screen has no room beside it (this one has none), over the
+    // results' figures.
+    for (const char* figure : {"lblSumDim1", "LblSumStrikes", "LblSumFactorE", "LblSumArea", "LblSumFactor",
+                               "LblProb", "lblRisk"}) {
+        const QWidget* label = control(QString::fromLatin1(figure));
+        const QRect shown(label->mapToGlobal(QPoint(0, 0)), label->size());
+        QVERIFY2(!window->frameGeometry().intersects(shown), figure);
+    }
 
     const QString shown = text(window);
     for (const char* want : {"Ac = 20·10 + 2·20·5 + 2·10·5 + 3.1415926·5²", "Ac = 578.54 square metres",
@@ -117,7 +128,7 @@ void TestFrmCalculation::screenPlanIsThePagePlan()
     plan->render(&screen, QPoint(), QRegion(), QWidget::RenderFlags());
     RecordingPaintDevice page(plan->size(), dpi);
     QPainter painter(&page);
-    paintPlan(painter, BuildPlan(m_window->assessment()), QRectF(plan->rect()));
+    paintPlan(painter, BuildPlan(m_window->calculatedAssessment()), QRectF(plan->rect()));
     painter.end();
 
     QStringList screenTexts;
@@ -183,6 +194,79 @@ void TestFrmCalculation::followsTheCurrentResults()
     QVERIFY(shown.contains(QStringLiteral("E = 1, type of terrain (Table 12): Hill country")));
     QVERIFY(shown.contains(QStringLiteral("Verdict: PROTECTION IS RECOMMENDED")));
     QVERIFY(window->findChild<PlanWidget*>(QStringLiteral("picPlan"))->plan().drawn);
+}
+
+// Going back to factor E and choosing Hill country changes nothing that describes the
+// calculation until Results is reached again: the window says its inputs have changed,
+// and it, Copy and both pages of the report show the factors that were used.
+void TestFrmCalculation::describesTheLastCalculationUntilResultsAgain()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    walkToResults();
+    FrmCalculation* window = openCalculation();
+    auto* outOfDate = window->findChild<QLabel*>(QStringLiteral("lblOutOfDate"));
+    QVERIFY(outOfDate);
+    QVERIFY(!window->isOutOfDate());
+    const QString before = text(window);
+
+    control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(5);
+    click(QStringLiteral("Option26"));
+    QVERIFY(window->isOutOfDate());
+    QVERIFY(outOfDate->isVisible());
+    QCOMPARE(outOfDate->text(), QStringLiteral("The inputs have changed since this calculation; it is brought up to "
+                                               "date when Results is reached again"));
+    QCOMPARE(text(window), before);
+    QVERIFY(before.contains(QStringLiteral("E = 0.3, type of terrain (Table 12): Flat country at any level")));
+    QVERIFY(before.contains(QStringLiteral("Overall weighting factor = 0.3 × 1 × 0.3 × 1 × 0.3")));
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdCopy")), Qt::LeftButton);
+    QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("E = 0.3, type of terrain (Table 12)")));
+    QVERIFY(action("mnuPrint")->isEnabled());
+    QVERIFY(action("mnuExportPdf")->isEnabled());
+    QVERIFY(action("mnuCalculation")->isEnabled());
+
+    QTemporaryDir dir;
+    action("mnuIncludeCalculation")->trigger();
+    const QString path = dir.filePath(QStringLiteral("after-going-back.pdf"));
+    m_fileDialogs.answers << path;
+    control<QAction>(QStringLiteral("mnuExportPdf"))->trigger();
+    QCOMPARE(m_alerts.events, QStringList());
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(30000));
+    const QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+    QVERIFY(pages.size() >= 2);
+    // The first page's five factors multiply to its overall factor.
+    double product = 1;
+    for (const char* caption : {"A - Use of Structure:", "B - Type of construction:",
+                                "C - Contents or consequential effects:", "D - Degree of isolation:",
+                                "E - Type of terrain:"}) {
+        const QRegularExpression line(QRegularExpression::escape(QLatin1String(caption)) + QStringLiteral(" +(\\S+)"));
+        const QRegularExpressionMatch match = line.match(pages[0]);
+        QVERIFY2(match.hasMatch(), caption);
+        product *= match.captured(1).toDouble();
+    }
+    QVERIFY2(pages[0].contains(QStringLiteral("Overall weighting factor = AxBxCxDxE = 0.027")), qPrintable(pages[0]));
+    QVERIFY(std::abs(product - 0.027) < 1e-9);
+    QVERIFY2(pages[1].contains(QStringLiteral("E = 0.3, type of terrain (Table 12): Flat country at any level")),
+             qPrintable(pages[1]));
+
+    // Putting the choice back is no change; Results brings the window up to date.
+    click(QStringLiteral("Option25"));
+    QVERIFY(!window->isOutOfDate());
+    click(QStringLiteral("Option26"));
+    QVERIFY(window->isOutOfDate());
+    click(QStringLiteral("cmdContinue6"));
+    QVERIFY(!window->isOutOfDate());
+    QVERIFY(text(window).contains(QStringLiteral("E = 1, type of terrain (Table 12): Hill country")));
+    QVERIFY(text(window).contains(QStringLiteral("rounded to four decimals: 0.09")));
+
+    // Cancel empties the dimensions: a change too.
+    control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+    click(QStringLiteral("cmdCancel"));
+    QVERIFY(window->isOutOfDate());
+    QVERIFY(text(window).contains(QStringLiteral("L = 20 m, W = 10 m, H = 5 m")));
 }
 
 void TestFrmCalculation::ctrlKFromADimensionField()

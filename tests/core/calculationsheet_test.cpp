@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <functional>
+#include <random>
 #include <string>
 
 namespace vantorel {
@@ -28,7 +32,7 @@ Calculated calculate(int shape, std::array<std::string, 4> dims, std::array<floa
     run.page.worldEntry = worldEntry;
     run.page.shape = shape;
     run.page.dimText = std::move(dims);
-    run.page.dimCaption = SelectShape(run.a, shape).caption;
+    SelectShape(run.a, shape);
     for (int i = 0; i < 5; ++i)
         run.a.factor(i) = factors[std::size_t(i)];
     CalculateResults(run.a, run.results, run.page, separator);
@@ -86,7 +90,7 @@ TEST(CalculationSheet, WorkedExampleReadsInOrder)
         "   po = p × overall weighting factor\n"
         "   po = 0.000347124 × 0.027\n"
         "   po = 9.372348E-06\n"
-        "   1 / po = 106696.8, rounded to a whole number: a risk of 1 in 106697\n"
+        "   1 / po = 106696.84, rounded to a whole number: a risk of 1 in 106697\n"
         "   po = 9.372348E-06 < 1E-05 (1 in 100,000)\n"
         "   Verdict: PROTECTION IS NOT REQUIRED\n"
         "\n"
@@ -94,7 +98,10 @@ TEST(CalculationSheet, WorkedExampleReadsInOrder)
         "   Protection would become recommended from a collection area of 617.29 square metres (now 578.54), "
         "the other inputs unchanged\n"
         "   Protection would become recommended from an overall weighting factor of 0.0289 (now 0.027), "
-        "the other inputs unchanged\n";
+        "the other inputs unchanged\n"
+        "\n"
+        "The program works in single precision, as the standard's worked figures do, so a hand calculation may "
+        "differ in the last digit of p and po.\n";
     EXPECT_EQ(calculationSheetText(sheet), expected);
 }
 
@@ -150,11 +157,74 @@ TEST(CalculationSheet, CollectionAreaFormulaPerShapeAndBranch)
     }
 }
 
-TEST(CalculationSheet, ValueBeforeRoundingIsShown)
+struct RoundingCase {
+    const char* name;
+    int shape;
+    std::array<std::string, 4> dims;
+    const char* given;  // a given line that must be there, or nullptr
+    const char* result;
+};
+
+TEST(CalculationSheet, ValueBeforeRoundingShowsItsRounding)
 {
-    const Calculated r = calculate(3, {"10", "30", "", ""});
-    const CalculationStep step = BuildCalculationSheet(r.a, r.page).steps.at(0);
-    EXPECT_EQ(step.result, "Ac = 3848.451, rounded to two decimals: Ac = 3848.45 square metres");
+    const RoundingCase cases[] = {
+        {"cylinder", 3, {"10", "30", "", ""}, nullptr,
+         "Ac = 3848.4509, rounded to two decimals: Ac = 3848.45 square metres"},
+        {"seven digits would hide the rounding", 0, {"2", "2", "19", ""}, nullptr,
+         "Ac = 1290.1149, rounded to two decimals: Ac = 1290.11 square metres"},
+        {"area above 100,000 keeps its decimals", 3, {"5", "200", "", ""}, nullptr,
+         "Ac = 128824.9316, rounded to two decimals: Ac = 128824.93 square metres"},
+        {"trailing zero kept", 4, {"2963.5", "", "", ""},
+         "Complex with a known collection area: the collection area was entered, 2963.5 square metres",
+         "Ac = 2963.5, rounded to two decimals: Ac = 2963.50 square metres"},
+        {"one square metre", 4, {"1", "", "", ""},
+         "Complex with a known collection area: the collection area was entered, 1 square metre",
+         "Ac = 1, rounded to two decimals: Ac = 1.00 square metres"},
+        {"entered with more digits than it keeps", 4, {"5000.123", "", "", ""},
+         "Complex with a known collection area: the collection area was entered, 5000.123 square metres",
+         "Ac = 5000.123, rounded to two decimals: Ac = 5000.12 square metres"},
+    };
+    for (const RoundingCase& c : cases) {
+        const Calculated r = calculate(c.shape, c.dims);
+        const CalculationStep step = BuildCalculationSheet(r.a, r.page).steps.at(0);
+        EXPECT_EQ(step.result, c.result) << c.name;
+        if (c.given) {
+            EXPECT_EQ(step.given, std::vector<std::string>{c.given}) << c.name;
+        }
+    }
+}
+
+TEST(CalculationSheet, FactorProductIsTheProductOfTheFactorsListed)
+{
+    // Held as 6.1515994 in single precision; by hand, and on the sheet, 6.1516.
+    const Calculated r = calculate(0, {"20", "10", "5", ""}, {1.3f, 1.4f, 1.3f, 2, 1.3f});
+    EXPECT_EQ(BuildCalculationSheet(r.a, r.page).steps.at(3).result,
+              "Overall weighting factor = 6.1516, rounded to four decimals: 6.1516");
+    const Calculated smallest = calculate(0, {"20", "10", "5", ""}, {0.3f, 0.1f, 0.3f, 0.4f, 0.3f});
+    EXPECT_EQ(BuildCalculationSheet(smallest.a, smallest.page).steps.at(3).result,
+              "Overall weighting factor = 0.00108, rounded to four decimals: 0.0011");
+}
+
+TEST(CalculationSheet, LargeAreaKeepsItsDecimalsInEveryLine)
+{
+    const Calculated r = calculate(3, {"5", "200", "", ""});
+    const CalculationSheet sheet = BuildCalculationSheet(r.a, r.page);
+    EXPECT_EQ(sheet.steps.at(2).substituted, "p = 128824.93 × 0.6 × 10⁻⁶");
+    EXPECT_EQ(sheet.steps.at(2).result, "p = 0.07729496");
+    EXPECT_TRUE(contains(sheet.steps.at(5).given, "(now 128824.93)"));
+}
+
+TEST(CalculationSheet, FootSaysWhereAHandCalculationMayDiffer)
+{
+    const Calculated exact = calculate(0, {"20", "10", "5", ""});
+    EXPECT_EQ(BuildCalculationSheet(exact.a, exact.page).footNotes,
+              std::vector<std::string>{"The program works in single precision, as the standard's worked figures do, "
+                                       "so a hand calculation may differ in the last digit of p and po."});
+    const Calculated held = calculate(1, {"20", "12.7", "5", "12"}, kWorkedFactors, kUk06, -1, ',');
+    const auto notes = BuildCalculationSheet(held.a, held.page, ',').footNotes;
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[1], "W = 12,7 is held as 12,6999998, so the area before rounding may differ from a hand "
+                        "calculation in its last decimals.");
 }
 
 struct ResultCase {
@@ -182,7 +252,8 @@ TEST(CalculationSheet, EveryResultIsTheProgramsOwn)
         const Calculated r = calculate(c.shape, c.dims, c.factors, c.ukEntry, c.worldEntry);
         const auto steps = BuildCalculationSheet(r.a, r.page).steps;
         ASSERT_EQ(steps.size(), 6u) << c.name;
-        EXPECT_TRUE(endsWith(steps[0].result, "Ac = " + r.results.areaText)) << c.name;
+        EXPECT_TRUE(endsWith(steps[0].result, "Ac = " + squareMetres(roundedAreaText(r.a)))) << c.name;
+        EXPECT_EQ(roundByPattern(leadingNumber(roundedAreaText(r.a)), 2), r.a.Ac) << c.name;
         EXPECT_TRUE(endsWith(steps[1].result, "Ng = " + r.results.strikesText + " flashes per km² per year"))
             << c.name;
         EXPECT_EQ(steps[2].result, "p = " + numberText(r.a.P)) << c.name;
@@ -253,45 +324,45 @@ bool notRequiredWithFactor(const Calculated& r, const std::string& factor)
     return again.a.Result == "PROTECTION IS NOT REQUIRED";
 }
 
-// The next value up or down that a figure rounded to `decimals` can take: one step of
-// the rounding, or more where single precision is coarser than that.
-std::string neighbour(float value, int decimals, int direction)
+// The figure one unit of its last decimal away, as the sheet would write it.
+std::string stepped(const MarginFigure& figure, int units)
 {
-    const double unit = std::pow(10.0, -decimals);
-    long long k = std::llround(static_cast<double>(value) / unit);
-    float next = value;
-    while (next == value) {
-        k += direction;
-        next = roundByPattern(static_cast<double>(k) * unit, decimals);
+    return MarginFigure{true, figure.units + units, figure.decimals}.text();
+}
+
+// At a stated margin the verdict has changed, and one unit of its last decimal back
+// towards the present value it has not; one out of reach is out of reach at the limit
+// too.
+void expectMarginsAcross(const Calculated& r, const std::string& name)
+{
+    const Margin m = FindMargin(r.a);
+    const bool now = r.a.Result == "PROTECTION IS NOT REQUIRED";
+    ASSERT_EQ(m.notRequiredNow, now) << name;
+    const int back = now ? -1 : 1;  // towards the present value
+    if (m.area.reachable) {
+        const std::string area = m.area.text();
+        EXPECT_EQ(m.area.decimals, 2) << name;
+        EXPECT_EQ(notRequiredWithArea(r, area), !now) << name << " area " << area;
+        EXPECT_EQ(notRequiredWithArea(r, stepped(m.area, -back)), !now) << name << " area " << area;
+        EXPECT_EQ(notRequiredWithArea(r, stepped(m.area, back)), now) << name << " area " << area;
+    } else {
+        EXPECT_EQ(notRequiredWithArea(r, now ? "10000000" : "1"), now) << name << ": area out of reach";
     }
-    return exactNumberText(next, decimals);
+    if (m.factor.reachable) {
+        const std::string factor = m.factor.text();
+        EXPECT_EQ(m.factor.decimals, 4) << name;
+        EXPECT_EQ(notRequiredWithFactor(r, factor), !now) << name << " factor " << factor;
+        EXPECT_EQ(notRequiredWithFactor(r, stepped(m.factor, -back)), !now) << name << " factor " << factor;
+        EXPECT_EQ(notRequiredWithFactor(r, stepped(m.factor, back)), now) << name << " factor " << factor;
+    } else {
+        EXPECT_EQ(notRequiredWithFactor(r, now ? "19.652" : "0.0011"), now) << name << ": factor out of reach";
+    }
 }
 
 TEST(CalculationSheet, MarginFiguresLandJustAcrossTheThreshold)
 {
-    for (const ResultCase& c : kResultCases) {
-        const Calculated r = calculate(c.shape, c.dims, c.factors, c.ukEntry, c.worldEntry);
-        const Margin m = FindMargin(r.a);
-        const bool now = r.a.Result == "PROTECTION IS NOT REQUIRED";
-        EXPECT_EQ(m.notRequiredNow, now) << c.name;
-
-        ASSERT_TRUE(m.area.has_value()) << c.name;
-        const std::string area = exactNumberText(*m.area, 2);
-        // The named area is across the threshold; one hundredth back is on this side.
-        EXPECT_EQ(notRequiredWithArea(r, area), !now) << c.name << " area " << area;
-        EXPECT_EQ(notRequiredWithArea(r, neighbour(*m.area, 2, now ? -1 : 1)), now) << c.name << " area " << area;
-
-        if (!m.factor) {
-            // Only when even the smallest factor of four decimals reaches the threshold.
-            EXPECT_FALSE(now) << c.name;
-            EXPECT_FALSE(notRequiredWithFactor(r, "0.0001")) << c.name;
-            continue;
-        }
-        const std::string factor = exactNumberText(*m.factor, 4);
-        EXPECT_EQ(notRequiredWithFactor(r, factor), !now) << c.name << " factor " << factor;
-        EXPECT_EQ(notRequiredWithFactor(r, neighbour(*m.factor, 4, now ? -1 : 1)), now)
-            << c.name << " factor " << factor;
-    }
+    for (const ResultCase& c : kResultCases)
+        expectMarginsAcross(calculate(c.shape, c.dims, c.factors, c.ukEntry, c.worldEntry), c.name);
 }
 
 TEST(CalculationSheet, MarginOfTheWorkedExample)
@@ -299,22 +370,310 @@ TEST(CalculationSheet, MarginOfTheWorkedExample)
     const Calculated r = calculate(0, {"20", "10", "5", ""});
     const Margin m = FindMargin(r.a);
     EXPECT_TRUE(m.notRequiredNow);
-    EXPECT_EQ(m.area, 617.29f);
-    EXPECT_EQ(m.factor, 0.0289f);
+    EXPECT_EQ(m.area.text(), "617.29");
+    EXPECT_EQ(m.area.value(), 617.29f);
+    EXPECT_EQ(m.factor.text(), "0.0289");
 }
 
-TEST(CalculationSheet, MarginWithoutAnyFigure)
+TEST(CalculationSheet, MarginWhereSinglePrecisionIsCoarserThanItsDecimals)
 {
-    // No flash density: no area or factor can bring the risk up to the threshold.
-    Calculated r = calculate(0, {"20", "10", "5", ""});
-    r.a.Ng = 0;
-    r.a.P = 0;
-    r.a.Po = 0;
+    // Areas near 454545 are held to 1/32 m²: 454545.43 and .44 are the same float, and
+    // the first of them is where protection becomes recommended.
+    const Calculated r = calculate(4, {"1", "", "", ""}, {0.3f, 0.1f, 0.3f, 0.4f, 0.3f}, 0);
+    ASSERT_EQ(r.a.totalfactor, 0.0011f);
     const Margin m = FindMargin(r.a);
-    EXPECT_FALSE(m.area.has_value());
-    EXPECT_FALSE(m.factor.has_value());
+    ASSERT_TRUE(m.area.reachable);
+    EXPECT_EQ(m.area.text(), "454545.43");
+    EXPECT_FALSE(notRequiredWithArea(r, "454545.43"));
+    EXPECT_TRUE(notRequiredWithArea(r, "454545.42"));
+    // po is 2.2E-11: even the largest product of the tables stays far below the threshold.
+    EXPECT_FALSE(m.factor.reachable);
     const CalculationStep step = BuildCalculationSheet(r.a, r.page).steps.at(5);
-    EXPECT_EQ(step.given.at(0), "No collection area would make protection recommended, the other inputs unchanged");
+    EXPECT_EQ(step.given,
+              (std::vector<std::string>{
+                  "Protection would become recommended from a collection area of 454545.43 square metres (now 1.00), "
+                  "the other inputs unchanged",
+                  "No overall weighting factor that the tables allow (0.0011 to 19.652) would make protection "
+                  "recommended, the other inputs unchanged"}));
+}
+
+TEST(CalculationSheet, MarginsOutOfReachAreSaidSo)
+{
+    // Flash density 9.2 and the largest factors: even 1 square metre needs protection,
+    // and so does the smallest product of the tables.
+    const Calculated r = calculate(4, {"1000", "", "", ""}, {1.7f, 2, 1.7f, 2, 1.7f}, -1, 8);
+    ASSERT_EQ(r.a.Result, "PROTECTION IS REQUIRED");
+    const Margin m = FindMargin(r.a);
+    EXPECT_FALSE(m.area.reachable);
+    expectMarginsAcross(r, "largest risk");
+    const CalculationStep step = BuildCalculationSheet(r.a, r.page).steps.at(5);
+    EXPECT_EQ(step.given.at(0), "No collection area that the program takes (1 to 10,000,000 square metres) would "
+                                "make protection not required, the other inputs unchanged");
+
+    // No flash density: no area or factor can bring the risk up to the threshold.
+    Calculated none = calculate(0, {"20", "10", "5", ""});
+    none.a.Ng = 0;
+    none.a.P = 0;
+    none.a.Po = 0;
+    const Margin nothing = FindMargin(none.a);
+    EXPECT_FALSE(nothing.area.reachable);
+    EXPECT_FALSE(nothing.factor.reachable);
+    EXPECT_EQ(BuildCalculationSheet(none.a, none.page).steps.at(5).given.at(0),
+              "No collection area that the program takes (1 to 10,000,000 square metres) would make protection "
+              "recommended, the other inputs unchanged");
+}
+
+// Works out a substituted line by hand, as a checker would: the numbers as written,
+// in long double, with ·, ×, +, −, /, ², brackets and 10⁻⁶.
+class HandCalculation {
+public:
+    explicit HandCalculation(std::string text) : text(std::move(text)) {}
+
+    long double value()
+    {
+        const long double result = sum();
+        if (at < text.size())
+            fault = "stops at \"" + text.substr(at) + "\"";
+        return result;
+    }
+    std::string fault;
+
+private:
+    bool take(std::string_view token)
+    {
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+        if (text.compare(at, token.size(), token) != 0)
+            return false;
+        at += token.size();
+        return true;
+    }
+
+    long double sum()
+    {
+        long double result = product();
+        for (;;) {
+            if (take("+"))
+                result += product();
+            else if (take("−"))
+                result -= product();
+            else
+                return result;
+        }
+    }
+
+    long double product()
+    {
+        long double result = power();
+        for (;;) {
+            if (take("·") || take("×"))
+                result *= power();
+            else if (take("/"))
+                result /= power();
+            else
+                return result;
+        }
+    }
+
+    long double power()
+    {
+        long double result = 0;
+        if (take("10⁻⁶")) {
+            result = 1e-6L;
+        } else if (take("(")) {
+            result = sum();
+            if (!take(")"))
+                fault = "no closing bracket";
+        } else {
+            while (at < text.size() && text[at] == ' ')
+                ++at;
+            std::size_t end = at;
+            while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'
+                                         || text[end] == 'E'
+                                         || ((text[end] == '-' || text[end] == '+') && text[end - 1] == 'E')))
+                ++end;
+            if (end == at)
+                fault = "no number at \"" + text.substr(at) + "\"";
+            result = std::strtold(text.substr(at, end - at).c_str(), nullptr);
+            at = end;
+        }
+        if (take("²"))
+            result *= result;
+        return result;
+    }
+
+    std::string text;
+    std::size_t at = 0;
+};
+
+// The part of `line` after `prefix`, up to `stop` (or the end); fails the case when
+// the line does not read so.
+std::string between(const std::string& line, const std::string& prefix, const std::string& stop = "")
+{
+    EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
+    const std::string rest = line.substr(std::min(prefix.size(), line.size()));
+    return stop.empty() ? rest : rest.substr(0, rest.find(stop));
+}
+
+// One unit of the last digit of a number text.
+long double lastDigitUnit(const std::string& number)
+{
+    const auto e = number.find('E');
+    const std::string mantissa = number.substr(0, e);
+    const auto point = mantissa.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    const int exponent = e == std::string::npos ? 0 : std::stoi(number.substr(e + 1));
+    return std::pow(10.0L, exponent - decimals);
+}
+
+int decimalsOf(const std::string& number)
+{
+    const auto point = number.find('.');
+    return point == std::string::npos ? 0 : static_cast<int>(number.size() - point - 1);
+}
+
+// Assessments as a user might enter them: every shape, dimensions with up to two
+// decimals, both flash density lists and every factor option.
+std::vector<Calculated> generatedAssessments(int count)
+{
+    std::mt19937 random(19);
+    const auto pick = [&random](int size) { return std::uniform_int_distribution<int>(0, size - 1)(random); };
+    const auto dimension = [&](double least, double most) {
+        const int decimals = pick(3);
+        double value = std::uniform_real_distribution<double>(least, most)(random);
+        if (pick(3) == 0)
+            value = std::uniform_real_distribution<double>(least, std::min(most, least + 20))(random);
+        const std::string text = patternText(value, decimals);
+        return leadingNumber(text) < least ? patternText(least, 0) : text;
+    };
+    std::vector<Calculated> result;
+    const auto& tables = factorTables();
+    for (int i = 0; i < count; ++i) {
+        const int shape = pick(5);
+        std::array<std::string, 4> dims;
+        switch (shape) {
+        case 0: dims = {dimension(1, 1000), dimension(1, 1000), dimension(1, 1000), ""}; break;
+        case 1:
+        case 2: {
+            const std::string eaves = dimension(1, 999);
+            std::string ridge;
+            do
+                ridge = dimension(leadingNumber(eaves), 1000);
+            while (leadingNumber(ridge) <= leadingNumber(eaves));
+            dims = {dimension(1, 1000), dimension(1, 1000), eaves, ridge};
+            break;
+        }
+        case 3: dims = {dimension(1, 1000), dimension(1, 1000), "", ""}; break;
+        default: dims = {dimension(1, pick(2) ? 10'000'000 : 2000), "", "", ""}; break;
+        }
+        std::array<float, 5> factors{};
+        for (std::size_t f = 0; f < 5; ++f)
+            factors[f] = tables[f].options[std::size_t(pick(int(tables[f].options.size())))].value;
+        const bool world = pick(2) == 0;
+        result.push_back(calculate(shape, dims, factors, world ? -1 : pick(16), world ? pick(9) : -1));
+    }
+    return result;
+}
+
+TEST(CalculationSheet, EveryLineMultipliesOutToWhatItStates)
+{
+    for (const Calculated& r : generatedAssessments(3000)) {
+        const CalculationSheet sheet = BuildCalculationSheet(r.a, r.page);
+        const std::string name = calculationSheetText(sheet);
+        const auto& steps = sheet.steps;
+
+        // Ac: the formula by hand gives the value before rounding; that rounds to Ac.
+        const std::string before = between(steps[0].result, "Ac = ", ",");
+        const std::string rounded = between(steps[0].result, "Ac = " + before + ", rounded to two decimals: Ac = ",
+                                            " square metre");
+        EXPECT_EQ(decimalsOf(rounded), 2) << name;
+        EXPECT_EQ(patternText(leadingNumber(before), 2), rounded) << name;
+        EXPECT_EQ(roundByPattern(leadingNumber(rounded), 2), r.a.Ac) << name;
+        if (r.a.stShape != 4) {
+            HandCalculation hand(between(steps[0].substituted, "Ac = "));
+            const long double area = hand.value();
+            EXPECT_EQ(hand.fault, "") << name;
+            // Exact to the last decimal shown where the dimensions are held exactly;
+            // else within what single precision holds, as the foot says.
+            const bool heldExactly = sheet.footNotes.size() == 1;
+            const long double shown = std::min(lastDigitUnit(before), 1e-4L) / 2;
+            const long double allowed = heldExactly ? shown + 1e-8L : shown + area * 1e-6L;
+            EXPECT_LE(std::fabs(area - std::strtold(before.c_str(), nullptr)), allowed) << name;
+        }
+
+        // p and po: only the last digit may differ from a hand calculation.
+        for (const int i : {2, 4}) {
+            const std::string symbol = i == 2 ? "p = " : "po = ";
+            HandCalculation hand(between(steps[std::size_t(i)].substituted, symbol));
+            const long double value = hand.value();
+            EXPECT_EQ(hand.fault, "") << name;
+            const std::string stated = between(steps[std::size_t(i)].result, symbol);
+            EXPECT_LT(std::fabs(value - std::strtold(stated.c_str(), nullptr)), 10 * lastDigitUnit(stated))
+                << steps[std::size_t(i)].substituted << " is not " << stated << "\n" << name;
+        }
+        EXPECT_EQ(between(steps[2].substituted, "p = ", " × "), rounded) << name;
+
+        // The factors listed are the five multiplied, and they multiply to the factor stated.
+        std::string listed;
+        for (std::size_t f = 0; f < 5; ++f)
+            listed += (f ? " × " : "") + between(steps[3].given[f], std::string(1, char('A' + f)) + " = ", ",");
+        EXPECT_EQ(steps[3].substituted, "Overall weighting factor = " + listed) << name;
+        HandCalculation factors(listed);
+        const std::string product = between(steps[3].result, "Overall weighting factor = ", ",");
+        const std::string factor = between(steps[3].result, "Overall weighting factor = " + product
+                                                                + ", rounded to four decimals: ");
+        EXPECT_EQ(patternText(static_cast<double>(factors.value()), 4), patternText(leadingNumber(factor), 4)) << name;
+        EXPECT_EQ(patternText(leadingNumber(product), 4), patternText(leadingNumber(factor), 4)) << name;
+        EXPECT_EQ(roundByPattern(leadingNumber(factor), 4), r.a.totalfactor) << name;
+        EXPECT_EQ(between(steps[4].substituted, "po = " + between(steps[2].result, "p = ") + " × "), factor) << name;
+
+        // 1 / po before and after its rounding.
+        const std::string inverse = between(steps[4].remarks.at(0), "1 / po = ", ",");
+        const std::string oneIn = between(steps[4].remarks.at(0), "1 / po = " + inverse
+                                                                      + ", rounded to a whole number: a risk of 1 in ");
+        EXPECT_EQ(patternText(leadingNumber(inverse), 0), patternText(r.a.Prob, 0)) << name;
+        if (oneIn.find('E') == std::string::npos) {
+            EXPECT_EQ(roundByPattern(leadingNumber(oneIn), 0), r.a.Prob) << name;
+        }
+    }
+}
+
+TEST(CalculationSheet, MarginsOfGeneratedAssessmentsChangeTheVerdictThere)
+{
+    for (const Calculated& r : generatedAssessments(400))
+        expectMarginsAcross(r, calculationSheetText(BuildCalculationSheet(r.a, r.page)));
+}
+
+TEST(CalculationSheet, InputsDifferWhenTheCalculationWouldReadOthers)
+{
+    const Calculated last = calculate(0, {"20", "10", "5", ""});
+    struct Change {
+        const char* name;
+        std::function<void(Calculated&)> apply;
+        bool differs;
+    };
+    const Change changes[] = {
+        {"nothing", [](Calculated&) {}, false},
+        {"the same number typed otherwise", [](Calculated& c) { c.page.dimText[0] = "20.0"; }, false},
+        {"a dimension", [](Calculated& c) { c.page.dimText[2] = "6"; }, true},
+        {"the dimensions emptied", [](Calculated& c) { c.page.dimText = {}; }, true},
+        {"the shape", [](Calculated& c) { c.page.shape = 3; }, true},
+        {"the flash density", [](Calculated& c) { c.page.ukEntry = 10; }, true},
+        {"the other list's entry only", [](Calculated& c) { c.page.worldEntry = 4; }, false},
+        {"a factor", [](Calculated& c) { c.a.factor_E = 1; }, true},
+    };
+    Calculated probe = calculate(0, {"20", "10", "5", ""}, kWorkedFactors, 5);  // UK 0.2
+    ASSERT_FALSE(InputsDiffer(probe.a, probe.page, probe.a, probe.page));
+    for (const Change& change : changes) {
+        Calculated now = last;
+        change.apply(now);
+        EXPECT_EQ(InputsDiffer(last.a, last.page, now.a, now.page), change.differs) << change.name;
+    }
+    // UK 0.2 and World 5 days give the same Ng, but the sheet says which list it came from.
+    Calculated world = probe;
+    world.page.ukChosen = false;
+    world.page.worldEntry = 0;
+    EXPECT_TRUE(InputsDiffer(probe.a, probe.page, world.a, world.page));
 }
 
 TEST(CalculationSheet, CommaSeparatorThroughout)
@@ -326,15 +685,17 @@ TEST(CalculationSheet, CommaSeparatorThroughout)
     EXPECT_EQ(text.find("0.6"), std::string::npos);
 }
 
-TEST(ExactNumberText, KeepsTheDigitsThatMatter)
+TEST(UnroundedText, ShowsEnoughDecimalsToCheckTheRounding)
 {
-    EXPECT_EQ(exactNumberText(617.29f, 2), "617.29");
-    EXPECT_EQ(exactNumberText(123456.78f, 2), "123456.78");  // the number text would say 123456.8
-    EXPECT_EQ(exactNumberText(123456.78f, 2, ','), "123456,78");
-    EXPECT_EQ(exactNumberText(0.0289f, 4), "0.0289");
-    EXPECT_EQ(exactNumberText(1000000, 2), "1000000");
-    EXPECT_EQ(exactNumberText(3.0e8f, 2), "3E+08");
-    EXPECT_EQ(exactNumberText(454545.44f, 2), "454545.44");
+    EXPECT_EQ(unroundedText(1290.11487, 2), "1290.1149");
+    EXPECT_EQ(unroundedText(578.539815, 2), "578.5398");
+    EXPECT_EQ(unroundedText(0.0269999993, 4), "0.027");
+    EXPECT_EQ(unroundedText(6.1515994f, 4), "6.1515994");
+    EXPECT_EQ(unroundedText(106696.84f, 0), "106696.84");
+    EXPECT_EQ(unroundedText(106696.84, 0), "106696.84");
+    // Four decimals would read 2.0050 and round up by hand; the program rounds down.
+    EXPECT_EQ(unroundedText(2.004999, 2), "2.004999");
+    EXPECT_EQ(unroundedText(2.0049999999, 2, ','), "2,0049999999");
 }
 
 }  // namespace

@@ -208,6 +208,49 @@ TEST(RoundByPattern, AgreesWithPrintfOnManyValues)
     }
 }
 
+struct PatternTextCase {
+    const char* name;
+    double value;
+    int decimals;
+    char separator;
+    const char* expected;
+};
+
+TEST(PatternText, KeepsEveryDecimalOfThePattern)
+{
+    const PatternTextCase cases[] = {
+        {"area", 1290.1148737, 2, '.', "1290.11"},
+        {"area with a trailing zero", 2963.5, 2, '.', "2963.50"},
+        {"large area", 128824.92760, 2, '.', "128824.93"},
+        {"factor product", 0.00108, 4, '.', "0.0011"},
+        {"risk denominator", 106696.84, 0, '.', "106697"},
+        {"carry through nines", 999.995, 2, '.', "1000.00"},
+        {"rounds to zero", 0.004, 2, '.', "0.00"},
+        {"rounds up from below the first kept place", 0.006, 2, '.', "0.01"},
+        {"negative half away from zero", -2.5, 0, '.', "-3"},
+        {"negative rounding to zero has no sign", -0.001, 2, '.', "0.00"},
+        {"zero", 0.0, 2, '.', "0.00"},
+        {"beyond fifteen digits", 123456789012.345678, 4, '.', "123456789012.3460"},
+        {"comma", 578.539815, 2, ',', "578,54"},
+    };
+    for (const PatternTextCase& c : cases)
+        EXPECT_EQ(patternText(c.value, c.decimals, c.separator), c.expected) << c.name;
+}
+
+TEST(PatternText, IsTheTextThatRoundingReadsBack)
+{
+    std::mt19937_64 random(1999);
+    std::uniform_real_distribution<double> logMagnitude(-9, 9);
+    for (int i = 0; i < 100000; ++i) {
+        const double value = std::pow(10.0, logMagnitude(random)) * (i % 5 == 0 ? -1 : 1);
+        for (int decimals : {0, 2, 4}) {
+            const std::string text = patternText(value, decimals);
+            ASSERT_EQ(std::strtof(text.c_str(), nullptr), roundByPattern(value, decimals))
+                << value << " " << decimals << " " << text;
+        }
+    }
+}
+
 TEST(RoundByPattern, NonFiniteValuesPassThrough)
 {
     EXPECT_TRUE(std::isinf(roundByPattern(std::numeric_limits<double>::infinity(), 0)));

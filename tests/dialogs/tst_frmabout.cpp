@@ -1,13 +1,18 @@
 #include "report/fontsubstitutes.h"
+#include "tests/support/testdoubles.h"
+#include "ui/common/framestyle.h"
 #include "ui/dialogs/frmabout.h"
+#include "ui/dialogs/frmdetails.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 
 using namespace vantorel;
+using namespace vantorel::test;
 
 class TestFrmAbout : public QObject {
     Q_OBJECT
@@ -20,6 +25,7 @@ private slots:
     void okAndTitleBarCloseOnlyHide_data();
     void okAndTitleBarCloseOnlyHide();
     void escapeDoesNotClose();
+    void framesLikeTheMainWindows();
 };
 
 namespace {
@@ -131,6 +137,36 @@ void TestFrmAbout::escapeDoesNotClose()
     QVERIFY(QTest::qWaitForWindowActive(&about));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
     QVERIFY(about.isHidden());
+}
+
+// Both dialogs' frames carry their caption on the frame's line, as the main window's
+// pages do, and nothing inside reaches up to the caption.
+void TestFrmAbout::framesLikeTheMainWindows()
+{
+    RecordingAlerts alerts;
+    FixedClock clock;
+    FrmAbout about;
+    FrmDetails details(alerts, clock);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&about, &details}) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* frame = dialog->findChild<QGroupBox*>(QStringLiteral("Frame1"));
+        QVERIFY2(qobject_cast<FrameStyle*>(frame->style()), qPrintable(dialog->objectName()));
+
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.text = frame->title();
+        option.textAlignment = frame->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect caption = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+        const QRect line = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, frame);
+        QCOMPARE(line.top(), caption.center().y());
+        for (QWidget* child : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible())
+                QVERIFY2(child->y() > caption.bottom() + 1, qPrintable(child->objectName()));
+        }
+        dialog->hide();
+    }
 }
 
 QTEST_MAIN(TestFrmAbout)

@@ -17,6 +17,8 @@
 using namespace vantorel;
 using namespace vantorel::test;
 
+Q_DECLARE_METATYPE(ProjectDetails)
+
 class TestFrmDetails : public QObject {
     Q_OBJECT
 
@@ -40,8 +42,9 @@ private slots:
     void enterPressesFocusedOk_data();
     void enterPressesFocusedOk();
     void centredByItsFrame();
-    void entriesSurviveHiding_data();
-    void entriesSurviveHiding();
+    void entriesSurviveOk();
+    void titleBarCloseCancelsTheOpening_data();
+    void titleBarCloseCancelsTheOpening();
     void logoIsHiddenAndLoaded();
 
 private:
@@ -338,25 +341,14 @@ void TestFrmDetails::fillEveryField()
     QTest::mouseClick(control<QCheckBox>("chkPrintLogo"), Qt::LeftButton);
 }
 
-void TestFrmDetails::entriesSurviveHiding_data()
+void TestFrmDetails::entriesSurviveOk()
 {
-    QTest::addColumn<bool>("byTitleBar");
-    QTest::newRow("Ok button") << false;
-    QTest::newRow("title-bar close") << true;
-}
-
-void TestFrmDetails::entriesSurviveHiding()
-{
-    QFETCH(bool, byTitleBar);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     fillEveryField();
     const QString date = control<QLabel>("Label5")->text();
 
-    if (byTitleBar)
-        QVERIFY(dialog->close());
-    else
-        QTest::mouseClick(control<QPushButton>("cmdDetailsOk"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("cmdDetailsOk"), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -371,6 +363,46 @@ void TestFrmDetails::entriesSurviveHiding()
     QCOMPARE(details.reference, QStringLiteral("Q-17/3"));
     QVERIFY(!details.printLogo);
     QCOMPARE(control<QLabel>("Label5")->text(), date);
+}
+
+// What the entries were before the opening that the title-bar close ends.
+void TestFrmDetails::titleBarCloseCancelsTheOpening_data()
+{
+    QTest::addColumn<ProjectDetails>("before");
+    QTest::newRow("never confirmed") << ProjectDetails();
+    QTest::newRow("from a file") << ProjectDetails{"Acme", "J. Smith", "(01632) 960001", "", "Depot",
+                                                   "Mill Lane\r\n\r\nCaldenbury", "Q1", false};
+}
+
+void TestFrmDetails::titleBarCloseCancelsTheOpening()
+{
+    QFETCH(ProjectDetails, before);
+    dialog->setProjectDetails(before);
+
+    // One opening confirmed with Ok, then one whose edits the title-bar close cancels.
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QTest::keyClicks(control<QLineEdit>("txtProject"), " Y");
+    QTest::mouseClick(control<QPushButton>("cmdDetailsOk"), Qt::LeftButton);
+    ProjectDetails confirmed = before;
+    confirmed.projectName += QStringLiteral(" Y");
+    QCOMPARE(dialog->projectDetails(), confirmed);
+
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    fillEveryField();
+    QVERIFY(dialog->close());
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->projectDetails(), confirmed);
+
+    // The next opening starts from them, and its own Ok keeps working.
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCOMPARE(control<QLineEdit>("txtProject")->text(), confirmed.projectName);
+    QTest::keyClicks(control<QLineEdit>("txtRef"), "Z");
+    QTest::mouseClick(control<QPushButton>("cmdDetailsOk"), Qt::LeftButton);
+    QCOMPARE(dialog->projectDetails().reference, confirmed.reference + QStringLiteral("Z"));
+    QCOMPARE(dialog->projectDetails().company, confirmed.company);
 }
 
 void TestFrmDetails::logoIsHiddenAndLoaded()

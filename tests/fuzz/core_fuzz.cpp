@@ -58,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     Assessment a;
-    const ShapeSetup setup = SelectShape(a, shape);
-    page.dimCaption = setup.caption;
+    SelectShape(a, shape);
     for (int i = 0; i < 5; ++i) {
         const auto& options = factorTables()[static_cast<std::size_t>(i)].options;
         a.factor(i) = options[data[3 + i] % options.size()].value;
@@ -83,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CalculationSheet working = BuildCalculationSheet(a, page);
     check(working.steps.size() == 6, "calculation sheet incomplete");
     check(working.steps[4].result == "po = " + sheet.probabilityText, "working shows another po");
-    const float pastMargin = working.margin.area ? OverallRisk(a.totalfactor, StrikesPerYear(a.Ng, *working.margin.area))
-                                                 : a.Po;
-    check(!working.margin.area || ProtectionNotRequired(pastMargin) != working.margin.notRequiredNow,
+    const MarginFigure& area = working.margin.area;
+    const float pastMargin = area.reachable ? OverallRisk(a.totalfactor, StrikesPerYear(a.Ng, area.value())) : a.Po;
+    check(!area.reachable || ProtectionNotRequired(pastMargin) != working.margin.notRequiredNow,
           "margin area on the wrong side");
     check(BuildPlan(a).drawn == (shape != 4), "plan missing");
     return 0;

@@ -5,6 +5,7 @@
 #include "ui/main/mainwindow.h"
 #include "ui/common/picturebox.h"
 #include "ui/dialogs/frmabout.h"
+#include "files/assessmentfile.h"
 #include "ui/dialogs/frmdetails.h"
 #include "ui/map/frmmap.h"
 
@@ -98,7 +99,7 @@ private slots:
     void printBeforeProjectDetailsWereOpened();
     void showMapShowsHourglassUntilOk();
     void unitedKingdomResetsTheMap();
-    void projectDetailsKeepTheirEntries();
+    void projectDetailsOkKeepsTitleBarCloseCancels();
     void aboutOpensAndHides();
 
 private:
@@ -1109,27 +1110,43 @@ void TestMainWindow::unitedKingdomResetsTheMap()
     QCOMPARE(map->HScroll1->value(), 0);
 }
 
-void TestMainWindow::projectDetailsKeepTheirEntries()
+// Over an attached file: an opening closed by the title bar changes nothing, not even
+// the file's modified marker; the next opening's Ok keeps its edits.
+void TestMainWindow::projectDetailsOkKeepsTitleBarCloseCancels()
 {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("details.vantorel"));
+    AssessmentFile data = m_window->fileData();
+    data.project.company = QStringLiteral("Acme");
+    data.project.printLogo = false;
+    QVERIFY(writeAssessmentFile(path, data).isEmpty());
+    QVERIFY(m_window->openFile(path));
+    QVERIFY(!m_window->isWindowModified());
+
     auto* mnuProject = m_window->findChild<QAction*>(QStringLiteral("mnuProject"));
     whenModalShows([this] {
         FrmDetails* details = m_window->detailsDialog();
-        details->findChild<QLineEdit*>(QStringLiteral("txtCompany"))->setText(QStringLiteral("Example Ltd"));
-        details->findChild<QCheckBox*>(QStringLiteral("chkPrintLogo"))->setChecked(false);
-        details->close();  // the title-bar close hides, like Ok
+        QTest::keyClicks(details->findChild<QLineEdit*>(QStringLiteral("txtCompany")), "X");
+        details->findChild<QCheckBox*>(QStringLiteral("chkPrintLogo"))->setChecked(true);
+        details->close();
     });
     mnuProject->trigger();
+    QCOMPARE(m_window->detailsDialog()->projectDetails(), data.project);
+    QVERIFY(!m_window->isWindowModified());
 
     QString company;
     whenModalShows([&] {
         FrmDetails* details = m_window->detailsDialog();
-        company = details->findChild<QLineEdit*>(QStringLiteral("txtCompany"))->text();
+        auto* txtCompany = details->findChild<QLineEdit*>(QStringLiteral("txtCompany"));
+        company = txtCompany->text();
+        QTest::keyClicks(txtCompany, "Y");
         details->findChild<QPushButton*>(QStringLiteral("cmdDetailsOk"))->click();
     });
     mnuProject->trigger();
-    QCOMPARE(company, QStringLiteral("Example Ltd"));
-    QCOMPARE(m_window->detailsDialog()->projectDetails().company, QStringLiteral("Example Ltd"));
+    QCOMPARE(company, QStringLiteral("Acme"));
+    QCOMPARE(m_window->detailsDialog()->projectDetails().company, QStringLiteral("AcmeY"));
     QVERIFY(!m_window->detailsDialog()->projectDetails().printLogo);
+    QVERIFY(m_window->isWindowModified());
 }
 
 void TestMainWindow::aboutOpensAndHides()

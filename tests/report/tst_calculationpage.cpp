@@ -12,12 +12,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace vantorel;
+using namespace Qt::Literals::StringLiterals;
 using Step = RecordingSurface::Step;
 using Kind = RecordingSurface::Kind;
 using Item = RecordingPaintDevice::Item;
@@ -40,7 +42,7 @@ Calculated calculate(int shape, std::array<std::string, 4> dims)
     c.page.ukEntry = 9;  // 0.6
     c.page.shape = shape;
     c.page.dimText = std::move(dims);
-    c.page.dimCaption = SelectShape(c.a, shape).caption;
+    SelectShape(c.a, shape);
     const float factors[] = {0.3f, 1, 0.3f, 1, 0.3f};
     for (int i = 0; i < 5; ++i)
         c.a.factor(i) = factors[i];
@@ -108,6 +110,71 @@ QStringList textsOf(const QList<Item>& items)
     return result;
 }
 
+// A plan painted for a structure of the given shape and dimension texts, as the
+// calculation would measure it, onto a recording device of the given resolution.
+struct PaintedPlan {
+    std::unique_ptr<RecordingPaintDevice> device;
+    PlanGeometry plan;
+    QList<Item> items;
+};
+
+PaintedPlan paintPlanOf(int shape, const QStringList& dims, const QRectF& target, int dpi)
+{
+    std::array<std::string, 4> texts;
+    for (int i = 0; i < 4; ++i)
+        texts[std::size_t(i)] = i < dims.size() ? dims[i].toStdString() : std::string();
+    const Calculated c = calculate(shape, texts);
+    PaintedPlan painted{std::make_unique<RecordingPaintDevice>(QSizeF(target.right() + 1, target.bottom() + 1), dpi),
+                        BuildPlan(c.a), {}};
+    QPainter painter(painted.device.get());
+    paintPlan(painter, painted.plan, target);
+    painter.end();
+    painted.items = painted.device->items();
+    return painted;
+}
+
+// Every straight piece that was drawn: lines, and paths as the painter flattens them.
+QList<QLineF> segmentsOf(const QList<Item>& items)
+{
+    QList<QLineF> segments;
+    for (const Item& item : items) {
+        if (item.kind == ItemKind::Line) {
+            segments << item.line;
+        } else if (item.kind == ItemKind::Path) {
+            for (const QPolygonF& polygon : item.path.toSubpathPolygons()) {
+                for (qsizetype k = 1; k < polygon.size(); ++k)
+                    segments << QLineF(polygon[k - 1], polygon[k]);
+            }
+        } else if (item.kind == ItemKind::Rect || item.kind == ItemKind::Ellipse) {
+            const QRectF r = item.rect;
+            segments << QLineF(r.topLeft(), r.topRight()) << QLineF(r.topRight(), r.bottomRight())
+                     << QLineF(r.bottomRight(), r.bottomLeft()) << QLineF(r.bottomLeft(), r.topLeft());
+        }
+    }
+    return segments;
+}
+
+// The box of a drawn text: its advance, from its ascent to its descent.
+QRectF boxOf(const Item& text, const QPaintDevice& device)
+{
+    const QFontMetricsF metrics(text.font, &device);
+    return QRectF(text.at.x(), text.at.y() - metrics.ascent(), metrics.horizontalAdvance(text.text),
+                  metrics.ascent() + metrics.descent());
+}
+
+bool segmentEnters(const QLineF& segment, const QRectF& box)
+{
+    const QRectF inner = box.adjusted(0.01, 0.01, -0.01, -0.01);
+    if (inner.contains(segment.p1()) || inner.contains(segment.p2()))
+        return true;
+    const QPointF corners[] = {inner.topLeft(), inner.topRight(), inner.bottomRight(), inner.bottomLeft()};
+    for (int i = 0; i < 4; ++i) {
+        if (segment.intersects(QLineF(corners[i], corners[(i + 1) % 4]), nullptr) == QLineF::BoundedIntersection)
+            return true;
+    }
+    return false;
+}
+
 class PdfDialog final : public PrintDialog {
 public:
     PdfDialog(const QString& file, int copies)
@@ -132,11 +199,17 @@ private slots:
 
     void firstPageStaysAsItWas();
     void secondPagePerCopyUnderTheFooter();
+    void calculationPageTiedToItsReport_data();
+    void calculationPageTiedToItsReport();
     void stepsInOrderWithinThePage();
     void complexShapeSaysThereIsNoPlan();
     void planToScale_data();
     void planToScale();
     void planOfTheWorkedExampleOnThePage();
+    void planLabelsClearOfEveryLine_data();
+    void planLabelsClearOfEveryLine();
+    void planLiesAlongTheLongerSideWithARoundScaleBar_data();
+    void planLiesAlongTheLongerSideWithARoundScaleBar();
     void twoPagesPerCopyInThePdf();
 
 private:
@@ -159,7 +232,16 @@ void TestCalculationPage::firstPageStaysAsItWas()
     QVERIFY(composeReport(plain, {c.a, c.sheet, details, logo}, 1, clock));
     RecordingSurface with;
     QVERIFY(composeReport(with, {c.a, c.sheet, details, logo, &working}, 1, clock));
-    QCOMPARE(onPage(with.steps(), 0), onPage(plain.steps(), 0));
+    // The same page but for its number on the footer's line, ending at the letterhead's edge.
+    QList<Step> first = onPage(with.steps(), 0);
+    const Step* number = with.find(QStringLiteral("Page 1 of 2"));
+    QVERIFY(number);
+    QCOMPARE(number->page, 0);
+    QCOMPARE(number->y, kFooterY);
+    QCOMPARE(number->fontSize, 8.0);
+    QVERIFY(std::abs(number->x + widthOf(*number) - kRightEdge) < 1);
+    first.removeOne(*number);
+    QCOMPARE(first, onPage(plain.steps(), 0));
 }
 
 void TestCalculationPage::secondPagePerCopyUnderTheFooter()
@@ -184,7 +266,8 @@ void TestCalculationPage::secondPagePerCopyUnderTheFooter()
         QCOMPARE(texts.contains(QStringLiteral("Lightning Protection Calculations - Structural Risk Assessment ")),
                  !calculation);
         for (const Step& step : steps) {
-            if (step.kind == Kind::Text && step.text != QStringLiteral("Vantorel V2.0 - Calden Software Ltd"))
+            if (step.kind == Kind::Text && step.text != QStringLiteral("Vantorel V2.0 - Calden Software Ltd")
+                && !step.text.startsWith(QStringLiteral("Page ")))
                 QVERIFY2(step.y < kFooterY - 200, qPrintable(step.text));
         }
     }
@@ -201,6 +284,63 @@ void TestCalculationPage::secondPagePerCopyUnderTheFooter()
     QCOMPARE(surface.drawings().size(), 2);
     QCOMPARE(surface.drawings()[0].page, 1);
     QCOMPARE(surface.drawings()[1].page, 3);
+}
+
+void TestCalculationPage::calculationPageTiedToItsReport_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<int>("addressLines");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<int>("pagesPerCopy");
+
+    QTest::newRow("project and reference") << u"Harbour Road Depot"_s << u"HRD-17"_s << 2
+                                           << u"Project name: Harbour Road Depot   ·   Project reference: HRD-17   ·   "
+                                              "Date: Monday, 9 March 2026"_s
+                                           << 2;
+    QTest::newRow("no project details") << QString() << QString() << 0 << u"Date: Monday, 9 March 2026"_s << 2;
+    QTest::newRow("an address that runs the report onto a second page")
+        << u"Depot"_s << QString() << 60 << u"Project name: Depot   ·   Date: Monday, 9 March 2026"_s << 3;
+}
+
+// Every page of a copy that carries the calculation says which it is of how many; each
+// calculation page starts with the project and the date of the report it belongs to.
+void TestCalculationPage::calculationPageTiedToItsReport()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reference);
+    QFETCH(int, addressLines);
+    QFETCH(QString, heading);
+    QFETCH(int, pagesPerCopy);
+
+    ProjectDetails project;
+    project.projectName = name;
+    project.reference = reference;
+    QStringList address;
+    for (int i = 0; i < addressLines; ++i)
+        address << QStringLiteral("Line %1").arg(i + 1);
+    project.address = address.join(u"\r\n"_s);
+    const Calculated c = calculate(2, {"20", "10", "5", "12"});
+    const CalculationWorking working = workingOf(c.a, c.page);
+    RecordingSurface surface;
+    QVERIFY(composeReport(surface, {c.a, c.sheet, project, logo, &working}, 2, clock));
+
+    const QList<Step> texts = surface.texts();
+    for (int page = 0; page < 2 * pagesPerCopy; ++page) {
+        const QString number = QStringLiteral("Page %1 of %2").arg(page % pagesPerCopy + 1).arg(pagesPerCopy);
+        const QStringList onThisPage = textsOf(onPage(texts, page));
+        QVERIFY2(onThisPage.contains(number), qPrintable(number + u" on page "_s + QString::number(page)));
+        // The calculation page: the heading on its first line, the title below it.
+        if (page % pagesPerCopy == pagesPerCopy - 1) {
+            const QList<Step> calculation = onPage(texts, page);
+            QCOMPARE(calculation.first().text, heading);
+            QCOMPARE(calculation.first().y, 0.0);
+            QCOMPARE(calculation.first().fontSize, 9.0);
+            QCOMPARE(calculation[1].text, QStringLiteral("Calculation"));
+            QVERIFY(calculation[1].y > calculation.first().y);
+        }
+    }
+    QCOMPARE(onPage(surface.steps(), 2 * pagesPerCopy).size(), 1);  // only the end of the document
 }
 
 void TestCalculationPage::stepsInOrderWithinThePage()
@@ -354,6 +494,140 @@ void TestCalculationPage::planOfTheWorkedExampleOnThePage()
     const double scale = paths[1].rect.width() / 20;
     QVERIFY(std::abs(paths[1].rect.left() - paths[0].rect.left() - 5 * scale) < 1);
     QVERIFY(std::abs(paths[1].rect.top() - paths[0].rect.top() - 5 * scale) < 1);
+}
+
+struct PlanTarget {
+    const char* name;
+    QRectF rect;
+    int dpi;
+};
+
+// The page's plan, the Calculation window's plan at its smallest and at a common size,
+// and a screen of twice the resolution.
+const PlanTarget kPlanTargets[] = {
+    {"page", QRectF(1600, 8200, 9245, 6000), 1440},
+    {"smallest window", QRectF(0, 0, 320, 240), 96},
+    {"window", QRectF(0, 0, 620, 430), 96},
+    {"window at ratio 2", QRectF(0, 0, 1240, 860), 192},
+};
+
+void TestCalculationPage::planLabelsClearOfEveryLine_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QStringList>("dims");
+    QTest::addColumn<QRectF>("target");
+    QTest::addColumn<int>("dpi");
+
+    struct Shape {
+        const char* name;
+        int shape;
+        QStringList dims;
+    };
+    const Shape shapes[] = {
+        {"worked example", 0, {"20", "10", "5"}},
+        {"long and narrow", 0, {"1", "500", "1"}},
+        {"narrow and long", 0, {"500", "1", "1"}},
+        {"wide, low", 0, {"1000", "1000", "1"}},
+        {"small, very tall", 0, {"1", "1", "1000"}},
+        {"smallest", 0, {"1", "1", "1"}},
+        {"gabled, shallow", 1, {"20", "10", "5", "8"}},
+        {"gabled, steep and long", 1, {"1000", "1", "1", "1000"}},
+        {"gabled, steep", 1, {"20", "10", "5", "12"}},
+        {"hipped, steep", 2, {"20", "10", "1", "30"}},
+        {"hipped, long and low", 2, {"1000", "10", "1", "6"}},
+        {"hipped, square", 2, {"10", "10", "1", "9"}},
+        {"hipped, wider than long", 2, {"10", "20", "5", "12"}},
+        {"cylinder", 3, {"10", "30"}},
+        {"cylinder, thin and tall", 3, {"1", "1000"}},
+        {"cylinder, wide and low", 3, {"1000", "1"}},
+        {"cylinder, large", 3, {"5", "200"}},
+    };
+    for (const Shape& shape : shapes) {
+        for (const PlanTarget& target : kPlanTargets)
+            QTest::addRow("%s, %s", shape.name, target.name) << shape.shape << shape.dims << target.rect << target.dpi;
+    }
+}
+
+// No label crosses a line, a leader or another text, and every dimension is either
+// labelled on the plan or listed in the legend.
+void TestCalculationPage::planLabelsClearOfEveryLine()
+{
+    QFETCH(int, shape);
+    QFETCH(QStringList, dims);
+    QFETCH(QRectF, target);
+    QFETCH(int, dpi);
+
+    const PaintedPlan painted = paintPlanOf(shape, dims, target, dpi);
+    const QList<QLineF> segments = segmentsOf(painted.items);
+    const QList<Item> texts = ofKind(painted.items, ItemKind::Text);
+    QList<QRectF> boxes;
+    for (const Item& text : texts) {
+        const QRectF box = boxOf(text, *painted.device);
+        QVERIFY2(target.adjusted(-1, -1, 1, 1).contains(box), qPrintable(text.text));
+        for (const QLineF& segment : segments)
+            QVERIFY2(!segmentEnters(segment, box),
+                     qPrintable(QStringLiteral("'%1' crosses the line %2,%3 - %4,%5")
+                                    .arg(text.text)
+                                    .arg(segment.x1())
+                                    .arg(segment.y1())
+                                    .arg(segment.x2())
+                                    .arg(segment.y2())));
+        for (qsizetype other = 0; other < boxes.size(); ++other)
+            QVERIFY2(!box.adjusted(0.01, 0.01, -0.01, -0.01).intersects(boxes[other]),
+                     qPrintable(text.text + QStringLiteral(" overlaps ") + texts[other].text));
+        boxes << box;
+    }
+    const QString all = textsOf(painted.items).join(u'\n');
+    for (const PlanDimension& dimension : painted.plan.dimensions)
+        QVERIFY2(all.contains(QString::fromStdString(dimension.label)), dimension.label.c_str());
+}
+
+void TestCalculationPage::planLiesAlongTheLongerSideWithARoundScaleBar_data()
+{
+    QTest::addColumn<QStringList>("dims");
+    QTest::addColumn<double>("length");  // the structure's longer side, metres
+    QTest::addColumn<QRectF>("target");
+    QTest::addColumn<int>("dpi");
+    for (const PlanTarget& target : kPlanTargets) {
+        QTest::addRow("1 x 500, %s", target.name) << QStringList{"1", "500", "1"} << 500.0 << target.rect << target.dpi;
+        QTest::addRow("500 x 1, %s", target.name) << QStringList{"500", "1", "1"} << 500.0 << target.rect << target.dpi;
+        QTest::addRow("worked example, %s", target.name)
+            << QStringList{"20", "10", "5"} << 20.0 << target.rect << target.dpi;
+    }
+}
+
+void TestCalculationPage::planLiesAlongTheLongerSideWithARoundScaleBar()
+{
+    QFETCH(QStringList, dims);
+    QFETCH(double, length);
+    QFETCH(QRectF, target);
+    QFETCH(int, dpi);
+    const PaintedPlan painted = paintPlanOf(0, dims, target, dpi);
+    const QList<Item> paths = ofKind(painted.items, ItemKind::Path);
+    QCOMPARE(paths.size(), 2);
+    const QRectF walls = paths[1].rect;
+    // Lying along the longer side of the drawing area, which is wider than high.
+    QVERIFY(walls.width() > walls.height());
+    const double scale = walls.width() / length;  // device units per metre
+    // The scale bar: a round length, its text just after its right end.
+    const QRegularExpression round(QStringLiteral("^([125]0*) m$"));
+    const Item* text = nullptr;
+    for (const Item& item : painted.items) {
+        if (item.kind == ItemKind::Text && round.match(QString(item.text).remove(u',')).hasMatch())
+            text = &item;
+    }
+    QVERIFY(text);
+    const double metres = round.match(QString(text->text).remove(u',')).captured(1).toDouble();
+    const double point = dpi / 72.0;
+    double bar = 0;
+    for (const Item& item : ofKind(painted.items, ItemKind::Line)) {
+        if (item.line.dy() == 0 && item.line.x2() <= text->at.x() && item.line.x2() > text->at.x() - 8 * point
+            && std::abs(item.line.y1() - text->at.y()) < 12 * point)
+            bar = std::max(bar, item.line.length());
+    }
+    QVERIFY(std::abs(bar - metres * scale) < 0.01 * bar);
+    // 15 to 40 mm on the page, the same share of the plan's width on screen.
+    QVERIFY2(bar >= 0.095 * target.width() && bar <= 0.245 * target.width(), qPrintable(QString::number(bar)));
 }
 
 void TestCalculationPage::twoPagesPerCopyInThePdf()

@@ -49,6 +49,8 @@ private slots:
 
     void workedExampleToPdf();
     void pdfColumnsAndLogoBox();
+    void pdfTitleIsTheProjectName_data();
+    void pdfTitleIsTheProjectName();
     void cancelPrintsNothing();
     void printerFailureEndsQuietly();
 
@@ -222,6 +224,33 @@ void TestPrintReport::pdfColumnsAndLogoBox()
     }
     QCOMPARE(printed.join(u' '), details.company);
     QCOMPARE(lines.size(), 2);
+}
+
+void TestPrintReport::pdfTitleIsTheProjectName_data()
+{
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("named") << QStringLiteral(" Tower Block ") << QStringLiteral("Tower Block");
+    QTest::newRow("unnamed") << QString() << QStringLiteral("Structural Risk Assessment");
+}
+
+// Printed to a file from the print dialog, which sets no title of its own.
+void TestPrintReport::pdfTitleIsTheProjectName()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo is not installed");
+    QFETCH(QString, project);
+    QFETCH(QString, title);
+    details.projectName = project;
+    const QString file = dir.filePath(QStringLiteral("titled.pdf"));
+    PdfDialog dialog(file, 1);
+    PrintReport(nullptr, assessment, sheet, details, logo, dialog, clock);
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {file});
+    QVERIFY(process.waitForFinished(30000));
+    const QString info = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title: +%1\n").arg(QRegularExpression::escape(title)))),
+             qPrintable(info));
 }
 
 void TestPrintReport::cancelPrintsNothing()

@@ -5,6 +5,7 @@
 
 #include "tests/support/testdoubles.h"
 #include "report/fontsubstitutes.h"
+#include "ui/common/focusframestyle.h"
 #include "ui/main/mainwindow.h"
 
 #include <QComboBox>
@@ -25,15 +26,17 @@ inline constexpr FactorChoices kWorkedFactors = {"Option4", "Option13", "Option2
 
 class MainWindowHarness {
 protected:
-    // Number texts with '.', whatever the machine's locale; the program's fonts.
+    // Number texts with '.', whatever the machine's locale; the program's fonts and style.
     static void prepareApplication()
     {
         QLocale::setDefault(QLocale::c());
         installFontSubstitutes();
+        QApplication::setStyle(new FocusFrameStyle);
     }
 
     // A fresh window and fresh doubles, shown and active; false when it never became active.
-    bool startWindow()
+    // Without a window manager to activate it, `active` false waits only for it to show.
+    bool startWindow(bool active = true)
     {
         m_alerts = RecordingAlerts();
         m_printDialog = RecordingPrintDialog();
@@ -41,6 +44,8 @@ protected:
         m_window = std::make_unique<MainWindow>(m_alerts, m_clock, m_printDialog);
         m_window->setFileDialogs(m_fileDialogs);
         m_window->show();
+        if (!active)
+            return QTest::qWaitForWindowExposed(m_window.get());
         QApplication::setActiveWindow(m_window.get());
         return QTest::qWaitForWindowActive(m_window.get());
     }

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -44,6 +45,10 @@ QString sheetHtml(const CalculationSheet& sheet)
                 out += QStringLiteral("<p style=\"margin:0px 0px 0px 18px\">%1</p>").arg(html(line));
         }
     }
+    for (std::size_t i = 0; i < sheet.footNotes.size(); ++i)
+        out += QStringLiteral("<p style=\"margin-top:%1px; margin-bottom:0px\">%2</p>")
+                   .arg(i == 0 ? 10 : 0)
+                   .arg(html(sheet.footNotes[i]));
     return out;
 }
 
@@ -59,6 +64,14 @@ FrmCalculation::FrmCalculation(QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
     setFont(sansSerifFont());
     setModal(false);
+
+    lblOutOfDate = new QLabel(
+        QStringLiteral("The inputs have changed since this calculation; it is brought up to date when Results is "
+                       "reached again"),
+        this);
+    lblOutOfDate->setObjectName(QStringLiteral("lblOutOfDate"));
+    lblOutOfDate->setWordWrap(true);
+    lblOutOfDate->hide();
 
     txtWorking = new QTextEdit(this);
     txtWorking->setObjectName(QStringLiteral("txtWorking"));
@@ -99,6 +112,7 @@ FrmCalculation::FrmCalculation(QWidget* parent)
     buttons->addWidget(cmdCopy);
     buttons->addWidget(cmdCalculationOk);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblOutOfDate);
     layout->addWidget(panes, 1);
     layout->addLayout(buttons);
     resize(twipsSize(9600, 11400));
@@ -114,12 +128,23 @@ void FrmCalculation::placeBeside(const QWidget& main)
     const QRect room = screen->availableGeometry();
     // The frame adds a little around the client area; keep clear of it too.
     const int gap = twips(120);
+    const int least = minimumSizeHint().width();
     const int leftRoom = beside.left() - gap - room.left();
     const int rightRoom = room.right() - beside.right() - gap;
-    const int width = std::clamp(std::max(leftRoom, rightRoom) - gap, minimumSizeHint().width(), twips(9600));
     const int height = std::clamp(room.height() - 2 * gap, minimumSizeHint().height(), twips(11400));
+    int width = 0;
+    int left = 0;
+    if (std::max(leftRoom, rightRoom) - 2 * gap >= least) {
+        // Beside it, on the side with more room.
+        width = std::min(std::max(leftRoom, rightRoom) - 2 * gap, twips(9600));
+        left = rightRoom >= leftRoom ? beside.right() + gap : beside.left() - gap - width;
+    } else {
+        // No room beside it: as narrow as it goes, at the screen's left edge, over the
+        // main window's captions rather than its figures, which stand on its right.
+        width = std::max(least, leftRoom);
+        left = room.left();
+    }
     resize(width, height);
-    const int left = rightRoom >= leftRoom ? beside.right() + gap : beside.left() - gap - width;
     const int top = std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() - height - gap));
     move(std::clamp(left, room.left(), std::max(room.left(), room.right() - width)), top);
 }
@@ -129,6 +154,16 @@ void FrmCalculation::showWorking(CalculationWorking working)
     m_working = std::move(working);
     txtWorking->setHtml(sheetHtml(m_working.sheet));
     picPlan->setPlan(m_working.plan);
+}
+
+void FrmCalculation::setOutOfDate(bool outOfDate)
+{
+    lblOutOfDate->setVisible(outOfDate);
+}
+
+bool FrmCalculation::isOutOfDate() const
+{
+    return !lblOutOfDate->isHidden();
 }
 
 void FrmCalculation::copySteps() const

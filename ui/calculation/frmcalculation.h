@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 class QTextEdit;
 
@@ -20,11 +21,15 @@ public:
 
     // Shows this working from now on.
     void showWorking(CalculationWorking working);
+    // Says at the top whether the inputs have changed since the calculation shown.
+    void setOutOfDate(bool outOfDate);
+    bool isOutOfDate() const;
     const CalculationWorking& working() const { return m_working; }
     // Puts the steps on the clipboard as plain text.
     void copySteps() const;
     // Sizes and moves the window to stand beside `main`, on the side with more room,
-    // within the screen.
+    // within the screen; where the screen has no room beside it, over its left side,
+    // clear of the figures on its right.
     void placeBeside(const QWidget& main);
 
 protected:
@@ -32,6 +37,7 @@ protected:
 
 private:
     CalculationWorking m_working;
+    QLabel* lblOutOfDate = nullptr;  // the line saying the working is of an earlier calculation
     QTextEdit* txtWorking = nullptr;
     PlanWidget* picPlan = nullptr;
     QPushButton* cmdCopy = nullptr;

@@ -24,6 +24,9 @@ public:
     virtual bool askToOverwrite(QWidget* parent, const QString& title, const QString& question) = 0;
 };
 
+// The width a window needs for its caption to show whole on the title bar.
+int captionWidth(const QString& caption);
+
 class SystemAlerts final : public Alerts {
 public:
     void beep() override;

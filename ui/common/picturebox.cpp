@@ -1,13 +1,49 @@
 #include "ui/common/picturebox.h"
 
+#include <QAccessibleWidget>
+#include <QFile>
 #include <QPainter>
+#include <QXmlStreamReader>
 
 namespace vantorel {
+
+namespace {
+
+// A plain frame is a "border" to assistive tools; a picture box is a graphic.
+QAccessibleInterface* pictureAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(PictureBox::staticMetaObject.className()) && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+}  // namespace
 
 PictureBox::PictureBox(const QString& resource, Fit fit, QWidget* parent)
     : QFrame(parent), m_renderer(resource), m_fit(fit)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(pictureAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
     m_renderer.setAspectRatioMode(fit == Fit::KeepAspect ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
+    const QString title = pictureTitle(resource);
+    setAccessibleName(title);
+    setAccessibleDescription(title);
+}
+
+QString pictureTitle(const QString& resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("title"))
+            return xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    }
+    return {};
 }
 
 void PictureBox::paintEvent(QPaintEvent* event)

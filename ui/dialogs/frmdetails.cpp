@@ -3,7 +3,9 @@
 #include "files/clock.h"
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/buttonkeys.h"
+#include "ui/common/accessibledescriptions.h"
 #include "ui/common/centring.h"
+#include "ui/common/framestyle.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
 #include "ui/common/picturebox.h"
@@ -30,11 +32,12 @@ namespace {
 // Right edge of the text boxes inside Frame1, in twips.
 constexpr int kFieldsRight = 1320 + 3015;
 
-void placeLabel(QLabel* label, const char* name, int left, int top)
+QLabel* placeLabel(QLabel* label, const char* name, int left, int top)
 {
     label->setObjectName(QString::fromLatin1(name));
     label->move(twips(left), twips(top));
     label->adjustSize();
+    return label;
 }
 
 template <typename Edit>
@@ -72,6 +75,11 @@ FrmDetails::FrmDetails(Alerts& alerts, const Clock& clock, QWidget* parent)
     setTabOrders();
     pressFocusedButtonOnEnter(this);
     txtCompany->setFocus();
+    // The frame's caption sits on its line, as on the main window's pages.
+    auto* frameStyle = new FrameStyle;
+    frameStyle->setParent(this);
+    Frame1->setStyle(frameStyle);
+    describeWithoutMouseWording(this);
 }
 
 void FrmDetails::createFrame(Alerts& alerts, const Clock& clock)
@@ -80,32 +88,40 @@ void FrmDetails::createFrame(Alerts& alerts, const Clock& clock)
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(twipsRect(120, 120, 4455, 4455));
 
-    placeLabel(new QLabel(QStringLiteral("Company"), Frame1), "Label6", 120, 360);
+    // Each caption is its box's buddy, which names the box for assistive tools.
+    QLabel* const Label6 = placeLabel(new QLabel(QStringLiteral("Company"), Frame1), "Label6", 120, 360);
     txtCompany = placeField(new QLineEdit(Frame1), "txtCompany", 1320, 360, 3015, 285,
                             "Enter the company name.");
-    placeLabel(new QLabel(QStringLiteral("Contact"), Frame1), "Label1", 120, 720);
+    Label6->setBuddy(txtCompany);
+    QLabel* const Label1 = placeLabel(new QLabel(QStringLiteral("Contact"), Frame1), "Label1", 120, 720);
     txtContact = placeField(new QLineEdit(Frame1), "txtContact", 1320, 720, 3015, 285,
                             "Enter the contact name.");
-    placeLabel(new QLabel(QStringLiteral("Telephone"), Frame1), "Label7", 120, 1080);
+    Label1->setBuddy(txtContact);
+    QLabel* const Label7 = placeLabel(new QLabel(QStringLiteral("Telephone"), Frame1), "Label7", 120, 1080);
     txtTel = placeField(new FilteredLineEdit(FilteredLineEdit::Kind::Phone, alerts, Frame1),
                         "txtTel", 1320, 1080, 3015, 285,
                         "Enter the company telephone number and STD code.");
-    placeLabel(new QLabel(QStringLiteral("Fax"), Frame1), "Label8", 120, 1440);
+    Label7->setBuddy(txtTel);
+    QLabel* const Label8 = placeLabel(new QLabel(QStringLiteral("Fax"), Frame1), "Label8", 120, 1440);
     txtFax = placeField(new FilteredLineEdit(FilteredLineEdit::Kind::Phone, alerts, Frame1),
                         "txtFax", 1320, 1440, 3015, 285,
                         "Enter the company fax number and STD code.");
-    placeLabel(new QLabel(QStringLiteral("Project name"), Frame1), "Label2", 120, 1800);
+    Label8->setBuddy(txtFax);
+    QLabel* const Label2 = placeLabel(new QLabel(QStringLiteral("Project name"), Frame1), "Label2", 120, 1800);
     txtProject = placeField(new QLineEdit(Frame1), "txtProject", 1320, 1800, 3015, 285,
                             "Enter the project name.");
-    placeLabel(new QLabel(QStringLiteral("Project address"), Frame1), "Label3", 120, 2160);
+    Label2->setBuddy(txtProject);
+    QLabel* const Label3 = placeLabel(new QLabel(QStringLiteral("Project address"), Frame1), "Label3", 120, 2160);
     txtLocation = placeField(new QPlainTextEdit(Frame1), "txtLocation", 1320, 2160, 3015, 1365,
                              "Enter the address of the project.");
+    Label3->setBuddy(txtLocation);
     txtLocation->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab moves on to the next field, as in the single-line boxes.
     txtLocation->setTabChangesFocus(true);
-    placeLabel(new QLabel(QStringLiteral("Project ref"), Frame1), "Label9", 120, 3600);
+    QLabel* const Label9 = placeLabel(new QLabel(QStringLiteral("Project ref"), Frame1), "Label9", 120, 3600);
     txtRef = placeField(new QLineEdit(Frame1), "txtRef", 1320, 3600, 3015, 285,
                         "Enter a referance or quotation number for the project.");
+    Label9->setBuddy(txtRef);
     placeLabel(new QLabel(QStringLiteral("Date"), Frame1), "Label4", 120, 3960);
 
     Label5 = new QLabel(QLocale().toString(clock.today(), QLocale::LongFormat), Frame1);
@@ -206,9 +222,20 @@ void FrmDetails::keyPressEvent(QKeyEvent* event)
 void FrmDetails::showEvent(QShowEvent* event)
 {
     // Over the main window at every opening; a restore from the task bar keeps its place.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         centreByFrame(this, parentWidget());
+        m_atOpening = projectDetails();
+    }
     QDialog::showEvent(event);
+}
+
+void FrmDetails::reject()
+{
+    // Closing by the title bar cancels this opening only: throwing the entries away
+    // would lose details confirmed earlier with Ok or read from a file, and keeping
+    // the edits would let a cancelled opening count.
+    setProjectDetails(m_atOpening);
+    QDialog::reject();
 }
 
 }  // namespace vantorel

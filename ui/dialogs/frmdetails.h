@@ -20,8 +20,9 @@ class FilteredLineEdit;
 class PictureBox;
 
 // "Project details": the particulars that head the printed report. Its controls are
-// the only storage; Ok and the title-bar close both just hide it, so the entries
-// survive between openings.
+// the only storage. Ok hides it, so the entries survive between openings; the
+// title-bar close cancels the opening instead, putting back the entries it began with,
+// so that nothing confirmed earlier (or read from a file) is lost.
 class FrmDetails : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +35,10 @@ public:
     void setProjectDetails(const ProjectDetails& details);
     // The Calden logo (Image2) that the report paints when chkPrintLogo is checked.
     QSvgRenderer& logo();
+
+public slots:
+    // The title-bar close: the entries go back to what they were at this opening.
+    void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -56,6 +61,8 @@ private:
     QCheckBox* chkPrintLogo = nullptr;
     QPushButton* cmdDetailsOk = nullptr;
     PictureBox* Image2 = nullptr;
+
+    ProjectDetails m_atOpening;  // what the entries were when the dialog was last opened
 };
 
 }  // namespace vantorel

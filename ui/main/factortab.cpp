@@ -116,6 +116,7 @@ void FactorTab::choose(int option)
 {
     showChoice(option);
     continueButton->setFocus();
+    emit optionChosen(valueLabel->text());
 }
 
 void FactorTab::showChoice(int option)

@@ -41,6 +41,8 @@ public:
 
 signals:
     void continueClicked();
+    // A click chose an option; `valueText` is what the value label shows now.
+    void optionChosen(const QString& valueText);
 
 private:
     void choose(int option);

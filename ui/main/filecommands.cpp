@@ -4,6 +4,7 @@
 #include "ui/main/mainwindow.h"
 
 #include "core/tables.h"
+#include "files/programinfo.h"
 #include "ui/common/alerts.h"
 #include "ui/common/filedialogs.h"
 #include "ui/common/filteredlineedit.h"
@@ -38,7 +39,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-const QString kCaption = u"Calden Vantorel V2.0"_s;
+const QString kCaption = programCaption();
 const QString kSuffix = u"vantorel"_s;
 
 QString assessmentFilter()
@@ -103,16 +104,17 @@ void MainWindow::setFileDialogs(FileDialogs& dialogs)
 void MainWindow::watchForChanges()
 {
     StructureTab& page = *m_structureTab;
-    connect(page.Option1, &QRadioButton::toggled, this, &MainWindow::updateModified);
+    connect(page.Option1, &QRadioButton::toggled, this, &MainWindow::inputsChanged);
     for (QListWidget* list : {page.List1, page.List2})
-        connect(list, &QListWidget::itemSelectionChanged, this, &MainWindow::updateModified);
-    connect(page.cboShape, &QComboBox::currentIndexChanged, this, &MainWindow::updateModified);
+        connect(list, &QListWidget::itemSelectionChanged, this, &MainWindow::inputsChanged);
+    connect(page.cboShape, &QComboBox::currentIndexChanged, this, &MainWindow::inputsChanged);
     for (FilteredLineEdit* field : page.dimensionFields())
-        connect(field, &QLineEdit::textChanged, this, &MainWindow::updateModified);
+        connect(field, &QLineEdit::textChanged, this, &MainWindow::inputsChanged);
     for (FactorTab* tab : m_factorTabs) {
         for (WrappingRadioButton* option : tab->options)
-            connect(option, &QRadioButton::toggled, this, &MainWindow::updateModified);
+            connect(option, &QRadioButton::toggled, this, &MainWindow::inputsChanged);
     }
+    connect(this, &MainWindow::inputsChanged, this, &MainWindow::updateModified);
     updateCaption();
 }
 
@@ -314,22 +316,22 @@ void MainWindow::showFileData(const AssessmentFile& data)
     setIncludeCalculation(data.includeCalculation);
 }
 
-// Continue page after page as far as the data goes: to the results when it is
-// complete. Dimensions are checked as typed ones are, so a file whose dimensions Continue
-// refuses stays on the first page with that refusal; an unfinished first page stays quietly.
+// Continue page after page as far as the data goes (WalkWizard): to the results when it
+// is complete. Dimensions are checked as typed ones are, so a file whose dimensions
+// Continue refuses stays on the first page with that refusal; an unfinished first page
+// stays quietly.
 void MainWindow::walkToFurthestPage()
 {
-    const StructurePage page = m_structureTab->state();
-    const bool listChosen = page.ukChosen ? page.ukEntry >= 0 : page.worldEntry >= 0;
-    bool fieldsFilled = true;
-    for (FilteredLineEdit* field : m_structureTab->dimensionFields())
-        fieldsFilled = fieldsFilled && (field->isHidden() || !field->text().isEmpty());
-    if (!listChosen || !fieldsFilled)
+    FactorChoices choices{};
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        choices[i] = m_factorTabs[i]->choice();
+    Assessment scratch = m_assessment;
+    const WizardProgress progress = WalkWizard(scratch, m_structureTab->state(), choices);
+    if (!progress.structureFilled)
         return;
+    // Continue shows the structure page's refusal, if any, as a click would.
     continueFromStructure();
-    if (SSTab1->currentIndex() != 1)
-        return;
-    for (int factor = 0; factor < 5 && m_factorTabs[std::size_t(factor)]->hasChoice(); ++factor)
+    for (int factor = 0; factor + 1 < progress.page; ++factor)
         continueFromFactor(factor);
 }
 
@@ -415,7 +417,7 @@ void MainWindow::exportPdf()
     const CalculationWorking calculation = working();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString reason =
-        writeReportPdf(path, {m_assessment, m_sheet, project, details->logo(), m_includeCalculation ? &calculation : nullptr},
+        writeReportPdf(path, {m_calculated, m_sheet, project, details->logo(), m_includeCalculation ? &calculation : nullptr},
                        m_clock);
     QGuiApplication::restoreOverrideCursor();
     if (!reason.isEmpty())

@@ -3,6 +3,7 @@
 #include "files/programinfo.h"
 #include "report/fontsubstitutes.h"
 #include "report/printdialog.h"
+#include "ui/common/focusframestyle.h"
 #include "ui/main/mainwindow.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication::setApplicationName(vantorel::programName());
     QCoreApplication::setApplicationVersion(vantorel::programVersion());
+    // Desktops match the windows to the installed menu entry, and so to its icon, by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantorel"));
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -56,6 +59,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     vantorel::installFontSubstitutes();
+    QApplication::setStyle(new vantorel::FocusFrameStyle);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
 
     vantorel::SystemAlerts alerts;

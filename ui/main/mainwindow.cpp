@@ -1,12 +1,16 @@
 #include "ui/main/mainwindow.h"
 
+#include "core/calculationsheet.h"
 #include "core/tables.h"
 #include "report/printreport.h"
+#include "ui/common/accessibledescriptions.h"
 #include "ui/common/alerts.h"
+#include "ui/common/announcer.h"
 #include "ui/common/buttonkeys.h"
 #include "ui/common/centring.h"
 #include "ui/common/filedialogs.h"
 #include "files/clock.h"
+#include "files/programinfo.h"
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
@@ -15,7 +19,8 @@
 #include "ui/calculation/frmcalculation.h"
 #include "ui/main/decimalpoint.h"
 #include "ui/main/factortab.h"
-#include "ui/main/framestyle.h"
+#include "ui/main/filedrop.h"
+#include "ui/common/framestyle.h"
 #include "ui/main/optiongroupfocus.h"
 #include "ui/main/pointerhints.h"
 #include "ui/main/resultstab.h"
@@ -52,7 +57,7 @@ QString qs(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-constexpr int kResultsTab = 6;
+constexpr int kResultsTab = kResultsPage;
 
 }  // namespace
 
@@ -60,7 +65,7 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     : QMainWindow(parent), m_alerts(alerts), m_clock(clock), m_printDialog(printDialog)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Calden Vantorel V2.0"));
+    setWindowTitle(programCaption());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(sansSerifFont());
@@ -77,6 +82,8 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     setFocusOrder();
     watchPointer();
     pressFocusedButtonOnEnter(this);
+    m_announcer = new Announcer(centralWidget());
+    describeWithoutMouseWording(this);
 
     m_frameStyle = new FrameStyle;
     m_frameStyle->setParent(this);
@@ -87,6 +94,13 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     setFixedSize(sizeHint());
     load();
     watchForChanges();
+    connect(this, &MainWindow::inputsChanged, this, &MainWindow::showWhetherCalculationIsCurrent);
+    // A file dropped onto the window opens as File > Open opens it, after the question
+    // about unsaved changes.
+    new FileDrop(this, [this](const QString& path) {
+        if (maybeSave(NewWork::Ask))
+            openFile(path);
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -104,6 +118,10 @@ void MainWindow::createTabs()
         m_factorTabs[i] = new FactorTab(tables[std::size_t(i)], i, m_assessment);
         SSTab1->addTab(m_factorTabs[i], qs(tables[std::size_t(i)].pageCaption));
         connect(m_factorTabs[i], &FactorTab::continueClicked, this, [this, i] { continueFromFactor(i); });
+        // The value label changes beside the option, away from the focus, which the
+        // click moves on to Continue.
+        connect(m_factorTabs[i], &FactorTab::optionChosen, this,
+                [this](const QString& valueText) { announceLater([valueText] { return valueText; }); });
     }
     m_resultsTab = new ResultsTab;
     SSTab1->addTab(m_resultsTab, QStringLiteral("Results"));
@@ -394,6 +412,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         if (m_pointerRules.contains(watched))
             pointerMoved(static_cast<QWidget*>(watched), event);
         break;
+    case QEvent::FocusIn:
+        // An option that shows or hides a note under the pointer does the same while it
+        // has the keyboard focus, once the keyboard has been moving the focus (as the
+        // focus ring shows); a mouse user's notes follow the pointer alone.
+        if (const PointerRule* rule = m_pointerRules.value(watched);
+            rule && testAttribute(Qt::WA_KeyboardFocusChange))
+            applyNoteEffect(*rule);
+        break;
     case QEvent::ToolTip:
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->isEnabled()) {
             event->ignore();
@@ -447,10 +473,29 @@ void MainWindow::applyPointerRule(QWidget* control, const PointerRule& rule)
         break;
     }
     }
+    applyNoteEffect(rule);
+}
+
+void MainWindow::applyNoteEffect(const PointerRule& rule)
+{
     if (rule.noteEffect != NoteEffect::None) {
         if (auto* note = findChild<QLabel*>(qs(rule.note)))
             note->setVisible(rule.noteEffect == NoteEffect::Show);
     }
+}
+
+// Once the event in hand is over, so that the focus has settled and the screen reader
+// has had its say about it.
+void MainWindow::announceLater(std::function<QString()> text)
+{
+    QMetaObject::invokeMethod(
+        m_announcer,
+        [announcer = m_announcer, text = std::move(text)] {
+            const QString spoken = text();
+            if (!spoken.isEmpty())
+                announcer->announce(spoken);
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::setHint(const QString& text)
@@ -466,8 +511,12 @@ void MainWindow::tabChanged(int tab)
         cmdCancel->setVisible(tab != 0);
         cmdPrint->hide();
     }
-    if (SSTab1->currentIndex() == kResultsTab)
+    if (SSTab1->currentIndex() == kResultsTab) {
         calculateResults();
+        announceLater([this] {
+            return SSTab1->currentIndex() == kResultsTab ? m_resultsTab->spokenResults() : QString();
+        });
+    }
     keepFocusOnScreen();
 }
 
@@ -541,9 +590,12 @@ void MainWindow::calculateResults()
     setCursor(Qt::WaitCursor);
     m_calculatedPage = m_structureTab->state();
     CalculateResults(m_assessment, m_sheet, m_calculatedPage, decimalPoint());
+    m_calculated = m_assessment;
     m_resultsTab->showSheet(m_sheet);
-    if (m_calculation)
+    if (m_calculation) {
         m_calculation->showWorking(working());
+        showWhetherCalculationIsCurrent();
+    }
     unsetCursor();
 }
 
@@ -552,6 +604,7 @@ FrmMap* MainWindow::mapWindow()
     if (!m_map) {
         m_map = new FrmMap(this, this);
         pressFocusedButtonOnEnter(m_map);
+        describeWithoutMouseWording(m_map);
     }
     return m_map;
 }
@@ -576,13 +629,27 @@ void MainWindow::printReport()
     // dialog's starting values: empty texts and the logo ticked.
     FrmDetails* details = detailsDialog();
     const CalculationWorking calculation = working();
-    PrintReport(this, m_assessment, m_sheet, details->projectDetails(), details->logo(), m_printDialog, m_clock,
+    PrintReport(this, m_calculated, m_sheet, details->projectDetails(), details->logo(), m_printDialog, m_clock,
                 m_includeCalculation ? &calculation : nullptr);
 }
 
 CalculationWorking MainWindow::working() const
 {
-    return workingOf(m_assessment, m_calculatedPage, decimalPoint());
+    return workingOf(m_calculated, m_calculatedPage, decimalPoint());
+}
+
+void MainWindow::showWhetherCalculationIsCurrent()
+{
+    if (!m_calculation)
+        return;
+    // The factors as the pages show them: an option's signal may come before its page
+    // has stored the factor.
+    Assessment now = m_assessment;
+    for (std::size_t i = 0; i < m_factorTabs.size(); ++i) {
+        const int choice = m_factorTabs[i]->choice();
+        now.factor(int(i)) = choice < 0 ? 0 : m_factorTabs[i]->table().options[std::size_t(choice)].value;
+    }
+    m_calculation->setOutOfDate(InputsDiffer(m_calculated, m_calculatedPage, now, m_structureTab->state()));
 }
 
 FrmCalculation* MainWindow::calculationWindow()
@@ -590,6 +657,7 @@ FrmCalculation* MainWindow::calculationWindow()
     if (!m_calculation) {
         m_calculation = new FrmCalculation(this);
         m_calculation->placeBeside(*this);
+        describeWithoutMouseWording(m_calculation);
     }
     return m_calculation;
 }
@@ -598,6 +666,7 @@ void MainWindow::showCalculation()
 {
     FrmCalculation* window = calculationWindow();
     window->showWorking(working());
+    showWhetherCalculationIsCurrent();
     window->show();
     window->raise();
     window->activateWindow();

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -19,6 +20,7 @@ class QStatusBar;
 namespace vantorel {
 
 class Alerts;
+class Announcer;
 class Clock;
 class FactorTab;
 class FileDialogs;
@@ -46,6 +48,8 @@ public:
 
     const Assessment& assessment() const { return m_assessment; }
     const ResultSheet& resultSheet() const { return m_sheet; }
+    // The assessment as the last calculation left it: the inputs it used and its results.
+    const Assessment& calculatedAssessment() const { return m_calculated; }
 
     // The secondary windows, created on first use and kept until the program ends.
     FrmMap* mapWindow();
@@ -71,6 +75,8 @@ public:
 
 signals:
     void includeCalculationChanged(bool include);
+    // An input of the calculation was changed: the structure page or a factor choice.
+    void inputsChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +103,8 @@ private:
     void calculateResults();
     void setHint(const QString& text);
     void applyPointerRule(QWidget* control, const PointerRule& rule);
+    void applyNoteEffect(const PointerRule& rule);
+    void announceLater(std::function<QString()> text);
     void pointerMoved(QWidget* control, QEvent* event);
     bool takesFocus(const QWidget* control) const;
     qsizetype orderIndex(const QWidget* widget) const;
@@ -110,6 +118,7 @@ private:
     void showMap();
     void resetMap();
     void showCalculation();
+    void showWhetherCalculationIsCurrent();
     CalculationWorking working() const;
 
     // The File menu's commands on assessment files (filecommands.cpp).
@@ -145,7 +154,10 @@ private:
     FrmCalculation* m_calculation = nullptr;
     Assessment m_assessment;
     ResultSheet m_sheet;
-    StructurePage m_calculatedPage;  // the page the last calculation read
+    // The last calculation as it ran, which the report, the Calculation window and Copy
+    // describe, whatever has been chosen since: the assessment it left and the page it read.
+    Assessment m_calculated;
+    StructurePage m_calculatedPage;
     QHash<QObject*, const PointerRule*> m_pointerRules;
     QList<QWidget*> m_focusOrder;
     bool m_placed = false;
@@ -157,6 +169,7 @@ private:
     FileStamp m_savedStamp;      // the attached file as it was opened or last saved
     bool m_includeCalculation = false;
     FrameStyle* m_frameStyle = nullptr;
+    Announcer* m_announcer = nullptr;  // what a screen reader should say without a focus change
 
     WizardTabWidget* SSTab1 = nullptr;
     StructureTab* m_structureTab = nullptr;

@@ -57,6 +57,8 @@ QLabel* ResultsTab::addRow(QGroupBox* frame, int top, const QString& captionName
     value->move(twips(kValueLeft), twips(top));
     setTextColour(value, QColor(0, 0, 255));
     m_values.push_back(value);
+    // Assistive tools tie the value to its caption.
+    captionLabel->setBuddy(value);
     return value;
 }
 
@@ -101,6 +103,36 @@ void ResultsTab::createResultsFrame()
     Label29->setObjectName(QStringLiteral("Label29"));
     lblResult = new QLabel(Frame7);
     lblResult->setObjectName(QStringLiteral("lblResult"));
+    Label29->setBuddy(lblResult);
+}
+
+// A value read out alone ("0.3") means nothing: its name carries its caption
+// ("Weighting factor A (Table 8): Use of structure: 0.3"), and the verdict's the
+// sentence above it. The texts on screen stay as they are.
+void ResultsTab::nameValues()
+{
+    // Renamed only when the name changes: each renaming is told to the screen reader.
+    const auto rename = [](QLabel* label, const QString& name) {
+        if (label->accessibleName() != name)
+            label->setAccessibleName(name);
+    };
+    for (std::size_t i = 0; i < m_values.size(); ++i) {
+        const QString value = m_values[i]->text();
+        const QString caption = m_captions[i]->text();
+        rename(m_values[i], value.isEmpty() || caption.isEmpty() ? QString() : caption + QStringLiteral(": ") + value);
+    }
+    const QString verdict = lblResult->text();
+    rename(lblResult, verdict.isEmpty() ? QString() : Label29->text() + QLatin1Char(' ') + verdict);
+}
+
+QString ResultsTab::spokenResults() const
+{
+    QStringList parts = {Frame7->title()};
+    for (QLabel* value : {LblSumArea, LblSumFactor, LblProb, lblRisk, lblResult}) {
+        if (!value->accessibleName().isEmpty())
+            parts << value->accessibleName();
+    }
+    return parts.join(QStringLiteral(". "));
 }
 
 void ResultsTab::layOutValues()
@@ -162,6 +194,7 @@ void ResultsTab::showSheet(const ResultSheet& sheet)
     setTextColour(lblResult, colour);
     centreOnDesignBox(Label29, 3645, 720, 1320, 9.75);
     centreOnDesignBox(lblResult, 3555, 945, 1680, 12);
+    nameValues();
 }
 
 }  // namespace vantorel

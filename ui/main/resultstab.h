@@ -20,6 +20,9 @@ public:
     explicit ResultsTab(QWidget* parent = nullptr);
 
     void showSheet(const ResultSheet& sheet);
+    // What a screen reader says on reaching the page: the Results frame's rows, each
+    // with its caption, and the verdict with the sentence above it.
+    QString spokenResults() const;
 
     QGroupBox* Frame6 = nullptr;
     QGroupBox* Frame7 = nullptr;
@@ -41,6 +44,7 @@ private:
     QLabel* addRow(QGroupBox* frame, int top, const QString& captionName, const QString& caption,
                    const QString& valueName);
     void layOutValues();
+    void nameValues();
     void centreOnDesignBox(QLabel* label, int left, int width, int top, double points);
 
     std::vector<QLabel*> m_captions;

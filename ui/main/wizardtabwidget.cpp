@@ -1,6 +1,10 @@
 #include "ui/main/wizardtabwidget.h"
 
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QHash>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
@@ -63,11 +67,175 @@ private:
     int m_height;
 };
 
+// One tab as assistive tools see it. Qt's own tab interface reports every tab as
+// enabled, so a screen reader would offer the wizard's unreachable pages.
+class WizardTabAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    WizardTabAccessible(QTabBar* bar, int index) : m_bar(bar), m_index(index) {}
+
+    bool isValid() const override { return m_bar && m_index < m_bar->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_bar ? m_bar->window()->windowHandle() : nullptr; }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.disabled = !m_bar->isTabEnabled(m_index) || !m_bar->isEnabled();
+        state.invisible = !m_bar->isVisible();
+        state.selectable = !state.disabled;
+        state.selected = m_index == m_bar->currentIndex();
+        state.focusable = m_bar->focusPolicy() != Qt::NoFocus;
+        state.focused = state.selected && m_bar->hasFocus();
+        return state;
+    }
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect tab = m_bar->tabRect(m_index);
+        return {m_bar->mapToGlobal(tab.topLeft()), tab.size()};
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (!isValid() || kind != QAccessible::Name)
+            return {};
+        return m_bar->tabText(m_index);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_bar.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    // As a click: a disabled tab cannot be chosen.
+    void doAction(const QString& action) override
+    {
+        if (isValid() && action == pressAction() && m_bar->isTabEnabled(m_index))
+            m_bar->setCurrentIndex(m_index);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    int index() const { return m_index; }
+
+private:
+    QPointer<QTabBar> m_bar;
+    int m_index;
+};
+
+// The tab strip: a tab list named after the current page, whose children are the tabs.
+class WizardTabBarAccessible final : public QAccessibleWidget {
+public:
+    explicit WizardTabBarAccessible(QTabBar* bar) : QAccessibleWidget(bar, QAccessible::PageTabList) {}
+
+    ~WizardTabBarAccessible() override
+    {
+        for (QAccessible::Id id : std::as_const(m_tabs))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return bar()->count(); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= bar()->count())
+            return nullptr;
+        if (const QAccessible::Id id = m_tabs.value(index))
+            return QAccessible::accessibleInterface(id);
+        auto* tab = new WizardTabAccessible(bar(), index);
+        m_tabs.insert(index, QAccessible::registerAccessibleInterface(tab));
+        return tab;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child || child->role() != QAccessible::PageTab || child->parent() != this)
+            return -1;
+        return static_cast<const WizardTabAccessible*>(child)->index();
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const int index = bar()->tabAt(bar()->mapFromGlobal(QPoint(x, y)));
+        return index >= 0 ? child(index) : nullptr;
+    }
+
+    QAccessibleInterface* focusChild() const override
+    {
+        return bar()->hasFocus() ? child(bar()->currentIndex()) : nullptr;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && bar()->currentIndex() >= 0)
+            return bar()->tabText(bar()->currentIndex());
+        return QAccessibleWidget::text(kind);
+    }
+
+private:
+    QTabBar* bar() const { return static_cast<QTabBar*>(widget()); }
+
+    mutable QHash<int, QAccessible::Id> m_tabs;
+};
+
+QAccessibleInterface* wizardTabBarAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("QTabBar") && dynamic_cast<WrappingTabBar*>(object))
+        return new WizardTabBarAccessible(static_cast<QTabBar*>(object));
+    return nullptr;
+}
+
 }  // namespace
 
 WizardTabWidget::WizardTabWidget(int headerHeight, QWidget* parent) : QTabWidget(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(wizardTabBarAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setTabBar(new WrappingTabBar(headerHeight, this));
+    // The tab list is named after the current page; a screen reader keeps names it has
+    // read until told they changed.
+    connect(this, &QTabWidget::currentChanged, this, [this] {
+        QAccessibleEvent renamed(tabBar(), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    });
+}
+
+void WizardTabWidget::tabInserted(int index)
+{
+    QTabWidget::tabInserted(index);
+    // Enabling a tab enables its page too; the page's change is the tab's.
+    widget(index)->installEventFilter(this);
+}
+
+bool WizardTabWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        const int index = indexOf(static_cast<QWidget*>(watched));
+        QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(tabBar());
+        if (index >= 0 && strip) {
+            QAccessible::State changed;
+            changed.disabled = true;
+            QAccessibleStateChangeEvent stateChange(strip->child(index), changed);
+            QAccessible::updateAccessibility(&stateChange);
+        }
+    }
+    return QTabWidget::eventFilter(watched, event);
 }
 
 QPoint WizardTabWidget::pageOrigin() const

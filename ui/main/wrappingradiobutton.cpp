@@ -40,7 +40,7 @@ void WrappingRadioButton::paintEvent(QPaintEvent*)
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
-        focus.rect = fontMetrics().boundingRect(area, kTextFlags, text()).adjusted(-1, 0, 1, 0) & rect();
+        focus.rect = fontMetrics().boundingRect(area, kTextFlags, text()).adjusted(-3, -1, 3, 1) & rect();
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
 }

@@ -24,6 +24,7 @@
 #include <functional>
 
 #include "ui/common/fonts.h"
+#include "ui/common/picturebox.h"
 #include "ui/common/twips.h"
 #include "ui/map/mapcanvas.h"
 
@@ -288,6 +289,7 @@ void FrmMap::createViewport()
     viewport->installEventFilter(this);
     m_viewportInside->installEventFilter(this);
     Picture2->setPicture(QString::fromLatin1(kMapPicture), twipsSize(kMapPictureWidth, kMapPictureHeight));
+    Picture2->setAccessibleDescription(pictureTitle(QString::fromLatin1(kMapPicture)));
     Picture2->move(0, 0);
 }
 
@@ -326,6 +328,8 @@ void FrmMap::createMarkers()
         label->move(origin + QPoint(twips(marker.left), twips(marker.top)));
         label->adjustSize();
         label->installEventFilter(this);
+        // Assistive tools hear the place whichever the caption shows.
+        label->setAccessibleName(QStringLiteral("Marker %1: %2").arg(i + 1).arg(QString::fromUtf8(marker.name)));
         lblMap[static_cast<std::size_t>(i)] = label;
     }
 }

@@ -1,4 +1,4 @@
-#include "ui/main/framestyle.h"
+#include "ui/common/framestyle.h"
 
 #include <QPainter>
 #include <QRegion>

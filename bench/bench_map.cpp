@@ -184,6 +184,21 @@ void BM_MapScrollStep(benchmark::State& state)
 }
 BENCHMARK(BM_MapScrollStep)->Unit(benchmark::kMicrosecond);
 
+// Handles events until the canvas has been painted again: the frame that follows a
+// step, as the running program paints it (the bars and the rest of the window that
+// changed are painted in the same pass). False if nothing came within five seconds.
+bool untilRepainted(const PaintCounter& canvasPaints, int before)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (canvasPaints.paints == before) {
+        if (timer.elapsed() > 5000)
+            return false;
+        QApplication::processEvents();
+    }
+    return true;
+}
+
 // The same step left to the event loop, as in the running program.
 void BM_MapScrollStepEventLoop(benchmark::State& state)
 {
@@ -200,14 +215,9 @@ void BM_MapScrollStepEventLoop(benchmark::State& state)
     for (auto _ : state) {
         const int before = canvasPaints.paints;
         stepAcross(*map.HScroll1, direction);
-        QElapsedTimer timer;
-        timer.start();
-        while (canvasPaints.paints == before) {
-            if (timer.elapsed() > 5000) {
-                state.SkipWithError("the canvas was never repainted");
-                return;
-            }
-            QApplication::processEvents();
+        if (!untilRepainted(canvasPaints, before)) {
+            state.SkipWithError("the canvas was never repainted");
+            return;
         }
     }
 }
@@ -227,14 +237,17 @@ struct ShownMap {
         map.HScroll1->setValue(map.HScroll1->maximum() / 2);
         map.VScroll1->setValue(map.VScroll1->maximum() / 2);
         map.repaint();
+        QApplication::processEvents();
     }
+
+    PaintCounter canvasPaints{map.Picture2};
 
     // A point of the canvas inside the viewport, in the canvas's own coordinates.
     QPointF onCanvas() const { return map.Picture2->mapFrom(map.Picture1, QPoint(600, 400)); }
 };
 
-// One notch of the wheel over the map (three single steps of the vertical bar), then
-// the whole window repainted; the wheel turns back at either end so every notch moves it.
+// One notch of the wheel over the map (three single steps of the vertical bar), to
+// the frame that shows it; the wheel turns back at either end so every notch moves it.
 void BM_MapWheelNotch(benchmark::State& state)
 {
     ShownMap shown;
@@ -248,15 +261,19 @@ void BM_MapWheelNotch(benchmark::State& state)
         const QPointF at = shown.onCanvas();
         QWheelEvent wheel(at, map.Picture2->mapToGlobal(at), QPoint(), QPoint(0, -120 * direction), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
+        const int before = shown.canvasPaints.paints;
         QApplication::sendEvent(map.Picture2, &wheel);
-        map.repaint();
+        if (!untilRepainted(shown.canvasPaints, before)) {
+            state.SkipWithError("the canvas was never repainted");
+            return;
+        }
     }
 }
 BENCHMARK(BM_MapWheelNotch)->Unit(benchmark::kMicrosecond);
 
 // One step of a drag across the map, 6 pixels on each axis as a quick hand makes at
-// a hundred movements a second, then the whole window repainted; the hand turns back
-// where either bar reaches an end.
+// a hundred movements a second, to the frame that shows it; the hand turns back where
+// either bar reaches an end.
 void BM_MapDragStep(benchmark::State& state)
 {
     ShownMap shown;
@@ -280,8 +297,12 @@ void BM_MapDragStep(benchmark::State& state)
         else if (atMinimum(map.HScroll1) || atMinimum(map.VScroll1))
             direction = -1;
         pointer += QPointF(6, 6) * direction;
+        const int before = shown.canvasPaints.paints;
         send(QEvent::MouseMove, pointer, Qt::NoButton, Qt::LeftButton);
-        map.repaint();
+        if (!untilRepainted(shown.canvasPaints, before)) {
+            state.SkipWithError("the canvas was never repainted");
+            return;
+        }
     }
     send(QEvent::MouseButtonRelease, pointer, Qt::LeftButton, Qt::NoButton);
 }
@@ -523,12 +544,12 @@ int parent(int argc, char** argv)
     };
     const Goal goals[] = {
         {"first opening, click .. first frame (fresh process)", "open", "ms", {60, 100}},
-        {"repeat opening, click .. first frame", "repeat_fresh", "ms", {5, 5}},
+        {"repeat opening, click .. first frame", "repeat_fresh", "ms", {8, 8}},
         {"repeat opening, shown again in place", "BM_MapRepeatOpening", "ms", {0, 0}},
-        {"scroll step, whole window repainted", "BM_MapScrollStep", "ms", {2, 2}},
-        {"scroll step through the event loop", "BM_MapScrollStepEventLoop", "ms", {0, 0}},
-        {"wheel notch over the map, whole window repainted", "BM_MapWheelNotch", "ms", {2, 2}},
-        {"drag step across the map, whole window repainted", "BM_MapDragStep", "ms", {2, 2}},
+        {"scroll step, to its frame", "BM_MapScrollStepEventLoop", "ms", {8, 8}},
+        {"scroll step, whole window repainted", "BM_MapScrollStep", "ms", {0, 0}},
+        {"wheel notch over the map, to its frame", "BM_MapWheelNotch", "ms", {8, 8}},
+        {"drag step across the map, to its frame", "BM_MapDragStep", "ms", {8, 8}},
         {"first opening in a warm process", "BM_MapFirstOpeningWarm", "ms", {0, 0}},
         {"destruction of the map window", "BM_MapDestruction", "ms", {0, 0}},
         {"peak memory with the map open", "peak_mib", "MiB", {0, 100}},

@@ -1,11 +1,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QBackingStore>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -26,7 +26,6 @@
 #include "ui/map/frmmap.h"
 #include "ui/map/mapcanvas.h"
 #include "ui/map/mapgeometry.h"
-#include "ui/map/rowsplitter.h"
 
 using namespace vantorel;
 
@@ -99,20 +98,30 @@ QString differences(const QImage& actual, const QImage& expected, QPoint from = 
         .arg(differing).arg(pixels).arg(first.x()).arg(first.y());
 }
 
-// What the window shows of the canvas, read from the screen, and where that part
+// What the window shows of the canvas, and where that part
 // lies in the picture, in device pixels.
 struct ShownPart {
     QImage pixels;
     QPoint inPicture;
 };
 
+// What the window shows, in device pixels: what it has put on the screen, where the
+// platform's grab covers the whole window (the offscreen platform's covers only the
+// window's size in logical pixels, so only at ratio 1), else the window drawn afresh
+// through the same paint events.
+QImage windowImage(QWidget* window)
+{
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    if (shown.size() == (QSizeF(window->size()) * window->devicePixelRatioF()).toSize())
+        return shown;
+    return window->grab().toImage();
+}
+
 ShownPart shownCanvas(QWidget* window, MapCanvas* canvas)
 {
-    // The window's backing store: what the window has painted, in device pixels.
-    QPaintDevice* store = window->backingStore() ? window->backingStore()->paintDevice() : nullptr;
-    if (!store || store->devType() != QInternal::Image)
+    const QImage painted = windowImage(window);
+    if (painted.isNull())
         return {};
-    const QImage& painted = *static_cast<QImage*>(store);
     const qreal ratio = window->devicePixelRatioF();
     // The part of the canvas's inside that its parent lets show.
     const QRect visible = canvas->contentsRect() & canvas->visibleRegion().boundingRect();
@@ -169,8 +178,6 @@ private slots:
     void openedBeforeBackgroundFinished();
     void openedWhileBackgroundDraws();
     void staysMaximizedAndFixed();
-    void rowSplitterCoversEveryRowOnce_data();
-    void rowSplitterCoversEveryRowOnce();
 
 private:
     // The map shown at 1280 x 960 and laid out (steps 500 and 2000), the bars at h, v.
@@ -855,16 +862,14 @@ void TestMap::windowShowsTheMapWhereScrolled()
 
 void TestMap::scrollBarsShowTheirState()
 {
-    // The bars keep their drawing between repaints; whatever moved them, the window
-    // shows what the style draws for them now. Keeping it must not look to Qt like
-    // a paint within a paint.
+    // Whatever moved the bars, or changed the window around them, the window shows
+    // what the style draws for them now, and never a paint within a paint.
     QTest::failOnWarning(QRegularExpression(QStringLiteral("[Rr]ecursive repaint")));
     m_main->show();
     m_map->resize(900, 700);
     m_map->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_map.get()));
-    QPaintDevice* store = m_map->backingStore() ? m_map->backingStore()->paintDevice() : nullptr;
-    QVERIFY(store && store->devType() == QInternal::Image);
+    QVERIFY(!windowImage(m_map.get()).isNull());
     const qreal ratio = m_map->devicePixelRatioF();
     const auto activate = [](QWidget* window) {
         window->activateWindow();
@@ -901,17 +906,17 @@ void TestMap::scrollBarsShowTheirState()
         m_map->HScroll1->setValue(step.h);
         m_map->VScroll1->setValue(step.v);
         m_map->repaint();
-        const QImage& painted = *static_cast<QImage*>(m_map->backingStore()->paintDevice());
+        const QImage painted = windowImage(m_map.get());
         for (QScrollBar* bar : {m_map->HScroll1, m_map->VScroll1}) {
             const QPointF topLeft = QPointF(bar->mapTo(m_map.get(), QPoint(0, 0))) * ratio;
             const QSizeF size = QSizeF(bar->size()) * ratio;
-            // Between device pixels a bar is drawn afresh, and a grab would place it
-            // differently.
+            // Between device pixels a drawing of the bar alone would be placed differently.
             if (QPointF(topLeft.toPoint()) != topLeft || QSizeF(size.toSize()) != size)
                 continue;
             const QRect device(topLeft.toPoint(), size.toSize());
             const QImage shown = painted.copy(device).convertToFormat(QImage::Format_RGB32);
-            // Drawn into an image of another format the bar takes the style's own path.
+            // What the style draws for the bar now, nothing kept from an earlier drawing.
+            QPixmapCache::clear();
             QImage drawn(device.size(), QImage::Format_RGB888);
             drawn.setDevicePixelRatio(ratio);
             drawn.fill(Qt::black);
@@ -997,53 +1002,6 @@ void TestMap::staysMaximizedAndFixed()
     });
     m_map->showModal();
     QVERIFY(maximized);
-}
-
-void TestMap::rowSplitterCoversEveryRowOnce_data()
-{
-    QTest::addColumn<int>("first");
-    QTest::addColumn<int>("last");
-    QTest::addColumn<qsizetype>("pixels");
-    const qsizetype shared = RowSplitter::kSmallestShared;
-    QTest::newRow("no rows") << 5 << 4 << shared * 4;
-    QTest::newRow("one row") << 7 << 7 << shared * 4;
-    QTest::newRow("small job") << 0 << 99 << shared - 1;
-    QTest::newRow("just large enough") << 0 << 99 << shared;
-    QTest::newRow("fewer rows than chunks") << 10 << 24 << shared * 4;
-    QTest::newRow("rows not a multiple of chunks") << 3 << 2402 << shared * 8;
-    QTest::newRow("a window at ratio 2") << 0 << 2399 << qsizetype(3200) * 2400;
-}
-
-void TestMap::rowSplitterCoversEveryRowOnce()
-{
-    QFETCH(int, first);
-    QFETCH(int, last);
-    QFETCH(qsizetype, pixels);
-    RowSplitter splitter;
-    const int span = std::max(0, last - first + 1);
-    const std::thread::id caller = std::this_thread::get_id();
-    // Many rounds: the helper is woken again and again, and may be late for some.
-    for (int round = 0; round < 40; ++round) {
-        std::vector<std::atomic<int>> seen(std::size_t(span) + 1);
-        std::atomic<int> outside{0};
-        std::atomic<bool> offCaller{false};
-        splitter.run(first, last, pixels, [&](int from, int to) {
-            if (std::this_thread::get_id() != caller)
-                offCaller = true;
-            if (from > to || from < first || to > last) {
-                ++outside;
-                return;
-            }
-            for (int y = from; y <= to; ++y)
-                ++seen[std::size_t(y - first)];
-        });
-        QCOMPARE(outside.load(), 0);
-        for (int y = 0; y < span; ++y)
-            QVERIFY2(seen[std::size_t(y)] == 1, qPrintable(QStringLiteral("round %1, row %2 done %3 times")
-                                                               .arg(round).arg(first + y).arg(seen[std::size_t(y)].load())));
-        if (pixels < RowSplitter::kSmallestShared)
-            QVERIFY(!offCaller);
-    }
 }
 
 QTEST_MAIN(TestMap)

@@ -1,7 +1,6 @@
 #include "ui/map/frmmap.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -11,8 +10,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
@@ -20,12 +17,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 
 #include "ui/common/fonts.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/twips.h"
+#include "ui/map/groovecachestyle.h"
 #include "ui/map/mapcanvas.h"
 
 namespace vantorel {
@@ -45,185 +42,9 @@ void giveBorder(QFrame* frame)
     frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
 }
 
-// A scroll bar that keeps its last drawing. A whole window repainted would otherwise
-// draw both bars again through the style, whose tall gradient fills the painter hands
-// to a pool of threads, each step costing more in waking threads than in filling.
-// Anything but a paint or a request for one, a move, a show, a hide or a change of
-// activation may change the bar's look (the mouse, a size, a palette, a timer), so
-// every other event drops the drawings; a new value marks only the thumb's old and
-// new places for drawing again. An active and an inactive window
-// may be drawn in different colours, so each state keeps its own: closing the map
-// deactivates it, and opening it again finds the active drawing still there.
-class RetainedScrollBar : public QScrollBar {
-public:
-    RetainedScrollBar(Qt::Orientation orientation, QWidget* parent)
-        : QScrollBar(orientation, parent)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Paint:
-        case QEvent::Move:
-        case QEvent::Show:
-        case QEvent::Hide:
-        case QEvent::ShowToParent:
-        case QEvent::HideToParent:
-        case QEvent::WindowActivate:
-        case QEvent::WindowDeactivate:
-        case QEvent::UpdateLater:  // a request to paint again, not a change
-        case QEvent::UpdateRequest:
-            break;
-        default:
-            dropDrawings();
-        }
-        return QScrollBar::event(event);
-    }
-
-    void sliderChange(SliderChange change) override
-    {
-        if (change == SliderValueChange)
-            thumbMoved();
-        else
-            dropDrawings();
-        QScrollBar::sliderChange(change);
-    }
-
-    void paintEvent(QPaintEvent* event) override
-    {
-        if (m_drawingNow) {
-            QScrollBar::paintEvent(event);
-            return;
-        }
-        {
-            QPainter painter(this);
-            // Kept for the window's own buffer only: a grab draws afresh.
-            const auto target = backingStoreTarget(painter);
-            QBackingStore* store = window()->backingStore();
-            if (target && store && target->image == store->paintDevice() && blit(*target, event->region()))
-                return;
-            // Opaque to Qt, so the window has filled nothing beneath.
-            painter.fillRect(rect(), palette().window());
-        }
-        QScrollBar::paintEvent(event);
-    }
-
-private:
-    void dropDrawings()
-    {
-        for (QImage& drawing : m_drawings)
-            drawing = QImage();
-    }
-
-    // Where the thumb is drawn at the present value, with a margin for its outline,
-    // and the arrows, which some styles grey at the ends.
-    QRegion valueParts() const
-    {
-        QStyleOptionSlider option;
-        initStyleOption(&option);
-        const auto part = [&](QStyle::SubControl control) {
-            return style()->subControlRect(QStyle::CC_ScrollBar, &option, control, this);
-        };
-        QRegion parts(part(QStyle::SC_ScrollBarSlider).adjusted(-4, -4, 4, 4));
-        parts += part(QStyle::SC_ScrollBarSubLine);
-        parts += part(QStyle::SC_ScrollBarAddLine);
-        return parts & rect();
-    }
-
-    // A new value moves the thumb along a groove that looks the same all along, so a
-    // kept drawing is still right except where the thumb was and is now: drawing the
-    // whole of a tall bar again would cost more than the map's own repaint.
-    void thumbMoved()
-    {
-        const QRegion now = valueParts();
-        for (QRegion& stale : m_stale)
-            stale += m_valueParts + now;
-        m_valueParts = now;
-    }
-
-    bool blit(const BackingStoreTarget& target, const QRegion& region)
-    {
-        const std::size_t state = isActiveWindow() ? 1 : 0;
-        QImage& drawing = m_drawings[state];
-        QRegion& stale = m_stale[state];
-        const QSize wanted = (QSizeF(size()) * target.ratio).toSize();
-        if (drawing.size() != wanted || drawing.devicePixelRatio() != target.ratio
-            || drawing.format() != target.image->format()) {
-            if (QSizeF(wanted) != QSizeF(size()) * target.ratio)
-                return false;
-            drawing = QImage(wanted, target.image->format());
-            drawing.setDevicePixelRatio(target.ratio);
-            stale = rect();
-        }
-        // Between device pixels a part's edge would be drawn twice, or not at all.
-        if (target.ratio != std::floor(target.ratio))
-            stale = stale.isEmpty() ? QRegion() : QRegion(rect());
-        if (!stale.isEmpty()) {
-            drawAgain(drawing, stale);
-            stale = QRegion();
-            m_valueParts = valueParts();
-        }
-        for (const QRect& rect : target.toDevice(region & this->rect())) {
-            const QPoint from = rect.topLeft() - target.origin;
-            for (int y = 0; y < rect.height(); ++y) {
-                std::memcpy(target.image->scanLine(rect.top() + y) + 4 * qsizetype(rect.left()),
-                            drawing.constScanLine(from.y() + y) + 4 * qsizetype(from.x()),
-                            4 * std::size_t(rect.width()));
-            }
-        }
-        return true;
-    }
-
-    // The style draws the part afresh over the window's colour, as it would the whole.
-    void drawAgain(QImage& drawing, const QRegion& part)
-    {
-        const qreal ratio = drawing.devicePixelRatio();
-        const quint32 colour = palette().window().color().rgb();
-        for (const QRect& rect : part) {
-            const QRect device(QPointF(rect.topLeft() * ratio).toPoint(), QSizeF(rect.size() * ratio).toSize());
-            for (int y = device.top(); y <= device.bottom(); ++y)
-                std::fill_n(reinterpret_cast<quint32*>(drawing.scanLine(y)) + device.left(), device.width(), colour);
-        }
-        // Drawn from within this bar's own paint event, which Qt would take for a
-        // recursive repaint: the flag is lifted for the drawing and put back.
-        m_drawingNow = true;
-        setAttribute(Qt::WA_WState_InPaintEvent, false);
-        render(&drawing, part.boundingRect().topLeft(), part, {});
-        setAttribute(Qt::WA_WState_InPaintEvent, true);
-        m_drawingNow = false;
-    }
-
-    std::array<QImage, 2> m_drawings;  // inactive, active
-    std::array<QRegion, 2> m_stale;    // what each drawing no longer shows rightly
-    QRegion m_valueParts;              // valueParts() at the last value drawn or set
-    bool m_drawingNow = false;
-};
-
-// The viewport's sunken border around its inside. It counts as opaque and fills only
-// the border's ring, so that the window fills nothing beneath it.
-class ViewportFrame : public QFrame {
-public:
-    explicit ViewportFrame(QWidget* parent)
-        : QFrame(parent)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter painter(this);
-        fillOpaque(painter, event->region(), palette().window());
-        drawFrame(&painter);
-    }
-};
-
 // The inside of the viewport, which clips the canvas. It paints only what the canvas
-// leaves uncovered, and counts as opaque, so that nothing behind it is painted
-// under the map either.
+// leaves uncovered (where the viewport is larger than the map), and counts as opaque,
+// so that the window does not fill its background under the map either.
 class ViewportInside : public QWidget {
 public:
     explicit ViewportInside(QWidget* parent)
@@ -241,7 +62,8 @@ protected:
                 uncovered -= static_cast<const QWidget*>(child)->geometry();
         }
         QPainter painter(this);
-        fillOpaque(painter, uncovered, palette().window());
+        for (const QRect& rect : uncovered)
+            painter.fillRect(rect, palette().window());
     }
 };
 
@@ -258,8 +80,6 @@ FrmMap::FrmMap(QWidget* mainWindow, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
     setFont(sansSerifFont());
     setSizeGripEnabled(false);
-    // The window fills its own background (see paintEvent), so Qt does not.
-    setAttribute(Qt::WA_OpaquePaintEvent);
 
     createViewport();
     createScrollBars();
@@ -270,7 +90,7 @@ FrmMap::FrmMap(QWidget* mainWindow, QWidget* parent)
 
 void FrmMap::createViewport()
 {
-    auto* viewport = new ViewportFrame(this);
+    auto* viewport = new QFrame(this);
     giveBorder(viewport);
     viewport->setObjectName(QStringLiteral("Picture1"));
     viewport->setGeometry(twipsRect(120, 120, 32000, 44000));
@@ -295,13 +115,16 @@ void FrmMap::createViewport()
 
 void FrmMap::createScrollBars()
 {
-    VScroll1 = new RetainedScrollBar(Qt::Vertical, this);
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     VScroll1->setGeometry(twipsRect(12840, 120, 260, 10575));
-    HScroll1 = new RetainedScrollBar(Qt::Horizontal, this);
+    HScroll1 = new QScrollBar(Qt::Horizontal, this);
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
     HScroll1->setGeometry(twipsRect(120, 10680, 12735, 260));
+    auto* barStyle = new GrooveCacheStyle;
+    barStyle->setParent(this);
     for (QScrollBar* bar : {VScroll1, HScroll1}) {
+        bar->setStyle(barStyle);
         bar->setRange(0, kMapScrollMax);
         bar->setSingleStep(100);
         bar->setPageStep(1000);
@@ -583,14 +406,6 @@ void FrmMap::Picture2_MouseMove()
             label->adjustSize();
         }
     }
-}
-
-void FrmMap::paintEvent(QPaintEvent* event)
-{
-    // What the opaque parts (the viewport, the scroll bars) leave: the window's
-    // colour, filled without the painter's threads, which cost more than the fill.
-    QPainter painter(this);
-    fillOpaque(painter, event->region(), palette().window());
 }
 
 void FrmMap::resizeEvent(QResizeEvent* event)

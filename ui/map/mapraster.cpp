@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QResource>
 #include <QSvgRenderer>
-#include <QThread>
 #include <algorithm>
 #include <cstring>
 #if defined(__SSE2__)
@@ -72,7 +71,6 @@ MapRaster::MapRaster(const QString& picturePath, QSize naturalSize, qreal ratio,
     , m_naturalSize(naturalSize)
     , m_ratio(ratio)
     , m_size(qRound(naturalSize.width() * ratio), qRound(naturalSize.height() * ratio))
-    , m_held(holdBackground)
 {
     if (m_size.isEmpty())
         m_size = QSize(1, 1);
@@ -81,18 +79,15 @@ MapRaster::MapRaster(const QString& picturePath, QSize naturalSize, qreal ratio,
     m_bandRows = kBandRows;
     m_bandCount = (m_size.height() + kBandRows - 1) / kBandRows;
     m_bands = std::make_unique<Band[]>(static_cast<std::size_t>(m_bandCount));
-    if (!m_held)
+    if (!holdBackground)
         resumeBackground();
 }
 
 MapRaster::~MapRaster()
 {
-    if (m_background) {
-        // The band in hand is finished; the rest are not started.
-        m_stopping = true;
-        m_background->wait();
-        delete m_background;
-    }
+    // The band in hand is finished; the rest are not started.
+    m_stopping = true;
+    m_background.waitForDone();
 }
 
 bool MapRaster::takePrebuilt(QSize wanted)
@@ -124,11 +119,11 @@ bool MapRaster::takePrebuilt(QSize wanted)
 
 void MapRaster::resumeBackground()
 {
-    if (isPrebuilt() || m_background)
+    if (isPrebuilt() || m_backgroundStarted)
         return;
-    m_held = false;
-    m_background = QThread::create([this] { backgroundWork(); });
-    m_background->start();
+    m_backgroundStarted = true;
+    m_background.setMaxThreadCount(1);
+    m_background.start([this] { backgroundWork(); });
 }
 
 void MapRaster::backgroundWork()

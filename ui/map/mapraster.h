@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QThreadPool>
 #include <QtGlobal>
 #include <atomic>
 #include <condition_variable>
@@ -13,7 +14,6 @@
 #include <vector>
 
 class QSvgRenderer;
-class QThread;
 
 namespace vantorel {
 
@@ -22,12 +22,12 @@ namespace vantorel {
 // is a run of (word >> 1) pixels of the colour in the next word; with it clear,
 // (word >> 1) pixels follow, one word each. The map is mostly sea and land in flat
 // colours, so it shrinks about tenfold, and a row decodes at about the speed of
-// filling memory, straight into the window's backing store.
+// filling memory.
 //
 // The build draws the picture for pixel ratios 1 and 2 into such rasters (see
 // maprasterize); at any other ratio, or where the build's size does not match the
 // screen's, the picture is drawn here, in bands: the bands in view first, by the
-// thread that paints, the rest by a background thread.
+// thread that paints, the rest in the background, by a pool thread.
 class MapRaster {
 public:
     enum class Source {
@@ -36,7 +36,7 @@ public:
     };
 
     // The picture at its natural size in logical pixels, drawn at ratio. With
-    // holdBackground the background thread does not start until resumeBackground(),
+    // holdBackground the background drawing does not start until resumeBackground(),
     // so that tests can open the map while bands are still undrawn.
     MapRaster(const QString& picturePath, QSize naturalSize, qreal ratio,
               Source source = Source::PrebuiltWhereAvailable, bool holdBackground = false);
@@ -49,7 +49,7 @@ public:
     bool isPrebuilt() const { return m_bandRows == 0; }
 
     // Makes rows first..last (inclusive, clamped) ready to decode: draws the undrawn
-    // ones in the calling thread and waits for those the background thread is drawing.
+    // ones in the calling thread and waits for those the background is drawing.
     void prepareRows(int first, int last);
 
     // Writes count pixels of row y, from column x, to out as 0xffRRGGBB. The row must
@@ -111,9 +111,9 @@ private:
     std::unique_ptr<Band[]> m_bands;
     int m_bandCount = 0;
     std::unique_ptr<QSvgRenderer> m_renderer;  // the painting thread's, made on first need
-    QThread* m_background = nullptr;
+    QThreadPool m_background;  // one thread, which draws the bands nobody has asked for yet
+    bool m_backgroundStarted = false;
     std::atomic<bool> m_stopping{false};
-    bool m_held = false;
     mutable std::mutex m_mutex;
     std::condition_variable m_bandReady;
 };

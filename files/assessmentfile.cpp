@@ -2,6 +2,7 @@
 
 #include "core/outsidetext.h"
 #include "core/tables.h"
+#include "files/coretext.h"
 #include "files/savefile.h"
 #include "io/ordinaryfile.h"
 
@@ -27,11 +28,6 @@ using namespace Qt::Literals::StringLiterals;
 const QString kFormat = u"vantorel-assessment"_s;
 constexpr int kVersion = 1;
 constexpr std::array<char, 5> kFactorLetters = {'A', 'B', 'C', 'D', 'E'};
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // How a value found in the file is named in a message.
 QString describe(const QJsonValue& value)

@@ -1,5 +1,6 @@
 #include "report/calculationpage.h"
 
+#include "files/coretext.h"
 #include "report/pagesurface.h"
 #include "report/planpainter.h"
 
@@ -22,11 +23,6 @@ constexpr double kRightEdge = 10845;
 constexpr double kLeastPlanHeight = 3600;
 constexpr double kGreatestPlanHeight = 6000;
 constexpr double kStepGap = 90;
-
-QString qs(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // The text from `column`, broken between words before the right edge; further lines
 // stand at `continuation`.

@@ -6,6 +6,8 @@
 #include "report/printersurface.h"
 #include "report/reportconfig.h"
 #include "files/clock.h"
+#include "files/coretext.h"
+#include "files/decimalseparator.h"
 #include "files/programinfo.h"
 #include "files/savefile.h"
 
@@ -38,18 +40,6 @@ constexpr double kFooterY = 15000;
 constexpr double kBodyLimit = kFooterY - 240;
 // Values wrap this far left of the logo and the letterhead lines below it.
 constexpr double kLetterheadClearance = 120;
-
-QString text(const std::string& utf8)
-{
-    return QString::fromStdString(utf8);
-}
-
-char localDecimalSeparator()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.size() == 1 && point.front().unicode() < 0x80 ? char(point.front().unicode())
-                                                                : '.';
-}
 
 // A surface that lays pages out as another does and draws nothing: it counts them.
 class PageCounter final : public PageSurface {
@@ -130,10 +120,10 @@ private:
         for (std::size_t i = 0; i < 4; ++i) {
             const bool last = i == 3;
             if (last) {
-                s.print({Tab{15}, text(sheet.dimCaption[i]), Tab{45}, text(sheet.dimValue[i]),
+                s.print({Tab{15}, qs(sheet.dimCaption[i]), Tab{45}, qs(sheet.dimValue[i]),
                          CrLf});
             } else {
-                s.print({Tab{15}, text(sheet.dimCaption[i]), Tab{45}, text(sheet.dimValue[i])},
+                s.print({Tab{15}, qs(sheet.dimCaption[i]), Tab{45}, qs(sheet.dimValue[i])},
                         LineEnd::Continues);
             }
         }
@@ -171,9 +161,9 @@ private:
         s.setFontBold(false);                                                         // 36
         s.print({Tab{15}, u"Overall risk factor = "_s, a.Po, CrLf});
         s.print({Tab{15}, u"Risk expressed as a probability of 1 in "_s, a.Prob, CrLf}); // 37
-        s.print({Tab{15}, text(sheet.thresholdSentence), CrLf});                      // 38
+        s.print({Tab{15}, qs(sheet.thresholdSentence), CrLf});                        // 38
         s.setFontSize(14);                                                            // 39
-        s.print({Tab{15}, text(a.Result)});
+        s.print({Tab{15}, qs(a.Result)});
     }
 
     // Each address line at column 45, the first beside its caption, which the line

@@ -4,6 +4,7 @@
 #include "ui/main/mainwindow.h"
 
 #include "core/tables.h"
+#include "files/coretext.h"
 #include "ui/common/alerts.h"
 #include "ui/common/filedialogs.h"
 #include "ui/common/filteredlineedit.h"
@@ -233,7 +234,7 @@ void MainWindow::resetToStart()
     for (FactorTab* tab : m_factorTabs)
         tab->setChoice(-1);
     for (const NoteSpec& note : notes())
-        findChild<QLabel*>(QString::fromUtf8(note.name.data(), qsizetype(note.name.size())))->hide();
+        findChild<QLabel*>(qs(note.name))->hide();
     m_resultsTab->showSheet(m_sheet);
     setHint(QString());
 

@@ -2,6 +2,8 @@
 
 #include "core/calculationsheet.h"
 #include "core/tables.h"
+#include "files/coretext.h"
+#include "files/decimalseparator.h"
 #include "report/printreport.h"
 #include "ui/common/accessibledescriptions.h"
 #include "ui/common/alerts.h"
@@ -16,7 +18,6 @@
 #include "ui/dialogs/frmabout.h"
 #include "ui/dialogs/frmdetails.h"
 #include "ui/calculation/frmcalculation.h"
-#include "ui/main/decimalpoint.h"
 #include "ui/main/factortab.h"
 #include "ui/common/framestyle.h"
 #include "ui/main/optiongroupfocus.h"
@@ -49,11 +50,6 @@
 namespace vantorel {
 
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 constexpr int kResultsTab = 6;
 
@@ -581,7 +577,7 @@ void MainWindow::calculateResults()
 {
     setCursor(Qt::WaitCursor);
     m_calculatedPage = m_structureTab->state();
-    CalculateResults(m_assessment, m_sheet, m_calculatedPage, decimalPoint());
+    CalculateResults(m_assessment, m_sheet, m_calculatedPage, localDecimalSeparator());
     m_calculated = m_assessment;
     m_resultsTab->showSheet(m_sheet);
     if (m_calculation) {
@@ -627,7 +623,7 @@ void MainWindow::printReport()
 
 CalculationWorking MainWindow::working() const
 {
-    return workingOf(m_calculated, m_calculatedPage, decimalPoint());
+    return workingOf(m_calculated, m_calculatedPage, localDecimalSeparator());
 }
 
 void MainWindow::showWhetherCalculationIsCurrent()

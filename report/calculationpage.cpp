@@ -66,16 +66,8 @@ void composeCalculationPage(PageSurface& s, const CalculationWorking& working, d
         s.setFontBold(true);
         s.print({Tab{10}, qs(step.heading)});
         s.setFontBold(false);
-        QStringList lines;
-        for (const std::string& given : step.given)
-            lines << qs(given);
-        lines << qs(formulaLine(step)) << qs(step.substituted) << qs(step.result);
-        for (const std::string& remark : step.remarks)
-            lines << qs(remark);
-        for (const QString& line : lines) {
-            if (!line.isEmpty())
-                printWrapped(s, line, 15, 18);
-        }
+        for (const std::string& line : stepLines(step))
+            printWrapped(s, qs(line), 15, 18);
         s.setCurrentY(s.currentY() + kStepGap);
     }
     s.setCurrentY(s.currentY() + kStepGap);

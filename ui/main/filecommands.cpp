@@ -39,6 +39,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
+// The window's caption while no file is attached, and the title of its questions.
 const QString kCaption = u"Calden Vantorel V2.0"_s;
 const QString kSuffix = u"vantorel"_s;
 
@@ -115,7 +116,6 @@ void MainWindow::watchForChanges()
             connect(option, &QRadioButton::toggled, this, &MainWindow::inputsChanged);
     }
     connect(this, &MainWindow::inputsChanged, this, &MainWindow::updateModified);
-    updateCaption();
 }
 
 AssessmentFile MainWindow::fileData() const

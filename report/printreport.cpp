@@ -2,7 +2,6 @@
 
 #include "core/assessment.h"
 #include "report/calculationpage.h"
-#include "report/printdialog.h"
 #include "report/printersurface.h"
 #include "report/reportconfig.h"
 #include "files/clock.h"
@@ -319,30 +318,35 @@ bool composeReport(PageSurface& surface, const ReportSources& sources, int copie
     return !surface.failed();
 }
 
+namespace {
+
+// The report on a printer or a PDF writer, its numbers with the user's decimal separator.
+bool composeOn(QPagedPaintDevice& device, const ReportSources& sources, int copies, const Clock& clock)
+{
+    PrinterSurface surface(device, localDecimalSeparator());
+    return composeReport(surface, sources, copies, clock);
+}
+
+}  // namespace
+
 QString reportTitle(const ProjectDetails& details)
 {
     const QString name = details.projectName.trimmed();
     return name.isEmpty() ? QStringLiteral("Structural Risk Assessment") : name;
 }
 
-void PrintReport(QWidget* parent, const Assessment& assessment, const ResultSheet& sheet,
-                 const ProjectDetails& details, QSvgRenderer& logo, PrintDialog& dialog,
-                 const Clock& clock, const CalculationWorking* working)
+void PrintReport(QPrinter& printer, const ReportSources& sources, const Clock& clock)
 {
-    QPrinter* printer = dialog.choose(parent);
-    if (!printer)
-        return;
     // We print every copy ourselves; the printer must not multiply them again.
-    const int copies = std::max(1, printer->copyCount());
-    printer->setCopyCount(1);
-    const auto restoreCopies = qScopeGuard([&] { printer->setCopyCount(copies); });
+    const int copies = std::max(1, printer.copyCount());
+    printer.setCopyCount(1);
+    const auto restoreCopies = qScopeGuard([&] { printer.setCopyCount(copies); });
     // Printed to a file from the dialog, the PDF would otherwise have no title.
-    printer->setDocName(reportTitle(details));
+    printer.setDocName(reportTitle(sources.details));
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    PrinterSurface surface(*printer, localDecimalSeparator());
-    composeReport(surface, {assessment, sheet, details, logo, working}, copies, clock);
+    composeOn(printer, sources, copies, clock);
 }
 
 }  // namespace vantorel
@@ -360,8 +364,7 @@ QString writeReportPdf(const QString& path, const ReportSources& sources, const 
         pdf.setTitle(reportTitle(sources.details));
         pdf.setCreator(programName() + u' ' + programVersion());
         // The surface ends the PDF writer's document, and says whether it could.
-        PrinterSurface surface(pdf, localDecimalSeparator());
-        written = composeReport(surface, sources, 1, clock);
+        written = composeOn(pdf, sources, 1, clock);
         if (!written && file.error() == 0) {
             file.discard();
             if (error)

@@ -4,6 +4,9 @@
 #include "tests/support/testdoubles.h"
 
 #include <QByteArray>
+#include <QPrinter>
+
+#include <memory>
 
 namespace vantorel::test {
 
@@ -27,6 +30,17 @@ inline void fillWorkedExample(Assessment& a, ResultSheet& sheet)
     sheet.dimValue = {"20", "10", "5", ""};
     sheet.thresholdSentence =
         "This value falls above the 1 in 100,000 threshold set by the British Standard,";
+}
+
+// A printer as the print dialog leaves it when the user prints `copies` copies to a
+// PDF file.
+inline std::unique_ptr<QPrinter> pdfPrinter(const QString& file, int copies = 1)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    printer->setCopyCount(copies);
+    return printer;
 }
 
 // A small portrait logo standing in for the Calden one.

@@ -1,7 +1,6 @@
 #include "core/calculationsheet.h"
 #include "report/calculationpage.h"
 #include "report/planpainter.h"
-#include "report/printdialog.h"
 #include "report/printreport.h"
 #include "report/recordingpaintdevice.h"
 #include "report/recordingsurface.h"
@@ -174,20 +173,6 @@ bool segmentEnters(const QLineF& segment, const QRectF& box)
     }
     return false;
 }
-
-class PdfDialog final : public PrintDialog {
-public:
-    PdfDialog(const QString& file, int copies)
-    {
-        m_printer.setOutputFormat(QPrinter::PdfFormat);
-        m_printer.setOutputFileName(file);
-        m_printer.setCopyCount(copies);
-    }
-    QPrinter* choose(QWidget*) override { return &m_printer; }
-
-private:
-    QPrinter m_printer{QPrinter::HighResolution};
-};
 
 }  // namespace
 
@@ -639,8 +624,7 @@ void TestCalculationPage::twoPagesPerCopyInThePdf()
     const QString file = dir.filePath(QStringLiteral("with-calculation.pdf"));
     const Calculated c = calculate(0, {"20", "10", "5", ""});
     const CalculationWorking working = workingOf(c.a, c.page);
-    PdfDialog dialog(file, 2);
-    PrintReport(nullptr, c.a, c.sheet, details, logo, dialog, clock, &working);
+    PrintReport(*test::pdfPrinter(file, 2), {c.a, c.sheet, details, logo, &working}, clock);
 
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});

@@ -13,6 +13,7 @@
 #include "ui/common/filedialogs.h"
 #include "files/clock.h"
 #include "ui/common/filteredlineedit.h"
+#include "ui/common/printdialog.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
 #include "ui/dialogs/frmabout.h"
@@ -613,12 +614,18 @@ FrmAbout* MainWindow::aboutDialog()
 
 void MainWindow::printReport()
 {
+    // A cancelled dialog ends the report quietly: nothing printed, nothing said.
+    QPrinter* printer = m_printDialog.choose(this);
+    if (!printer)
+        return;
     // A report printed before the project details were ever opened reads the
     // dialog's starting values: empty texts and the logo ticked.
     FrmDetails* details = detailsDialog();
     const CalculationWorking calculation = working();
-    PrintReport(this, m_calculated, m_sheet, details->projectDetails(), details->logo(), m_printDialog, m_clock,
-                m_includeCalculation ? &calculation : nullptr);
+    PrintReport(*printer,
+                {m_calculated, m_sheet, details->projectDetails(), details->logo(),
+                 m_includeCalculation ? &calculation : nullptr},
+                m_clock);
 }
 
 CalculationWorking MainWindow::working() const

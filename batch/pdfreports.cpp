@@ -43,7 +43,7 @@ ProjectDetails projectDetails(const StructureDetails& d)
 }  // namespace
 
 PdfReports::PdfReports(std::string folder, bool overwrite)
-    : m_folder(std::move(folder)), m_overwrite(overwrite), m_logo(QStringLiteral(":/logo-portrait.svg")),
+    : m_folder(std::move(folder)), m_overwrite(overwrite),
       // Print's numbers use the user's decimal separator; so do these pages.
       m_decimalSeparator(localDecimalSeparator())
 {
@@ -80,7 +80,7 @@ bool PdfReports::write(const StructureRow& row, const Assessment& assessment, co
         working = workingOf(a, row.page, m_decimalSeparator);
     int code = 0;
     const QString reason = writeReportPdf(QString::fromLocal8Bit(path.c_str()),
-                                          {a, sheet, details, m_logo, working ? &*working : nullptr}, m_clock,
+                                          {a, sheet, details, working ? &*working : nullptr}, m_clock,
                                           {.replaceExisting = m_overwrite, .followLink = false}, &code);
     if (reason.isEmpty()) {
         fileName = reportName;

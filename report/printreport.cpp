@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QStringList>
+#include <QSvgRenderer>
 
 #include <algorithm>
 
@@ -68,7 +69,7 @@ class ReportPage {
 public:
     ReportPage(PageSurface& surface, const ReportSources& sources, const Clock& clock)
         : s(surface), sources(sources), a(sources.assessment), sheet(sources.sheet), details(sources.details),
-          logo(sources.logo), working(sources.working), clock(clock)
+          working(sources.working), clock(clock)
     {
     }
 
@@ -203,6 +204,8 @@ private:
 
     void letterhead()
     {
+        // The Calden logo, portrait, stretched into its box.
+        QSvgRenderer logo(u":/logo-portrait.svg"_s);
         s.paintPicture(logo, kLogoRect);
         s.setCurrentX(kLetterheadX);
         s.setCurrentY(kLetterheadY);
@@ -296,7 +299,6 @@ private:
     const Assessment& a;
     const ResultSheet& sheet;
     const ProjectDetails& details;
-    QSvgRenderer& logo;
     const CalculationWorking* working;
     const Clock& clock;
     bool firstPageOfCopy = true;

@@ -6,7 +6,6 @@
 #include <QString>
 
 class QPrinter;
-class QSvgRenderer;
 
 namespace vantorel {
 
@@ -16,12 +15,11 @@ struct ResultSheet;
 class Clock;
 class PageSurface;
 
-// What one report reads, at the moment it prints.
+// What one report reads, at the moment it prints. The logo is the report's own.
 struct ReportSources {
     const Assessment& assessment;
     const ResultSheet& sheet;
     const ProjectDetails& details;
-    QSvgRenderer& logo;
     const CalculationWorking* working = nullptr;  // when set, a page of it follows each copy
 };
 

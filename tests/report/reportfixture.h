@@ -3,7 +3,6 @@
 #include "core/assessment.h"
 #include "tests/support/testdoubles.h"
 
-#include <QByteArray>
 #include <QPrinter>
 
 #include <memory>
@@ -41,13 +40,6 @@ inline std::unique_ptr<QPrinter> pdfPrinter(const QString& file, int copies = 1)
     printer->setOutputFileName(file);
     printer->setCopyCount(copies);
     return printer;
-}
-
-// A small portrait logo standing in for the Calden one.
-inline QByteArray logoSvg()
-{
-    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="54" height="72">)"
-           R"(<rect width="54" height="72" fill="navy"/></svg>)";
 }
 
 }  // namespace vantorel::test

@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,7 +35,6 @@ private:
     Assessment assessment;
     ResultSheet sheet;
     ProjectDetails details;
-    QSvgRenderer logo{test::logoSvg()};
     test::FixedClock clock{QDate(2026, 3, 9)};
     QTemporaryDir dir;
 };
@@ -76,7 +74,7 @@ void TestPrintReport::workedExampleToPdf()
     const QString file = dir.filePath(QStringLiteral("worked-example.pdf"));
     const auto printer = test::pdfPrinter(file, 2);
 
-    PrintReport(*printer, {assessment, sheet, details, logo}, clock);
+    PrintReport(*printer, {assessment, sheet, details}, clock);
 
     // The copy count chosen stays for the next report.
     QCOMPARE(printer->copyCount(), 2);
@@ -146,7 +144,7 @@ void TestPrintReport::pdfColumnsAndLogoBox()
     details.address = QStringLiteral("Mill Lane\r\nCaldenbury");
     const QString file = dir.filePath(QStringLiteral("columns.pdf"));
     const auto printer = test::pdfPrinter(file);
-    PrintReport(*printer, {assessment, sheet, details, logo}, clock);
+    PrintReport(*printer, {assessment, sheet, details}, clock);
     QString error;
     const QList<Word> words = pdfWords(file, &error);
     QVERIFY2(!words.isEmpty(), qPrintable(error));
@@ -213,7 +211,7 @@ void TestPrintReport::pdfTitleIsTheProjectName()
     QFETCH(QString, title);
     details.projectName = project;
     const QString file = dir.filePath(QStringLiteral("titled.pdf"));
-    PrintReport(*test::pdfPrinter(file), {assessment, sheet, details, logo}, clock);
+    PrintReport(*test::pdfPrinter(file), {assessment, sheet, details}, clock);
     QProcess process;
     process.start(QStringLiteral("pdfinfo"), {file});
     QVERIFY(process.waitForFinished(30000));
@@ -226,7 +224,7 @@ void TestPrintReport::printerFailureEndsQuietly()
 {
     const auto printer = test::pdfPrinter(dir.filePath(QStringLiteral("no-such-folder/report.pdf")), 3);
     QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-    PrintReport(*printer, {assessment, sheet, details, logo}, clock);
+    PrintReport(*printer, {assessment, sheet, details}, clock);
     QVERIFY(!QFile::exists(printer->outputFileName()));
     QCOMPARE(printer->copyCount(), 3);
 }

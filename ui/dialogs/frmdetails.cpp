@@ -8,7 +8,6 @@
 #include "ui/common/framestyle.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
-#include "ui/common/picturebox.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -162,12 +161,6 @@ void FrmDetails::createButtons()
     cmdDetailsOk->setDefault(false);
     cmdDetailsOk->setGeometry(twipsRect(3480, 5040, 1100, 375));
     connect(cmdDetailsOk, &QPushButton::clicked, this, &FrmDetails::hide);
-
-    // Never seen: it holds the logo for the report, below the visible area.
-    Image2 = new PictureBox(QStringLiteral(":/logo-portrait.svg"), PictureBox::Fit::Stretch, this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(twipsRect(120, 5880, 1230, 1590));
-    Image2->hide();
 }
 
 void FrmDetails::setTabOrders()
@@ -202,11 +195,6 @@ void FrmDetails::setProjectDetails(const ProjectDetails& details)
     txtLocation->setPlainText(QString(details.address).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     txtRef->setText(details.reference);
     chkPrintLogo->setChecked(details.printLogo);
-}
-
-QSvgRenderer& FrmDetails::logo()
-{
-    return Image2->renderer();
 }
 
 void FrmDetails::keyPressEvent(QKeyEvent* event)

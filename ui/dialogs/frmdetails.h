@@ -10,14 +10,12 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSvgRenderer;
 
 namespace vantorel {
 
 class Alerts;
 class Clock;
 class FilteredLineEdit;
-class PictureBox;
 
 // "Project details": the particulars that head the printed report. Its controls are
 // the only storage. Ok hides it, so the entries survive between openings; the
@@ -33,8 +31,6 @@ public:
     // Fills the controls, as an opened assessment file does; the address may separate
     // its lines with "\r\n" or "\n".
     void setProjectDetails(const ProjectDetails& details);
-    // The Calden logo (Image2) that the report paints when chkPrintLogo is checked.
-    QSvgRenderer& logo();
 
 public slots:
     // The title-bar close: the entries go back to what they were at this opening.
@@ -60,7 +56,6 @@ private:
     QLabel* Label5 = nullptr;
     QCheckBox* chkPrintLogo = nullptr;
     QPushButton* cmdDetailsOk = nullptr;
-    PictureBox* Image2 = nullptr;
 
     ProjectDetails m_atOpening;  // what the entries were when the dialog was last opened
 };

@@ -412,13 +412,11 @@ void MainWindow::exportPdf()
     if (path.isEmpty())
         return;
     path = withSuffix(path, u"pdf"_s);
-    FrmDetails* details = detailsDialog();
-    const ProjectDetails project = details->projectDetails();
+    const ProjectDetails project = detailsDialog()->projectDetails();
     const CalculationWorking calculation = working();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString reason =
-        writeReportPdf(path, {m_calculated, m_sheet, project, details->logo(), m_includeCalculation ? &calculation : nullptr},
-                       m_clock);
+        writeReportPdf(path, {m_calculated, m_sheet, project, m_includeCalculation ? &calculation : nullptr}, m_clock);
     QGuiApplication::restoreOverrideCursor();
     if (!reason.isEmpty())
         m_alerts.warning(this, tr("Export PDF"),

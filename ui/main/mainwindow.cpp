@@ -623,8 +623,7 @@ void MainWindow::printReport()
     FrmDetails* details = detailsDialog();
     const CalculationWorking calculation = working();
     PrintReport(*printer,
-                {m_calculated, m_sheet, details->projectDetails(), details->logo(),
-                 m_includeCalculation ? &calculation : nullptr},
+                {m_calculated, m_sheet, details->projectDetails(), m_includeCalculation ? &calculation : nullptr},
                 m_clock);
 }
 

@@ -160,7 +160,7 @@ void FrmDetails::createButtons()
     cmdDetailsOk->setAutoDefault(false);
     cmdDetailsOk->setDefault(false);
     cmdDetailsOk->setGeometry(twipsRect(3480, 5040, 1100, 375));
-    connect(cmdDetailsOk, &QPushButton::clicked, this, &FrmDetails::hide);
+    connect(cmdDetailsOk, &QPushButton::clicked, this, &FrmDetails::accept);
 }
 
 void FrmDetails::setTabOrders()
@@ -169,6 +169,14 @@ void FrmDetails::setTabOrders()
                               txtLocation, txtRef, chkPrintLogo, cmdDetailsOk};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+std::optional<ProjectDetails> FrmDetails::edit(const ProjectDetails& details)
+{
+    setProjectDetails(details);
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return projectDetails();
 }
 
 ProjectDetails FrmDetails::projectDetails() const

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -17,19 +19,22 @@ class Alerts;
 class Clock;
 class FilteredLineEdit;
 
-// "Project details": the particulars that head the printed report. Its controls are
-// the only storage. Ok hides it, so the entries survive between openings; the
-// title-bar close cancels the opening instead, putting back the entries it began with,
-// so that nothing confirmed earlier (or read from a file) is lost.
+// "Project details": edits the particulars that head the printed report, which the
+// main window keeps. Ok hides it and confirms the entries, so they survive between
+// openings; the title-bar close cancels the opening instead, putting back the entries
+// it began with, so that nothing confirmed earlier (or read from a file) is lost.
 class FrmDetails : public QDialog {
     Q_OBJECT
 public:
     FrmDetails(Alerts& alerts, const Clock& clock, QWidget* parent = nullptr);
 
+    // Shows the dialog modally with `details` in its fields: what Ok confirmed, or
+    // nothing when the title-bar close cancelled the opening.
+    std::optional<ProjectDetails> edit(const ProjectDetails& details);
+
     // What the controls hold now; the address with "\r\n" between its lines.
     ProjectDetails projectDetails() const;
-    // Fills the controls, as an opened assessment file does; the address may separate
-    // its lines with "\r\n" or "\n".
+    // Fills the controls; the address may separate its lines with "\r\n" or "\n".
     void setProjectDetails(const ProjectDetails& details);
 
 public slots:

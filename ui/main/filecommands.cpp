@@ -130,9 +130,7 @@ AssessmentFile MainWindow::fileData() const
         data.dimensions[i] = QString::fromStdString(page.dimText[i]);
     for (std::size_t i = 0; i < 5; ++i)
         data.factorOptions[i] = m_factorTabs[i]->choice();
-    // A dialog never opened holds the starting values.
-    if (m_details)
-        data.project = m_details->projectDetails();
+    data.project = m_project;
     data.includeCalculation = m_includeCalculation;
     return data;
 }
@@ -208,8 +206,8 @@ void MainWindow::newAssessment()
     resetToStart();
 }
 
-// The program as it starts: the wizard on its first page with nothing chosen, the
-// project details as the dialog first holds them, no file.
+// The program as it starts: the wizard on its first page with nothing chosen, empty
+// project details with the logo ticked, no file.
 void MainWindow::resetToStart()
 {
     m_filePath.clear();
@@ -238,7 +236,9 @@ void MainWindow::resetToStart()
     m_resultsTab->showSheet(m_sheet);
     setHint(QString());
 
-    // The dialog is made afresh at its next use, with empty fields and today's date.
+    m_project = ProjectDetails();
+    // The dialog too starts afresh at its next opening, as at the program's start:
+    // today's date, and the focus in the first field.
     delete m_details;
     m_details = nullptr;
     if (m_map)
@@ -311,8 +311,7 @@ void MainWindow::showFileData(const AssessmentFile& data)
     }
     for (std::size_t i = 0; i < 5; ++i)
         m_factorTabs[i]->setChoice(data.factorOptions[i]);
-    if (data.project != ProjectDetails())
-        detailsDialog()->setProjectDetails(data.project);
+    m_project = data.project;
     setIncludeCalculation(data.includeCalculation);
 }
 
@@ -394,7 +393,7 @@ QString MainWindow::suggestedPath(const QString& suffix) const
         const QFileInfo file(m_filePath);
         return file.absoluteDir().filePath(file.completeBaseName() + u'.' + suffix);
     }
-    QString name = m_details ? m_details->projectDetails().projectName.trimmed() : QString();
+    QString name = m_project.projectName.trimmed();
     static const QRegularExpression unsafe(u"[\\\\/:*?\"<>|\\x00-\\x1f]"_s);
     name.replace(unsafe, u"-"_s);
     if (name.isEmpty() || name.startsWith(u'.'))
@@ -412,11 +411,10 @@ void MainWindow::exportPdf()
     if (path.isEmpty())
         return;
     path = withSuffix(path, u"pdf"_s);
-    const ProjectDetails project = detailsDialog()->projectDetails();
     const CalculationWorking calculation = working();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString reason =
-        writeReportPdf(path, {m_calculated, m_sheet, project, m_includeCalculation ? &calculation : nullptr}, m_clock);
+        writeReportPdf(path, {m_calculated, m_sheet, m_project, m_includeCalculation ? &calculation : nullptr}, m_clock);
     QGuiApplication::restoreOverrideCursor();
     if (!reason.isEmpty())
         m_alerts.warning(this, tr("Export PDF"),

@@ -618,12 +618,8 @@ void MainWindow::printReport()
     QPrinter* printer = m_printDialog.choose(this);
     if (!printer)
         return;
-    // A report printed before the project details were ever opened reads the
-    // dialog's starting values: empty texts and the logo ticked.
-    FrmDetails* details = detailsDialog();
     const CalculationWorking calculation = working();
-    PrintReport(*printer,
-                {m_calculated, m_sheet, details->projectDetails(), m_includeCalculation ? &calculation : nullptr},
+    PrintReport(*printer, {m_calculated, m_sheet, m_project, m_includeCalculation ? &calculation : nullptr},
                 m_clock);
 }
 
@@ -668,7 +664,13 @@ void MainWindow::showCalculation()
 
 void MainWindow::showProjectDetails()
 {
-    detailsDialog()->exec();
+    if (const std::optional<ProjectDetails> edited = detailsDialog()->edit(m_project))
+        setProjectDetails(*edited);
+}
+
+void MainWindow::setProjectDetails(const ProjectDetails& details)
+{
+    m_project = details;
     updateModified();
 }
 

@@ -3,22 +3,34 @@ JOBS ?= $(shell nproc)
 BUILD_RELEASE ?= build/release
 BUILD_TEST ?= build/test
 
-.PHONY: run test fuzz bench deps build build-test clean monkey
+.PHONY: run test fuzz bench deps build build-test package clean monkey
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps run
 
+# The optimised program, vantorel-batch, the manual pages; no tests.
 build: deps
-	cmake -S . -B $(BUILD_RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_WERROR=OFF
-	cmake --build $(BUILD_RELEASE) --target vantorel vantorel-batch -j $(JOBS)
+	cmake -S . -B $(BUILD_RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+	cmake --build $(BUILD_RELEASE) -j $(JOBS)
 
 run: build
 	$(BUILD_RELEASE)/ui/main/vantorel
 
+# The Debian package of the optimised build, build/vantorel_<version>_<arch>.deb,
+# checked by lintian (an error fails the target; warnings are listed in the README).
+package:
+	@scripts/install-deps package
+	cmake -S . -B $(BUILD_RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+	cmake --build $(BUILD_RELEASE) -j $(JOBS)
+	rm -f build/vantorel_*.deb
+	cd $(BUILD_RELEASE) && cpack -B $(CURDIR)/build
+	lintian --fail-on error build/vantorel_*.deb
+
 # Tests run in a debug build with warnings as errors and the address and
 # undefined-behaviour sanitizers on.
-build-test: deps
-	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DVANTOREL_WERROR=ON -DVANTOREL_SANITIZE=ON
+build-test:
+	@scripts/install-deps test
+	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DVANTOREL_WERROR=ON -DVANTOREL_SANITIZE=ON
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 
 test: build-test
@@ -29,8 +41,9 @@ test: build-test
 # sanitizers. A failing run prints its seed: make monkey MONKEY_SEED=<seed> replays it.
 MONKEY_STEPS ?= 5000
 MONKEY_SEED ?= $(shell date +%s)
-monkey: deps
-	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DVANTOREL_WERROR=ON -DVANTOREL_SANITIZE=ON
+monkey:
+	@scripts/install-deps test
+	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DVANTOREL_WERROR=ON -DVANTOREL_SANITIZE=ON
 	cmake --build $(BUILD_TEST) --target tst_monkey -j $(JOBS)
 	cd $(BUILD_TEST) && QT_QPA_PLATFORM=offscreen VANTOREL_MONKEY_SEED=$(MONKEY_SEED) VANTOREL_MONKEY_STEPS=$(MONKEY_STEPS) \
 	  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ./tests/main/tst_monkey -maxwarnings 0
@@ -38,8 +51,9 @@ monkey: deps
 # Benchmarks in an optimised build; window benchmarks draw offscreen, except start-up,
 # whose goal is judged on a display (Xvfb).
 BUILD_BENCH ?= build/bench
-bench: deps
-	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DVANTOREL_BUILD_BENCH=ON -DVANTOREL_WERROR=OFF
+bench:
+	@scripts/install-deps bench
+	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVANTOREL_BUILD_BENCH=ON
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	$(BUILD_BENCH)/bench/bench_core
 	$(BUILD_BENCH)/bench/bench_map
@@ -54,8 +68,10 @@ bench: deps
 FUZZ_SECONDS ?= 60
 FUZZ_EACH = $$(( $(FUZZ_SECONDS) / 3 > 0 ? $(FUZZ_SECONDS) / 3 : 1 ))
 BUILD_FUZZ ?= build/fuzz
-fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_FUZZ=ON -DVANTOREL_BUILD_UI=OFF
+fuzz:
+	@scripts/install-deps fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVANTOREL_FUZZ=ON \
+	  -DVANTOREL_BUILD_UI=OFF
 	cmake --build $(BUILD_FUZZ) --target core_fuzz file_fuzz csv_fuzz -j $(JOBS)
 	mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/file-corpus $(BUILD_FUZZ)/csv-corpus
 	cd $(BUILD_FUZZ) && ./tests/fuzz/core_fuzz -max_total_time=$(FUZZ_EACH) -max_len=512 -print_final_stats=1 \

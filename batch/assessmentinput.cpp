@@ -40,9 +40,8 @@ bool readAssessmentRow(const std::string& path, StructureRow& row, std::string& 
         return true;
     }
     const AssessmentFile& data = read.data;
-    row.page = coreInput(data).page;
-    for (std::size_t i = 0; i < row.option.size(); ++i)
-        row.option[i] = data.factorOptions[i] + 1;  // from 0 in the file's data, 0 for none here
+    row.page = structurePageOf(data);
+    row.option = data.factorOptions;
     const ProjectDetails& p = data.project;
     row.details = {utf8(p.company), utf8(p.contact), utf8(p.telephone), utf8(p.fax),
                    utf8(p.projectName), utf8(p.address), utf8(p.reference), p.printLogo,

@@ -289,7 +289,7 @@ private:
     // report; a row not assessed is also told on standard error, where `where` puts it.
     void assess(const std::string& reportName, const std::function<std::string(const std::string&)>& where)
     {
-        const StructureResult result = assessStructure(m_row, m_assessment, m_sheet);
+        const StructureResult result = assessStructure(m_row, m_assessment);
         std::string reportFile;
         if (result.outcome != Outcome::Assessed) {
             m_anyNotAssessed = true;
@@ -329,7 +329,6 @@ private:
     bool m_quiet;
     StructureRow m_row;
     Assessment m_assessment;
-    ResultSheet m_sheet;
     std::string m_line;
     bool m_anyNotAssessed = false;
     bool m_reportFailed = false;

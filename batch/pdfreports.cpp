@@ -67,9 +67,8 @@ bool PdfReports::write(const StructureRow& row, const Assessment& assessment, co
     const std::string path = m_folder + "/" + reportName;
 
     // The page's own texts, with the user's decimal separator.
-    Assessment a = assessment;
     ResultSheet sheet;
-    CalculateResults(a, sheet, row.page, m_decimalSeparator);
+    FormatResultSheet(sheet, assessment, m_decimalSeparator);
     const ProjectDetails details = projectDetails(row.details);
 
     // Drawn into a new file of our own beside the report, then moved into place in
@@ -77,10 +76,10 @@ bool PdfReports::write(const StructureRow& row, const Assessment& assessment, co
     // when asked to, and never written through.
     std::optional<CalculationWorking> working;
     if (row.details.includeCalculation)
-        working = workingOf(a, row.page, m_decimalSeparator);
+        working = workingOf(assessment, row.page, m_decimalSeparator);
     int code = 0;
     const QString reason = writeReportPdf(QString::fromLocal8Bit(path.c_str()),
-                                          {a, sheet, details, working ? &*working : nullptr}, m_clock,
+                                          {assessment, sheet, details, working ? &*working : nullptr}, m_clock,
                                           {.replaceExisting = m_overwrite, .followLink = false}, &code);
     if (reason.isEmpty()) {
         fileName = reportName;

@@ -71,11 +71,10 @@ void BM_RowsThroughTheCore(benchmark::State& state)
         readTableHeader(reader, columns, false);
         StructureRow row;
         Assessment a;
-        ResultSheet sheet;
         output.clear();
         while (reader.next()) {
             if (readStructureRow(columns, reader, row))
-                appendResultLine(output, row, assessStructure(row, a, sheet), a);
+                appendResultLine(output, row, assessStructure(row, a), a);
         }
         benchmark::DoNotOptimize(output.data());
     }

@@ -25,7 +25,7 @@ struct WorkedReport {
         StructurePage page;
         page.ukEntry = 9;
         page.dimText = {"20", "10", "5", ""};
-        page.dimCaption = SelectShape(assessment, 0).caption;
+        SelectShape(assessment, 0);
         assessment.factor_A = 0.3f;
         assessment.factor_B = 1;
         assessment.factor_C = 0.3f;

@@ -36,57 +36,22 @@ const std::string& Assessment::statusHint(int field) const
 
 namespace {
 
-constexpr const char* kLengthLabel = "Length (L) in metres";
-constexpr const char* kWidthLabel = "Width (W) in metres";
-constexpr const char* kEavesLabel = "Height to eaves (He) in metres";
-constexpr const char* kRidgeLabel = "Height to ridge (Hr) in metres";
-constexpr const char* kHeightBelow1 = "The height cannot be less than 1";
-constexpr const char* kHeightAbove = "The height cannot exceed 1000";
-
-struct FieldMessages {
-    std::string* empty;
-    std::string* below;
-    std::string* above;
+// The texts SelectShape stores for dimension field 1..4.
+struct FieldTexts {
+    std::string* hint;   // stStatusDimN
+    std::string* empty;  // stMsg1DimN
+    std::string* below;  // stMsg2DimN
+    std::string* above;  // stMsg3DimN
 };
 
-FieldMessages messagesOf(Assessment& a, int field)
+FieldTexts textsOf(Assessment& a, int field)
 {
     switch (field) {
-    case 1: return {&a.stMsg1Dim1, &a.stMsg2Dim1, &a.stMsg3Dim1};
-    case 2: return {&a.stMsg1Dim2, &a.stMsg2Dim2, &a.stMsg3Dim2};
-    case 3: return {&a.stMsg1Dim3, &a.stMsg2Dim3, &a.stMsg3Dim3};
-    default: return {&a.stMsg1Dim4, &a.stMsg2Dim4, &a.stMsg3Dim4};
+    case 1: return {&a.stStatusDim1, &a.stMsg1Dim1, &a.stMsg2Dim1, &a.stMsg3Dim1};
+    case 2: return {&a.stStatusDim2, &a.stMsg1Dim2, &a.stMsg2Dim2, &a.stMsg3Dim2};
+    case 3: return {&a.stStatusDim3, &a.stMsg1Dim3, &a.stMsg2Dim3, &a.stMsg3Dim3};
+    default: return {&a.stStatusDim4, &a.stMsg1Dim4, &a.stMsg2Dim4, &a.stMsg3Dim4};
     }
-}
-
-void setMessages(Assessment& a, int field, const char* empty, const char* below, const char* above)
-{
-    const FieldMessages m = messagesOf(a, field);
-    *m.empty = empty;
-    *m.below = below;
-    *m.above = above;
-}
-
-void setLengthAndWidth(Assessment& a)
-{
-    a.stStatusDim1 = "Enter the structure length in metres";
-    a.stStatusDim2 = "Enter the structure width in metres";
-    setMessages(a, 1, "Please enter the length of the structure", "The length cannot be less than 1",
-                "The length cannot exceed 1000");
-    setMessages(a, 2, "Please enter the width of the structure", "The width cannot be less than 1",
-                "The width cannot exceed 1000");
-}
-
-void setPitchedRoof(Assessment& a, ShapeSetup& setup, const char* ridgeEmptyMessage)
-{
-    setup.fieldShown = {true, true, true, true};
-    setup.caption = {kLengthLabel, kWidthLabel, kEavesLabel, kRidgeLabel};
-    setLengthAndWidth(a);
-    a.stStatusDim3 = "Enter the height to the eaves of the roof in metres";
-    a.stStatusDim4 = "Enter the height to the ridge of the roof in metres";
-    setMessages(a, 3, "Please enter the height to the eaves of the structure", kHeightBelow1, kHeightAbove);
-    setMessages(a, 4, ridgeEmptyMessage, kHeightBelow1, kHeightAbove);
-    a.stMsg4Dim4 = "The height to the ridge must be greater than the height to the eaves";
 }
 
 const std::string& dimensionText(const StructurePage& page, int field)
@@ -106,10 +71,10 @@ FocusTarget focusOn(int field)
 
 constexpr const char* kDimensionsTitle = "Structure dimensions";
 
-// Fields 2 to 4: present, not below 1, not above 1000 (compared in double).
-bool checkField(Assessment& a, const StructurePage& page, int field, Validation& refusal)
+// Fields 2 to 4: present, not below 1, not above the limit (compared in double).
+bool checkField(Assessment& a, const StructurePage& page, int field, float limit, Validation& refusal)
 {
-    const FieldMessages m = messagesOf(a, field);
+    const FieldTexts m = textsOf(a, field);
     const std::string& text = dimensionText(page, field);
     if (text.empty()) {
         refusal = refuse(*m.empty, kDimensionsTitle, 0, focusOn(field));
@@ -120,7 +85,7 @@ bool checkField(Assessment& a, const StructurePage& page, int field, Validation&
         refusal = refuse(*m.below, kDimensionsTitle, field, focusOn(field));
         return false;
     }
-    if (value > 1000) {
+    if (value > limit) {
         refusal = refuse(*m.above, kDimensionsTitle, field, focusOn(field));
         return false;
     }
@@ -139,6 +104,13 @@ std::string selectedListText(const StructurePage& page)
             return std::string(list[static_cast<std::size_t>(page.worldEntry)].text);
     }
     return {};
+}
+
+bool listEntryChosen(const StructurePage& page)
+{
+    const int entry = page.ukChosen ? page.ukEntry : page.worldEntry;
+    const std::size_t count = page.ukChosen ? ukFlashDensities().size() : worldThunderstormDays().size();
+    return entry >= 0 && static_cast<std::size_t>(entry) < count;
 }
 
 // The UK density comes from the table by entry, never from parsing the entry's text,
@@ -162,6 +134,26 @@ double flatRoofArea(double l, double w, double h)
     return l * w + 2 * l * h + 2 * w * h + kPi * h * h;
 }
 
+void pitchedRoofArea(AreaWorking& w, bool hipped, double he, double hr)
+{
+    // A hipped ridge runs along the longer side: measure it that way whichever
+    // side was typed first, so the ridge length L - W is never negative.
+    if (hipped && w.width > w.length) {
+        std::swap(w.length, w.width);
+        w.exchanged = true;
+    }
+    w.rise = static_cast<float>(hr - he);
+    w.halfWidth = static_cast<float>(w.width / 2);
+    w.steep = w.rise > w.halfWidth;
+    if (w.steep) {
+        const double ridge = hipped ? w.length - w.width : w.length;
+        w.raw = 2 * ridge * hr + kPi * hr * hr;
+    } else {
+        const double eaves = flatRoofArea(w.length, w.width, he);
+        w.raw = hipped ? eaves : eaves + w.width * (hr - he);
+    }
+}
+
 }  // namespace
 
 AreaWorking WorkOutArea(int shape, float dim1, float dim2, float dim3, float dim4)
@@ -169,41 +161,24 @@ AreaWorking WorkOutArea(int shape, float dim1, float dim2, float dim3, float dim
     AreaWorking w;
     w.length = dim1;
     w.width = dim2;
-    switch (shape) {
-    case 0:
+    const Shape* known = shapeAt(shape);
+    if (!known)
+        return w;
+    switch (known->formula) {
+    case AreaFormula::FlatRoof:
         w.raw = flatRoofArea(dim1, dim2, dim3);
         break;
-    case 1:
-    case 2: {
-        const double he = dim3;
-        const double hr = dim4;
-        // A hipped ridge runs along the longer side: measure it that way whichever
-        // side was typed first, so the ridge length L - W is never negative.
-        if (shape == 2 && w.width > w.length) {
-            std::swap(w.length, w.width);
-            w.exchanged = true;
-        }
-        w.rise = static_cast<float>(hr - he);
-        w.halfWidth = static_cast<float>(w.width / 2);
-        w.steep = w.rise > w.halfWidth;
-        if (w.steep) {
-            const double ridge = shape == 1 ? w.length : w.length - w.width;
-            w.raw = 2 * ridge * hr + kPi * hr * hr;
-        } else {
-            const double eaves = flatRoofArea(w.length, w.width, he);
-            w.raw = shape == 1 ? eaves + w.width * (hr - he) : eaves;
-        }
+    case AreaFormula::GabledRoof:
+    case AreaFormula::HippedRoof:
+        pitchedRoofArea(w, known->formula == AreaFormula::HippedRoof, dim3, dim4);
         break;
-    }
-    case 3: {
+    case AreaFormula::Cylinder: {
         const double reach = static_cast<double>(dim1) / 2 + dim2;
         w.raw = kPi * reach * reach;
         break;
     }
-    case 4:
+    case AreaFormula::Entered:
         w.raw = dim1;
-        break;
-    default:
         break;
     }
     return w;
@@ -229,44 +204,25 @@ ShapeSetup SelectShape(Assessment& a, int index)
 {
     ShapeSetup setup;
     a.stShape = static_cast<std::int16_t>(index);
-    if (index < 0 || index > 4)
+    const Shape* shape = shapeAt(index);
+    if (!shape)
         return setup;
 
     setup.known = true;
     setup.diagram = index;
-    a.snDim1Max = index == 4 ? kLargestEnteredArea : 1000.0f;
-
-    switch (index) {
-    case 0:
-        setup.fieldShown = {true, true, true, false};
-        setup.caption = {kLengthLabel, kWidthLabel, "Height (H) in metres", ""};
-        setLengthAndWidth(a);
-        a.stStatusDim3 = "Enter the structure height in metres";
-        setMessages(a, 3, "Please enter the height of the structure", kHeightBelow1, kHeightAbove);
-        break;
-    case 1:
-        setPitchedRoof(a, setup, "Please enter the height to the ridge of the structure");
-        break;
-    case 2:
-        setPitchedRoof(a, setup, "Please enter the height to the ridge of the structur");
-        break;
-    case 3:
-        setup.fieldShown = {true, true, false, false};
-        setup.caption = {"Diameter (D) in metres", "Height (H) in metres", "", ""};
-        a.stStatusDim1 = "Enter the structure diameter in metres";
-        a.stStatusDim2 = "Enter the structure height in metres";
-        setMessages(a, 1, "Please enter the diameter of the structure", "The diameter cannot be less than 1",
-                    "The diameter cannot exceed 1000");
-        setMessages(a, 2, "Please enter the height of the structure", kHeightBelow1, kHeightAbove);
-        break;
-    case 4:
-        setup.fieldShown = {true, false, false, false};
-        setup.caption = {"Collection area in square metres", "", "", ""};
-        a.stStatusDim1 = "Enter the collection area of the structure in square metres";
-        setMessages(a, 1, "Please enter the collection area of the structure",
-                    "The collection area cannot be less than 1", "The collection area cannot exceed 10,000,000");
-        break;
+    a.snDim1Max = shape->fields.front().limit;
+    for (std::size_t i = 0; i < shape->fields.size(); ++i) {
+        const DimensionField& field = shape->fields[i];
+        setup.fieldShown[i] = true;
+        setup.caption[i] = field.caption;
+        const FieldTexts m = textsOf(a, static_cast<int>(i) + 1);
+        *m.hint = field.hint;
+        *m.empty = field.emptyMessage;
+        *m.below = field.belowMessage;
+        *m.above = field.aboveMessage;
     }
+    if (!shape->ridgeMessage.empty())
+        a.stMsg4Dim4 = shape->ridgeMessage;
     return setup;
 }
 
@@ -287,60 +243,32 @@ Validation ValidateStructure(Assessment& a, const StructurePage& page)
     // Only the first field is compared in single precision, like its limit.
     if (static_cast<float>(firstValue) > a.snDim1Max)
         return refuse(a.stMsg3Dim1, kDimensionsTitle, 1, FocusTarget::Dim1);
-    if (a.stShape == 4)
-        return {};
 
+    // A shape outside the list (which no page offers) is checked in full: four fields
+    // and the ridge, as the program always did.
+    const Shape* shape = shapeAt(a.stShape);
+    const int fields = shape ? static_cast<int>(shape->fields.size()) : 4;
     Validation refusal;
-    if (!checkField(a, page, 2, refusal))
-        return refusal;
-    if (a.stShape == 3)
+    for (int field = 2; field <= fields; ++field) {
+        const float limit = shape ? shape->fields[static_cast<std::size_t>(field - 1)].limit : kLargestLength;
+        if (!checkField(a, page, field, limit, refusal))
+            return refusal;
+    }
+    if (shape && shape->ridgeMessage.empty())
         return {};
-    if (!checkField(a, page, 3, refusal))
-        return refusal;
-    if (a.stShape == 0)
-        return {};
-    if (!checkField(a, page, 4, refusal))
-        return refusal;
-
     if (leadingNumber(dimensionText(page, 3)) >= leadingNumber(dimensionText(page, 4)))
         return refuse(a.stMsg4Dim4, kDimensionsTitle, 4, FocusTarget::Dim4);
     return {};
 }
 
-void CalculateResults(Assessment& a, ResultSheet& sheet, const StructurePage& page, char decimalSeparator)
+void CalculateResults(Assessment& a, const StructurePage& page)
 {
-    const auto text = [decimalSeparator](float value) { return numberText(value, decimalSeparator); };
-
     a.snDim1 = static_cast<float>(leadingNumber(page.dimText[0]));
     a.snDim2 = static_cast<float>(leadingNumber(page.dimText[1]));
     a.snDim3 = static_cast<float>(leadingNumber(page.dimText[2]));
     a.snDim4 = static_cast<float>(leadingNumber(page.dimText[3]));
-
     a.Ng = flashDensity(page);
-    sheet.strikesText = text(a.Ng);
-
     a.stShape = static_cast<std::int16_t>(page.shape);
-
-    // How many dimension lines of the Summary each shape fills.
-    int lines = 0;
-    switch (a.stShape) {
-    case 0: lines = 3; break;
-    case 1:
-    case 2: lines = 4; break;
-    case 3: lines = 2; break;
-    case 4: lines = 1; break;
-    }
-    const float dims[4] = {a.snDim1, a.snDim2, a.snDim3, a.snDim4};
-    if (lines > 0) {
-        for (std::size_t i = 0; i < 4; ++i) {
-            const bool used = static_cast<int>(i) < lines;
-            sheet.dimCaption[i] = used ? page.dimCaption[i] : std::string();
-            sheet.dimValue[i] = used ? text(dims[i]) : std::string();
-        }
-    }
-
-    for (int i = 0; i < 5; ++i)
-        sheet.factorText[static_cast<std::size_t>(i)] = text(a.factor(i));
 
     a.Ac = roundByPattern(WorkOutArea(a.stShape, a.snDim1, a.snDim2, a.snDim3, a.snDim4).raw, 2);
     a.totalfactor = roundByPattern(FactorProduct(a), 4);
@@ -348,24 +276,82 @@ void CalculateResults(Assessment& a, ResultSheet& sheet, const StructurePage& pa
     a.Po = OverallRisk(a.totalfactor, a.P);
     a.Prob = roundByPattern(static_cast<float>(1.0 / a.Po), 0);
 
+    // A risk exactly at the 1 in 100,000 threshold counts as reaching it: on the side
+    // of caution, it is treated like a risk above.
+    if (ProtectionNotRequired(a.Po))
+        a.Result = "PROTECTION IS NOT REQUIRED";
+    else
+        a.Result = a.Po > kUpperThreshold ? "PROTECTION IS REQUIRED" : "PROTECTION IS RECOMMENDED";
+}
+
+void FormatResultSheet(ResultSheet& sheet, const Assessment& a, char decimalSeparator)
+{
+    const auto text = [decimalSeparator](float value) { return numberText(value, decimalSeparator); };
+
+    sheet.strikesText = text(a.Ng);
+
+    // The Summary has a line for each field the shape shows.
+    if (const Shape* shape = shapeAt(a.stShape)) {
+        const float dims[4] = {a.snDim1, a.snDim2, a.snDim3, a.snDim4};
+        for (std::size_t i = 0; i < 4; ++i) {
+            const bool used = i < shape->fields.size();
+            sheet.dimCaption[i] = used ? std::string(shape->fields[i].caption) : std::string();
+            sheet.dimValue[i] = used ? text(dims[i]) : std::string();
+        }
+    }
+
+    for (int i = 0; i < 5; ++i)
+        sheet.factorText[static_cast<std::size_t>(i)] = text(a.factor(i));
+
     sheet.areaText = text(a.Ac);
     sheet.areaText += " square metres";
     sheet.totalFactorText = text(a.totalfactor);
     sheet.probabilityText = text(a.Po);
     sheet.riskText = "1 in " + text(a.Prob);
 
-    // A risk exactly at the 1 in 100,000 threshold counts as reaching it: on the side
-    // of caution, it is treated like a risk above.
     if (ProtectionNotRequired(a.Po)) {
         sheet.verdictColour = VerdictColour::Blue;
         sheet.thresholdSentence = "This value falls above the 1 in 100,000 threshold set by the British Standard,";
-        a.Result = "PROTECTION IS NOT REQUIRED";
     } else {
         sheet.verdictColour = VerdictColour::Red;
         sheet.thresholdSentence = "This value falls below the 1 in 100,000 threshold set by the British Standard,";
-        a.Result = a.Po > kUpperThreshold ? "PROTECTION IS REQUIRED" : "PROTECTION IS RECOMMENDED";
     }
     sheet.verdictText = a.Result;
+}
+
+void CalculateResults(Assessment& a, ResultSheet& sheet, const StructurePage& page, char decimalSeparator)
+{
+    CalculateResults(a, page);
+    FormatResultSheet(sheet, a, decimalSeparator);
+}
+
+WizardProgress WalkWizard(Assessment& a, const StructurePage& page, const FactorChoices& choices)
+{
+    WizardProgress progress;
+    SelectShape(a, page.shape);
+    const Shape* shape = shapeAt(page.shape);
+    const std::size_t shown = shape ? shape->fields.size() : 4;
+    progress.structureFilled = listEntryChosen(page);
+    for (std::size_t i = 0; i < shown; ++i)
+        progress.structureFilled = progress.structureFilled && !page.dimText[i].empty();
+
+    progress.refusal = ValidateStructure(a, page);
+    if (!progress.refusal.ok)
+        return progress;
+    const auto& tables = factorTables();
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        progress.page = static_cast<int>(i) + 1;
+        const auto& options = tables[i].options;
+        const int choice = choices[i];
+        if (choice < 0 || static_cast<std::size_t>(choice) >= options.size()) {
+            progress.refusal = {false, std::string(kChooseAnOption), std::string(tables[i].pageCaption), 0,
+                                FocusTarget::Continue1};
+            return progress;
+        }
+        a.factor(static_cast<int>(i)) = options[static_cast<std::size_t>(choice)].value;
+    }
+    progress.page = kResultsPage;
+    return progress;
 }
 
 }  // namespace vantorel

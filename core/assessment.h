@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/shapes.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -64,13 +66,13 @@ struct StructurePage {
     int worldEntry = -1;    // selected row of List2, -1 for none
     int shape = 0;          // selected row of cboShape
     std::array<std::string, 4> dimText;     // txtDim1..txtDim4
-    std::array<std::string, 4> dimCaption;  // lblDim1..lblDim4 as SelectShape left them
 };
 
-// How the page must look for a shape (SelectShape's effect on the controls).
+// How the page must look for a shape (SelectShape's effect on the controls), as the
+// shape list (shapes()) has it.
 struct ShapeSetup {
-    bool known = false;                // false: index outside 0..4, only the fields were emptied
-    int diagram = 0;                   // Picture1(n) to show; the other four are hidden
+    bool known = false;                // false: index outside the list, only the fields were emptied
+    int diagram = 0;                   // Picture1(n) to show; the others are hidden
     std::array<bool, 4> fieldShown{};  // txtDimN with lblDimN
     std::array<std::string, 4> caption;  // lblDimN caption of each shown field
 };
@@ -87,18 +89,59 @@ struct Validation {
     FocusTarget focus = FocusTarget::Continue1;
 };
 
-// Empties the dimension texts (the window does that), stores the shape and, for
-// shapes 0..4, the shape's limit, hints and messages; returns how the page must look.
+// SelectShape, run when the shape list's selection changes: empties the dimension texts
+// (the window does that), stores the shape in stShape and, for a shape of the list,
+// stores its limit snDim1Max and the hints and messages of the fields it shows (those of
+// hidden fields keep what they held); returns how the page must look.
 ShapeSetup SelectShape(Assessment& a, int index);
 
-// Checks the flash density choice and the dimensions in the program's fixed order and
-// returns the first refusal. Writes only listname and listtext.
+// ValidateStructure, run by the structure page's Continue (cmdContinue1): checks the
+// flash density choice and the dimensions in the program's fixed order and returns the
+// first refusal. Writes only listname and listtext.
 Validation ValidateStructure(Assessment& a, const StructurePage& page);
 
-// Works out area, strikes, risk and verdict from the page and the chosen factors.
-// decimalSeparator is the user's, used in every number text of the sheet.
+// CalculateResults, run when the results page opens: works out area, strikes, risk and
+// verdict from the page and the chosen factors, and stores them in the assessment (the
+// dimensions, Ng, stShape, Ac, totalfactor, P, Po, Prob, Result). No texts: see
+// FormatResultSheet.
+void CalculateResults(Assessment& a, const StructurePage& page);
+
+// The texts of the last calculation in `a`, for the Summary and Results pages and the
+// report: every number as its number text with `decimalSeparator` (the user's on screen
+// and on paper). A shape outside the list leaves the dimension lines as they were.
+void FormatResultSheet(ResultSheet& sheet, const Assessment& a, char decimalSeparator = '.');
+
+// Both, as the window runs them: the calculation, then its texts.
 void CalculateResults(Assessment& a, ResultSheet& sheet, const StructurePage& page,
                       char decimalSeparator = '.');
+
+// The option chosen on each factor page A..E: its row from 0 at the top, -1 for none.
+using FactorChoices = std::array<int, 5>;
+inline constexpr FactorChoices kNoFactorChoices = {-1, -1, -1, -1, -1};
+
+inline constexpr int kResultsPage = 6;
+
+// How far the wizard's Continue buttons take inputs that come all at once (an opened
+// file, a row of a table).
+struct WizardProgress {
+    // The furthest page reached: 0 the structure page, 1 to 5 the factor pages A to E,
+    // kResultsPage when every page passed.
+    int page = 0;
+    // What Continue on that page refuses with: ValidateStructure's refusal, or "Choose an
+    // option" under the factor page's caption (its own Continue takes the focus). ok at
+    // the results.
+    Validation refusal;
+    // The structure page has every input: an entry of the list in use, and a text in
+    // each field its shape shows (what is typed may still be refused).
+    bool structureFilled = false;
+
+    bool complete() const { return page == kResultsPage; }
+};
+
+// Runs the wizard's checks in their order, as Continue would page after page: SelectShape
+// for the page's shape, ValidateStructure, then each factor page, which stores its chosen
+// factor in `a` or refuses to go on. Calculates nothing.
+WizardProgress WalkWizard(Assessment& a, const StructurePage& page, const FactorChoices& choices);
 
 // The pieces CalculateResults is made of, for whatever has to show or explore its
 // working with exactly its numbers.
@@ -106,8 +149,6 @@ void CalculateResults(Assessment& a, ResultSheet& sheet, const StructurePage& pa
 inline constexpr double kPi = 3.1415926;  // the program's own value of pi, not a closer one
 inline constexpr float kLowerThreshold = 0.00001f;  // 1 in 100,000 per year
 inline constexpr float kUpperThreshold = 0.0001f;   // 1 in 10,000 per year
-// The collection area a complex structure may be given: from 1 to this, square metres.
-inline constexpr float kLargestEnteredArea = 10'000'000.0f;
 
 // How the collection area of a shape is worked out from the stored dimensions.
 struct AreaWorking {

@@ -1,6 +1,7 @@
 #include "core/calculationsheet.h"
 
 #include "core/numbertext.h"
+#include "core/shapes.h"
 #include "core/tables.h"
 
 #include <algorithm>
@@ -98,28 +99,24 @@ private:
     // and what that means for a hand calculation; empty when every one is held exactly.
     std::string inexactDimension() const
     {
-        struct Shown {
-            const char* symbol;
-            float value;
-        };
-        std::vector<Shown> shown;
-        switch (a.stShape) {
-        case 0: shown = {{"L", a.snDim1}, {"W", a.snDim2}, {"H", a.snDim3}}; break;
-        case 1:
-        case 2: shown = {{"L", a.snDim1}, {"W", a.snDim2}, {"He", a.snDim3}, {"Hr", a.snDim4}}; break;
-        case 3: shown = {{"D", a.snDim1}, {"H", a.snDim2}}; break;
-        default: break;
-        }
-        for (const Shown& dimension : shown) {
-            const double held = dimension.value;
-            if (leadingNumber(numberText(dimension.value)) == held)
+        const Shape* shape = shapeAt(a.stShape);
+        if (!shape)
+            return {};
+        const float dims[4] = {a.snDim1, a.snDim2, a.snDim3, a.snDim4};
+        for (std::size_t i = 0; i < shape->fields.size(); ++i) {
+            // An area typed in is no dimension of the formula.
+            const std::string_view symbol = shape->fields[i].symbol;
+            if (symbol.empty())
+                continue;
+            const double held = dims[i];
+            if (leadingNumber(numberText(dims[i])) == held)
                 continue;
             char digits[32];
             const auto end = std::to_chars(digits, digits + sizeof digits, held, std::chars_format::general, 9).ptr;
             std::string exact(digits, end);
             if (const auto point = exact.find('.'); point != std::string::npos)
                 exact[point] = separator;
-            return std::string(dimension.symbol) + " = " + num(held) + " is held as " + exact
+            return std::string(symbol) + " = " + num(held) + " is held as " + exact
                    + ", so the area before rounding may differ from a hand calculation in its last decimals.";
         }
         return {};
@@ -129,28 +126,47 @@ private:
     {
         CalculationStep step;
         step.heading = "1. Collection area of the structure (Ac)";
-        const int shape = a.stShape;
+        const Shape* shape = shapeAt(a.stShape);
+        if (shape)
+            areaFormula(*shape, step);
+        else
+            step.given.push_back("Unknown shape");
+        // An area entered is the single-precision value typed.
+        const std::string before = shape && shape->formula == AreaFormula::Entered
+                                       ? unroundedText(a.snDim1, kAreaDecimals, separator)
+                                       : unroundedText(working.raw, kAreaDecimals, separator);
+        step.result = "Ac = " + before + ", rounded to two decimals: Ac = " + squareMetres(acText);
+        return step;
+    }
+
+    // The shape with its dimensions, and the formula of its area in symbols and in numbers.
+    void areaFormula(const Shape& shape, CalculationStep& step) const
+    {
+        const std::string shapeName(shape.name);
+        // "Cylindrical: D = 10 m, H = 30 m", each dimension as stored.
+        if (shape.formula != AreaFormula::Entered) {
+            const float dims[4] = {a.snDim1, a.snDim2, a.snDim3, a.snDim4};
+            std::string given = shapeName + ":";
+            for (std::size_t i = 0; i < shape.fields.size(); ++i)
+                given += (i ? ", " : " ") + std::string(shape.fields[i].symbol) + " = " + num(dims[i]) + " m";
+            step.given.push_back(given);
+        }
         const AreaWorking& w = working;
-        const std::string shapeName =
-            shape >= 0 && shape < static_cast<int>(kShapeNames.size()) ? std::string(kShapeNames[std::size_t(shape)])
-                                                                        : std::string("Unknown shape");
         const std::string l = num(w.length);
         const std::string wd = num(w.width);
         const std::string he = num(a.snDim3);
         const std::string hr = num(a.snDim4);
-        switch (shape) {
-        case 0: {
+        switch (shape.formula) {
+        case AreaFormula::FlatRoof: {
             const std::string h = num(a.snDim3);
-            step.given.push_back(shapeName + ": L = " + l + " m, W = " + wd + " m, H = " + h + " m");
             step.formula = "Ac = L·W + 2·L·H + 2·W·H + π·H²";
             step.substituted = "Ac = " + l + "·" + wd + " + 2·" + l + "·" + h + " + 2·" + wd + "·" + h + " + "
                                + pi() + "·" + h + "²";
             break;
         }
-        case 1:
-        case 2: {
-            step.given.push_back(shapeName + ": L = " + num(a.snDim1) + " m, W = " + num(a.snDim2) + " m, He = "
-                                 + he + " m, Hr = " + hr + " m");
+        case AreaFormula::GabledRoof:
+        case AreaFormula::HippedRoof: {
+            const bool gabled = shape.formula == AreaFormula::GabledRoof;
             if (w.exchanged) {
                 step.given.push_back("W = " + num(a.snDim2) + " is greater than L = " + num(a.snDim1)
                                      + ": L and W were exchanged so that the ridge runs along the longer side, L = "
@@ -162,7 +178,7 @@ private:
                                       + "·" + he + "²";
             if (w.steep) {
                 step.condition = test + "the ridge is steep, ";
-                if (shape == 1) {
+                if (gabled) {
                     step.formula = "Ac = 2·L·Hr + π·Hr²";
                     step.substituted = "Ac = 2·" + l + "·" + hr + " + " + pi() + "·" + hr + "²";
                 } else {
@@ -171,7 +187,7 @@ private:
                 }
             } else {
                 step.condition = test;
-                if (shape == 1) {
+                if (gabled) {
                     step.formula = "Ac = L·W + 2·L·He + 2·W·He + π·He² + W·(Hr − He)";
                     step.substituted = "Ac = " + eaves + " + " + wd + "·(" + hr + " − " + he + ")";
                 } else {
@@ -181,27 +197,17 @@ private:
             }
             break;
         }
-        case 3: {
+        case AreaFormula::Cylinder: {
             const std::string h = num(a.snDim2);
-            step.given.push_back(shapeName + ": D = " + num(a.snDim1) + " m, H = " + h + " m");
             step.formula = "Ac = π·(D / 2 + H)²";
             step.substituted = "Ac = " + pi() + "·(" + num(a.snDim1) + " / 2 + " + h + ")²";
             break;
         }
-        case 4:
+        case AreaFormula::Entered:
             step.given.push_back(shapeName + ": the collection area was entered, "
                                  + squareMetres(unroundedText(a.snDim1, kAreaDecimals, separator)));
             break;
-        default:
-            step.given.push_back(shapeName);
-            break;
         }
-        // A complex structure's area is the single-precision value entered.
-        const std::string before = shape == 4 ? unroundedText(a.snDim1, kAreaDecimals, separator)
-                                              : unroundedText(w.raw, kAreaDecimals, separator);
-        step.result = "Ac = " + before
-                      + ", rounded to two decimals: Ac = " + squareMetres(acText);
-        return step;
     }
 
     CalculationStep flashDensity() const
@@ -413,8 +419,7 @@ bool InputsDiffer(const Assessment& last, const StructurePage& lastPage, const A
                   const StructurePage& page)
 {
     Assessment next = now;
-    ResultSheet texts;
-    CalculateResults(next, texts, page);
+    CalculateResults(next, page);
     const auto entry = [](const StructurePage& p) { return p.ukChosen ? p.ukEntry : p.worldEntry; };
     if (page.ukChosen != lastPage.ukChosen || entry(page) != entry(lastPage) || next.Ng != last.Ng
         || next.stShape != last.stShape)

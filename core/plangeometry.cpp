@@ -18,17 +18,22 @@ public:
         const AreaWorking w = WorkOutArea(a.stShape, a.snDim1, a.snDim2, a.snDim3, a.snDim4);
         const double l = w.length;
         const double wd = w.width;
-        switch (a.stShape) {
-        case 0:
+        const Shape* shape = shapeAt(a.stShape);
+        if (!shape) {
+            plan.note = "No plan: unknown shape";
+            return plan;
+        }
+        switch (shape->formula) {
+        case AreaFormula::FlatRoof:
             rectangle(l, wd);
             ringAround(l, wd, a.snDim3);
             dimensions(l, wd, a.snDim3, "H");
             plan.legend.push_back("Boundary of the collection area at H = " + metres(a.snDim3)
                                   + " from the walls");
             break;
-        case 1:
-        case 2: {
-            const bool hipped = a.stShape == 2;
+        case AreaFormula::GabledRoof:
+        case AreaFormula::HippedRoof: {
+            const bool hipped = shape->formula == AreaFormula::HippedRoof;
             rectangle(l, wd);
             roof(l, wd, hipped);
             if (w.exchanged)
@@ -55,7 +60,7 @@ public:
             }
             break;
         }
-        case 3: {
+        case AreaFormula::Cylinder: {
             const double radius = static_cast<double>(a.snDim1) / 2;
             const double reach = radius + a.snDim2;
             plan.outlineCircles.push_back({{0, 0}, radius});
@@ -70,11 +75,9 @@ public:
             extend({reach, reach});
             break;
         }
-        default:
-            plan.note = a.stShape == 4
-                            ? "No plan: the collection area of a complex structure is entered, not worked out "
-                              "from its dimensions"
-                            : "No plan: unknown shape";
+        case AreaFormula::Entered:
+            plan.note = "No plan: the collection area of a complex structure is entered, not worked out from its "
+                        "dimensions";
             return plan;
         }
         plan.drawn = true;

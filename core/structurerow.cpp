@@ -3,6 +3,7 @@
 #include "core/csvreader.h"
 #include "core/csvwriter.h"
 #include "core/numbertext.h"
+#include "core/shapes.h"
 #include "core/tables.h"
 
 #include <charconv>
@@ -11,9 +12,6 @@
 namespace vantorel {
 
 namespace {
-
-// Dimension fields each shape shows, 0 to 4.
-constexpr std::array<int, 5> kFieldsOfShape = {3, 4, 4, 2, 1};
 
 char lower(char c)
 {
@@ -104,8 +102,9 @@ public:
         int shape = 0;
         if (require(Column::Shape)) {
             const std::string_view value = text(Column::Shape);
-            if (!readWhole(value, shape) || shape < 0 || shape > 4) {
-                fail("column shape: " + quotedForMessage(value) + " is not one of 0 to 4");
+            if (!readWhole(value, shape) || !shapeAt(shape)) {
+                fail("column shape: " + quotedForMessage(value) + " is not one of 0 to " +
+                     std::to_string(kShapeCount - 1));
                 shape = 0;
             }
         }
@@ -117,7 +116,7 @@ public:
             std::string& dim = m_row.page.dimText[static_cast<std::size_t>(field - 1)];
             dim.clear();
             // Fields the shape hides are empty in the window, whatever the row holds.
-            if (field > kFieldsOfShape[static_cast<std::size_t>(shape)])
+            if (static_cast<std::size_t>(field) > shapes()[static_cast<std::size_t>(shape)].fields.size())
                 continue;
             const Column column = static_cast<Column>(static_cast<int>(Column::Dim1) + field - 1);
             if (!require(column))
@@ -219,7 +218,7 @@ private:
     void readOption(std::size_t page)
     {
         int& option = m_row.option[page];
-        option = 0;
+        option = -1;
         const Column column = static_cast<Column>(static_cast<int>(Column::A) + static_cast<int>(page));
         if (!require(column))
             return;
@@ -233,7 +232,7 @@ private:
                  std::to_string(count) + ")");
             return;
         }
-        option = chosen;
+        option = chosen - 1;
     }
 
     void readDetails()
@@ -389,20 +388,14 @@ bool readStructureRow(const StructureColumns& columns, const CsvReader& record, 
     return true;
 }
 
-StructureResult assessStructure(StructureRow& row, Assessment& a, ResultSheet& sheet, char decimalSeparator)
+StructureResult assessStructure(const StructureRow& row, Assessment& a)
 {
     if (!row.problem.empty())
         return {Outcome::Malformed, row.problem};
-    row.page.dimCaption = SelectShape(a, row.page.shape).caption;
-    const Validation validation = ValidateStructure(a, row.page);
-    if (!validation.ok)
-        return {Outcome::Refused, validation.message};
-    for (std::size_t i = 0; i < 5; ++i) {
-        if (row.option[i] == 0)
-            return {Outcome::Refused, std::string(kChooseAnOption)};
-        a.factor(static_cast<int>(i)) = factorTables()[i].options[static_cast<std::size_t>(row.option[i] - 1)].value;
-    }
-    CalculateResults(a, sheet, row.page, decimalSeparator);
+    const WizardProgress progress = WalkWizard(a, row.page, row.option);
+    if (!progress.complete())
+        return {Outcome::Refused, progress.refusal.message};
+    CalculateResults(a, row.page);
     return {Outcome::Assessed, {}};
 }
 

@@ -58,8 +58,8 @@ struct StructureDetails {
 struct StructureRow {
     std::size_t line = 0;  // of the input, where the row began
     std::string id;        // always valid UTF-8
-    StructurePage page;    // dimension captions are set when it is assessed
-    std::array<int, 5> option{};  // chosen on pages A..E, from 1 at the top; 0 for none
+    StructurePage page;
+    FactorChoices option = kNoFactorChoices;  // chosen on pages A..E
     StructureDetails details;
     std::string problem;  // malformed: the message naming the column; else empty
 };
@@ -85,11 +85,9 @@ struct StructureResult {
     std::string message;  // the refusal Continue would show, or what is malformed
 };
 
-// Runs the row as the window runs its pages: SelectShape, ValidateStructure, each
-// factor page's Continue, CalculateResults. When assessed, `a` and `sheet` hold the
-// results (number texts with `decimalSeparator`). Sets the row's dimension captions.
-StructureResult assessStructure(StructureRow& row, Assessment& a, ResultSheet& sheet,
-                                char decimalSeparator = '.');
+// Runs the row as the window runs its pages (WalkWizard), then CalculateResults. When
+// assessed, `a` holds the results; FormatResultSheet gives their texts.
+StructureResult assessStructure(const StructureRow& row, Assessment& a);
 
 inline constexpr std::string_view kResultHeader = "id,area,ng,p,factor,po,one_in,verdict,message,report\r\n";
 

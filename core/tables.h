@@ -6,15 +6,6 @@
 
 namespace vantorel {
 
-// The five shapes of cboShape, in list order.
-inline constexpr std::array<std::string_view, 5> kShapeNames = {
-    "Rectangular with a flat roof",
-    "Rectangular with a pitched gabled roof",
-    "Rectangular with a pitched hipped roof",
-    "Cylindrical",
-    "Complex with a known collection area",
-};
-
 struct FactorOption {
     std::string_view control;  // objectName of the option button
     std::string_view text;

@@ -1,6 +1,7 @@
 #include "files/assessmentfile.h"
 
 #include "core/outsidetext.h"
+#include "core/shapes.h"
 #include "core/tables.h"
 #include "files/coretext.h"
 #include "files/savefile.h"
@@ -131,11 +132,11 @@ QString readShape(const QJsonObject& root, AssessmentFile& out)
     const std::optional<int> shape = wholeNumber(value);
     if (!shape) {
         if (value.isDouble())
-            return u"shape %1 does not exist (the shapes are 0 to 4)"_s.arg(value.toDouble());
-        return mustBe(u"shape"_s, u"a whole number from 0 to 4"_s, value);
+            return u"shape %1 does not exist (the shapes are 0 to %2)"_s.arg(value.toDouble()).arg(kShapeCount - 1);
+        return mustBe(u"shape"_s, u"a whole number from 0 to %1"_s.arg(kShapeCount - 1), value);
     }
-    if (*shape < 0 || *shape >= int(kShapeNames.size()))
-        return u"shape %1 does not exist (the shapes are 0 to 4)"_s.arg(*shape);
+    if (!shapeAt(*shape))
+        return u"shape %1 does not exist (the shapes are 0 to %2)"_s.arg(*shape).arg(kShapeCount - 1);
     out.shape = *shape;
     return {};
 }
@@ -150,14 +151,13 @@ QString readDimensions(const QJsonObject& root, AssessmentFile& out)
     const QJsonArray texts = value.toArray();
     if (texts.size() > 4)
         return u"\"dimensions\" has %1 entries; there are at most 4"_s.arg(texts.size());
-    Assessment scratch;
-    const ShapeSetup setup = SelectShape(scratch, out.shape);
+    const std::size_t shown = shapes()[std::size_t(out.shape)].fields.size();
     for (qsizetype i = 0; i < texts.size(); ++i) {
         if (!texts[i].isString())
             return u"dimension %1 must be text, not %2"_s.arg(i + 1).arg(describe(texts[i]));
         QString text = texts[i].toString();
         // A field the shape shows takes the text only as a user could have typed it.
-        if (setup.fieldShown[std::size_t(i)]) {
+        if (std::size_t(i) < shown) {
             const std::string utf8 = text.toStdString();
             const DimensionText dimension = dimensionTextFromOutside(utf8);
             if (!dimension.readable)
@@ -400,48 +400,18 @@ QString writeAssessmentFile(const QString& path, const AssessmentFile& data, Fil
     return saveFileAtomically(path, assessmentJson(data), written);
 }
 
-Assessment CoreInput::assessment() const
+StructurePage structurePageOf(const AssessmentFile& data)
 {
-    Assessment a;
-    SelectShape(a, page.shape);
-    for (int i = 0; i < 5; ++i)
-        a.factor(i) = factors[std::size_t(i)];
-    return a;
-}
-
-bool CoreInput::factorsComplete() const
-{
-    for (float factor : factors) {
-        if (factor == 0)
-            return false;
-    }
-    return true;
-}
-
-CoreInput coreInput(const AssessmentFile& data)
-{
-    CoreInput input;
-    StructurePage& page = input.page;
+    StructurePage page;
     page.ukChosen = data.ukChosen;
     page.ukEntry = data.ukEntry;
     page.worldEntry = data.worldEntry;
     page.shape = data.shape;
-    Assessment scratch;
-    const ShapeSetup setup = SelectShape(scratch, data.shape);
-    for (std::size_t i = 0; i < 4; ++i) {
-        // The window's hidden fields are always empty: SelectShape emptied them.
-        if (setup.fieldShown[i]) {
+    if (const Shape* shape = shapeAt(data.shape)) {
+        for (std::size_t i = 0; i < shape->fields.size(); ++i)
             page.dimText[i] = data.dimensions[i].toStdString();
-            page.dimCaption[i] = setup.caption[i];
-        }
     }
-    for (std::size_t i = 0; i < 5; ++i) {
-        const auto& options = factorTables()[i].options;
-        const int row = data.factorOptions[i];
-        if (row >= 0 && row < int(options.size()))
-            input.factors[i] = options[std::size_t(row)].value;
-    }
-    return input;
+    return page;
 }
 
 }  // namespace vantorel

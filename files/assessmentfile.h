@@ -19,7 +19,7 @@ struct AssessmentFile {
     int worldEntry = -1;    // row of List2 (worldThunderstormDays()), -1 for none
     int shape = 0;          // row of cboShape, 0..4
     std::array<QString, 4> dimensions;  // txtDim1..txtDim4 exactly as the fields hold them
-    std::array<int, 5> factorOptions{-1, -1, -1, -1, -1};  // A..E: option row from 0 at the top, -1 for none
+    FactorChoices factorOptions = kNoFactorChoices;  // A..E: option row from 0 at the top, -1 for none
     ProjectDetails project;             // address lines separated by "\r\n", as the dialog holds them
     bool includeCalculation = false;
 
@@ -54,19 +54,9 @@ QByteArray assessmentJson(const AssessmentFile& data);
 // given, receives the new file's stamp.
 QString writeAssessmentFile(const QString& path, const AssessmentFile& data, FileStamp* written = nullptr);
 
-// What the core needs from a file: the structure page as the window shows it once the
-// file is opened (the shape set up, texts of fields the shape hides left out), and the
-// five factors.
-struct CoreInput {
-    StructurePage page;
-    std::array<float, 5> factors{};  // A..E, 0 where no option is chosen
-
-    // A new Assessment with SelectShape run for the shape and the factors stored:
-    // ready for ValidateStructure and CalculateResults with `page`.
-    Assessment assessment() const;
-    // True when every factor page has a chosen option.
-    bool factorsComplete() const;
-};
-CoreInput coreInput(const AssessmentFile& data);
+// The structure page as the window shows it once the file is opened: texts of fields
+// that the shape hides are left out, as SelectShape empties them. With the file's
+// factorOptions it is what WalkWizard and CalculateResults take.
+StructurePage structurePageOf(const AssessmentFile& data);
 
 }  // namespace vantorel

@@ -10,9 +10,16 @@ inline QString programName()
     return QStringLiteral("Vantorel");
 }
 
+// From the build's project version, the one place the version is set.
 inline QString programVersion()
 {
     return QStringLiteral(VANTOREL_VERSION);
+}
+
+// The main window's caption: the publisher, the product and its version.
+inline QString programCaption()
+{
+    return QStringLiteral("Calden Vantorel V") + programVersion();
 }
 
 }  // namespace vantorel

@@ -52,12 +52,6 @@ private slots:
         QFETCH(QString, path);
         QVERIFY2(QFile::exists(path), qPrintable(path));
     }
-
-    void smallIconIs32Pixels()
-    {
-        const QImage icon(QStringLiteral(":/icon-32.png"));
-        QCOMPARE(icon.size(), QSize(32, 32));
-    }
 };
 
 QTEST_MAIN(TestAssets)

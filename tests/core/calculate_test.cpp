@@ -22,13 +22,12 @@ Outcome calculate(int shape, std::array<std::string, 4> dims, std::array<float, 
               int ukEntry = kUk06, char separator = '.')
 {
     Outcome run;
-    const ShapeSetup setup = SelectShape(run.a, shape);
+    SelectShape(run.a, shape);
     StructurePage page;
     page.ukChosen = true;
     page.ukEntry = ukEntry;
     page.shape = shape;
     page.dimText = std::move(dims);
-    page.dimCaption = setup.caption;
     for (int i = 0; i < 5; ++i)
         run.a.factor(i) = factors[static_cast<std::size_t>(i)];
     CalculateResults(run.a, run.sheet, page, separator);
@@ -224,7 +223,7 @@ TEST(CalculateResults, RunningTwiceGivesTheSameResults)
     page.ukEntry = kUk06;
     page.shape = 1;
     page.dimText = {"20", "10", "5", "12"};
-    page.dimCaption = SelectShape(r.a, 1).caption;
+    SelectShape(r.a, 1);
     CalculateResults(r.a, r.sheet, page);
     EXPECT_EQ(r.a.Ac, first.Ac);
     EXPECT_EQ(r.a.Po, first.Po);

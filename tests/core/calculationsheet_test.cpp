@@ -32,7 +32,7 @@ Calculated calculate(int shape, std::array<std::string, 4> dims, std::array<floa
     run.page.worldEntry = worldEntry;
     run.page.shape = shape;
     run.page.dimText = std::move(dims);
-    run.page.dimCaption = SelectShape(run.a, shape).caption;
+    SelectShape(run.a, shape);
     for (int i = 0; i < 5; ++i)
         run.a.factor(i) = factors[std::size_t(i)];
     CalculateResults(run.a, run.results, run.page, separator);

@@ -42,12 +42,11 @@ std::vector<std::string> results(const std::string& table, std::string* headerPr
         return lines;
     StructureRow row;
     Assessment a;
-    ResultSheet sheet;
     while (reader.next()) {
         if (!readStructureRow(columns, reader, row))
             continue;
         std::string line;
-        appendResultLine(line, row, assessStructure(row, a, sheet), a);
+        appendResultLine(line, row, assessStructure(row, a), a);
         EXPECT_TRUE(line.ends_with(",\r\n"));
         line.resize(line.size() - 3);
         lines.push_back(line);

@@ -154,5 +154,66 @@ TEST(ValidateStructure, OnlyTheListInUseCounts)
     EXPECT_EQ(ValidateStructure(a, page).title, "Strikes to ground");
 }
 
+constexpr FactorChoices kAllChosen = {0, 3, 0, 1, 0};
+
+struct WalkCase {
+    const char* name;
+    StructurePage page;
+    FactorChoices choices;
+    int reached;
+    bool filled;
+    const char* message;  // empty at the results
+    const char* title;
+};
+
+TEST(WalkWizard, StopsWhereContinueWouldRefuse)
+{
+    const WalkCase cases[] = {
+        {"complete", pageFor(0, {"20", "10", "5", ""}), kAllChosen, kResultsPage, true, "", ""},
+        {"no list entry", pageFor(0, {"20", "10", "5", ""}, true, -1), kAllChosen, 0, false,
+         "Please choose the value of strikes to ground", "Strikes to ground"},
+        {"a shown field empty", pageFor(0, {"20", "", "5", ""}), kAllChosen, 0, false,
+         "Please enter the width of the structure", "Structure dimensions"},
+        // Refused as typed, yet with another field empty the page is not filled.
+        {"a refused field beside an empty one", pageFor(0, {"0.5", "", "5", ""}), kAllChosen, 0, false,
+         "The length cannot be less than 1", " Structure dimensions"},
+        {"every field filled, one refused", pageFor(1, {"20", "10", "5", "5"}), kAllChosen, 0, true,
+         "The height to the ridge must be greater than the height to the eaves", "Structure dimensions"},
+        {"fields the cylinder hides left empty", pageFor(3, {"10", "30", "", ""}), kAllChosen, kResultsPage, true,
+         "", ""},
+        {"no factor A", pageFor(0, {"20", "10", "5", ""}), {-1, 3, 0, 1, 0}, 1, true, "Choose an option",
+         "Weighting factor A"},
+        {"no factor C, nor E", pageFor(4, {"5000", "", "", ""}), {0, 3, -1, 1, -1}, 3, true, "Choose an option",
+         "Weighting factor C"},
+        {"an option past the page's last", pageFor(0, {"20", "10", "5", ""}), {0, 3, 0, 3, 0}, 4, true,
+         "Choose an option", "Weighting factor D"},
+    };
+    for (const WalkCase& c : cases) {
+        Assessment a;
+        const WizardProgress progress = WalkWizard(a, c.page, c.choices);
+        EXPECT_EQ(progress.page, c.reached) << c.name;
+        EXPECT_EQ(progress.complete(), c.reached == kResultsPage) << c.name;
+        EXPECT_EQ(progress.structureFilled, c.filled) << c.name;
+        EXPECT_EQ(progress.refusal.ok, c.reached == kResultsPage) << c.name;
+        EXPECT_EQ(progress.refusal.message, c.message) << c.name;
+        EXPECT_EQ(progress.refusal.title, c.title) << c.name;
+        EXPECT_EQ(a.stShape, c.page.shape) << c.name;
+    }
+}
+
+TEST(WalkWizard, StoresEachChosenFactorAsItsPageWould)
+{
+    Assessment a;
+    ASSERT_TRUE(WalkWizard(a, pageFor(0, {"20", "10", "5", ""}), kAllChosen).complete());
+    EXPECT_EQ(a.factor_A, 0.3f);
+    EXPECT_EQ(a.factor_B, 1.0f);
+    EXPECT_EQ(a.factor_C, 0.3f);
+    EXPECT_EQ(a.factor_D, 1.0f);
+    EXPECT_EQ(a.factor_E, 0.3f);
+    CalculateResults(a, pageFor(0, {"20", "10", "5", ""}));
+    EXPECT_EQ(a.Ac, 578.54f);
+    EXPECT_EQ(a.Result, "PROTECTION IS NOT REQUIRED");
+}
+
 }  // namespace
 }  // namespace vantorel

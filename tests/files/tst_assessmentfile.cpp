@@ -144,12 +144,11 @@ void TestAssessmentFile::workedExampleGivesItsFigures()
     QCOMPARE(read.data.factorOptions, (std::array<int, 5>{0, 3, 0, 1, 0}));
     QVERIFY(!read.data.includeCalculation);
 
-    const CoreInput input = coreInput(read.data);
-    QVERIFY(input.factorsComplete());
-    Assessment a = input.assessment();
-    QVERIFY(ValidateStructure(a, input.page).ok);
+    const StructurePage page = structurePageOf(read.data);
+    Assessment a;
+    QVERIFY(WalkWizard(a, page, read.data.factorOptions).complete());
     ResultSheet sheet;
-    CalculateResults(a, sheet, input.page);
+    CalculateResults(a, sheet, page);
     QCOMPARE(sheet.areaText, std::string("578.54 square metres"));
     QCOMPARE(sheet.riskText, std::string("1 in 106697"));
     QCOMPARE(a.Result, std::string("PROTECTION IS NOT REQUIRED"));
@@ -163,7 +162,8 @@ void TestAssessmentFile::missingFieldsTakeNewValues()
         QStringLiteral("short.vantorel"));
     QVERIFY2(read.ok(), qPrintable(read.problem));
     QVERIFY(read.data == AssessmentFile());
-    QVERIFY(!coreInput(read.data).factorsComplete());
+    Assessment a;
+    QVERIFY(!WalkWizard(a, structurePageOf(read.data), read.data.factorOptions).complete());
 
     // A byte order mark from a Windows editor is no fault.
     const AssessmentRead marked = parseAssessment("\xEF\xBB\xBF" + readAll(kExample), QStringLiteral("bom.vantorel"));
@@ -176,10 +176,7 @@ void TestAssessmentFile::hiddenDimensionsAreLeftOut()
     AssessmentFile data;
     data.shape = 3;
     data.dimensions = {QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("8")};
-    const CoreInput input = coreInput(data);
-    QCOMPARE(input.page.dimText, (std::array<std::string, 4>{"10", "5", "", ""}));
-    QCOMPARE(input.page.dimCaption[0], std::string("Diameter (D) in metres"));
-    QCOMPARE(input.factors, (std::array<float, 5>{}));
+    QCOMPARE(structurePageOf(data).dimText, (std::array<std::string, 4>{"10", "5", "", ""}));
 }
 
 void TestAssessmentFile::dimensionTexts_data()
@@ -211,7 +208,7 @@ void TestAssessmentFile::dimensionTexts()
         return;
     QCOMPARE(read.data.dimensions[1], taken);
     // The flat roof hides the fourth field: its text is no matter.
-    QCOMPARE(coreInput(read.data).page.dimText[3], std::string());
+    QCOMPARE(structurePageOf(read.data).dimText[3], std::string());
 }
 
 void TestAssessmentFile::badFiles_data()

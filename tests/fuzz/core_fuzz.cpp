@@ -58,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     Assessment a;
-    const ShapeSetup setup = SelectShape(a, shape);
-    page.dimCaption = setup.caption;
+    SelectShape(a, shape);
     for (int i = 0; i < 5; ++i) {
         const auto& options = factorTables()[static_cast<std::size_t>(i)].options;
         a.factor(i) = options[data[3 + i] % options.size()].value;

@@ -84,7 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t rows = 0;
     StructureRow row;
     Assessment a;
-    ResultSheet sheet;
     while (reader.next()) {
         if (!readStructureRow(columns, reader, row))
             continue;
@@ -92,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(dimension.find_first_not_of("./0123456789") == std::string::npos,
                   "a dimension text holds what no user could type");
         }
-        const StructureResult result = assessStructure(row, a, sheet);
+        const StructureResult result = assessStructure(row, a);
         check(result.outcome == Outcome::Assessed ? result.message.empty() : !result.message.empty(),
               "a row not assessed has no message, or an assessed one has");
         appendResultLine(table, row, result, a);

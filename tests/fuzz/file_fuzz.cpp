@@ -36,16 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(again.ok(), "a file written from accepted data is refused");
     check(again.data == read.data, "accepted data does not survive writing and reading");
 
-    const CoreInput input = coreInput(read.data);
-    for (const std::string& dimension : input.page.dimText) {
+    const StructurePage page = structurePageOf(read.data);
+    for (const std::string& dimension : page.dimText) {
         check(dimension.find_first_not_of("./0123456789") == std::string::npos,
               "a dimension text holds what no user could type");
     }
-    Assessment a = input.assessment();
-    const Validation validation = ValidateStructure(a, input.page);
-    if (validation.ok && input.factorsComplete()) {
+    Assessment a;
+    if (WalkWizard(a, page, read.data.factorOptions).complete()) {
         ResultSheet sheet;
-        CalculateResults(a, sheet, input.page);
+        CalculateResults(a, sheet, page);
         check(!sheet.verdictText.empty(), "no verdict");
     }
     return 0;

@@ -482,10 +482,8 @@ StructurePage TestMonkey::pageFromControls() const
     page.ukEntry = row("List1");
     page.worldEntry = row("List2");
     page.shape = control<QComboBox>(QStringLiteral("cboShape"))->currentIndex();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         page.dimText[std::size_t(i)] = control<QLineEdit>(QStringLiteral("txtDim%1").arg(i + 1))->text().toStdString();
-        page.dimCaption[std::size_t(i)] = control<QLabel>(QStringLiteral("lblDim%1").arg(i + 1))->text().toStdString();
-    }
     return page;
 }
 

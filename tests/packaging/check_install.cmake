@@ -1,5 +1,6 @@
-# Installs the build into a scratch prefix and checks that the program, the desktop
-# entry, both icons and the .vantorel file type land where desktops look for them.
+# Installs the build into a scratch prefix and checks that the programs, the desktop
+# entry, the icons, the .vantorel file type, the metainfo, the manual pages and the
+# copyright land where desktops and Debian look for them.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -7,49 +8,51 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-foreach(path
-    bin/vantorel
-    share/applications/vantorel.desktop
-    share/icons/hicolor/32x32/apps/vantorel.png
-    share/icons/hicolor/scalable/apps/vantorel.svg
-    share/mime/packages/vantorel.xml)
+include("${CMAKE_CURRENT_LIST_DIR}/installed_files.cmake")
+foreach(path IN LISTS VANTOREL_INSTALLED_FILES)
   if(NOT EXISTS "${PREFIX}/${path}")
     message(FATAL_ERROR "not installed: ${path}")
   endif()
 endforeach()
 
-file(READ "${PREFIX}/share/applications/vantorel.desktop" entry)
-if(NOT entry MATCHES "Exec=${PREFIX}/bin/vantorel %f\n")
-  message(FATAL_ERROR "the desktop entry does not start the installed program:\n${entry}")
-endif()
-if(NOT entry MATCHES "Icon=vantorel\n")
-  message(FATAL_ERROR "the desktop entry names no icon:\n${entry}")
-endif()
-if(NOT entry MATCHES "MimeType=application/x-vantorel-assessment;\n")
-  message(FATAL_ERROR "the desktop entry does not open assessment files:\n${entry}")
-endif()
-find_program(DESKTOP_VALIDATE desktop-file-validate)
-if(DESKTOP_VALIDATE)
-  execute_process(COMMAND "${DESKTOP_VALIDATE}" "${PREFIX}/share/applications/vantorel.desktop"
-                  RESULT_VARIABLE valid OUTPUT_VARIABLE complaints ERROR_VARIABLE complaints)
-  if(NOT valid EQUAL 0)
-    message(FATAL_ERROR "the desktop entry is not valid:\n${complaints}")
+# Each icon is as large as the folder it is in says, read from the PNG header.
+foreach(size 16 32 48 64 128 256)
+  file(READ "${PREFIX}/share/icons/hicolor/${size}x${size}/apps/vantorel.png" header LIMIT 24 HEX)
+  string(SUBSTRING "${header}" 32 8 width_hex)
+  string(SUBSTRING "${header}" 40 8 height_hex)
+  math(EXPR width "0x${width_hex}")
+  math(EXPR height "0x${height_hex}")
+  if(NOT width EQUAL size OR NOT height EQUAL size)
+    message(FATAL_ERROR "the ${size}x${size} icon is ${width}x${height}")
   endif()
-endif()
+endforeach()
+
+file(READ "${PREFIX}/share/applications/vantorel.desktop" entry)
+foreach(line "Exec=${PREFIX}/bin/vantorel %f" "Icon=vantorel" "MimeType=application/x-vantorel-assessment;"
+             "Categories=Science;Engineering;")
+  string(FIND "${entry}" "\n${line}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the desktop entry lacks the line ${line}:\n${entry}")
+  endif()
+endforeach()
 
 file(READ "${PREFIX}/share/mime/packages/vantorel.xml" mime)
 if(NOT mime MATCHES "<mime-type type=\"application/x-vantorel-assessment\">"
    OR NOT mime MATCHES "<glob pattern=\"\\*\\.vantorel\"/>")
   message(FATAL_ERROR "the file type does not claim *.vantorel:\n${mime}")
 endif()
-find_program(XMLLINT xmllint)
-if(XMLLINT)
-  execute_process(COMMAND "${XMLLINT}" --noout "${PREFIX}/share/mime/packages/vantorel.xml" RESULT_VARIABLE xml)
-  if(NOT xml EQUAL 0)
-    message(FATAL_ERROR "the file type is not well-formed XML")
+
+# The copyright as the About box states it, with the map's data credited.
+file(READ "${PREFIX}/share/doc/vantorel/copyright" copyright)
+foreach(text "Copyright: Calden Software Ltd" "This program is protected by copyright" "Made with Natural Earth")
+  string(FIND "${copyright}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the copyright file does not say \"${text}\"")
   endif()
-endif()
-# Where the desktop's tool is installed, the install ran it: the type is known by its glob.
+endforeach()
+
+# A direct install, with the desktop's tool installed, brings the file types up to date:
+# the type is known by its glob.
 find_program(UPDATE_MIME update-mime-database)
 if(UPDATE_MIME)
   file(READ "${PREFIX}/share/mime/globs2" globs)

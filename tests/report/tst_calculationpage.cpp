@@ -40,7 +40,7 @@ Calculated calculate(int shape, std::array<std::string, 4> dims)
     c.page.ukEntry = 9;  // 0.6
     c.page.shape = shape;
     c.page.dimText = std::move(dims);
-    c.page.dimCaption = SelectShape(c.a, shape).caption;
+    SelectShape(c.a, shape);
     const float factors[] = {0.3f, 1, 0.3f, 1, 0.3f};
     for (int i = 0; i < 5; ++i)
         c.a.factor(i) = factors[i];

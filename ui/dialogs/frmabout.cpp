@@ -1,5 +1,6 @@
 #include "ui/dialogs/frmabout.h"
 
+#include "files/programinfo.h"
 #include "ui/common/buttonkeys.h"
 #include "ui/common/accessibledescriptions.h"
 #include "ui/common/centring.h"
@@ -92,7 +93,7 @@ void FrmAbout::createTitle()
     Label4->move(twips(2040), twips(120));
     Label4->adjustSize();
 
-    Label6 = redTitle(QStringLiteral("V 2.0"), "Label6", 14.25, this);
+    Label6 = redTitle(QStringLiteral("V ") + programVersion(), "Label6", 14.25, this);
     // Keep the version clear of a product name that came out wider than drawn.
     Label6->move(std::max(twips(4560), Label4->geometry().right() + twips(90)), twips(360));
     Label6->adjustSize();

@@ -5,6 +5,7 @@
 
 #include "core/tables.h"
 #include "files/coretext.h"
+#include "files/programinfo.h"
 #include "ui/common/alerts.h"
 #include "ui/common/filedialogs.h"
 #include "ui/common/filteredlineedit.h"
@@ -40,7 +41,7 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 // The window's caption while no file is attached, and the title of its questions.
-const QString kCaption = u"Calden Vantorel V2.0"_s;
+const QString kCaption = programCaption();
 const QString kSuffix = u"vantorel"_s;
 
 QString assessmentFilter()
@@ -315,22 +316,22 @@ void MainWindow::showFileData(const AssessmentFile& data)
     setIncludeCalculation(data.includeCalculation);
 }
 
-// Continue page after page as far as the data goes: to the results when it is
-// complete. Dimensions are checked as typed ones are, so a file whose dimensions Continue
-// refuses stays on the first page with that refusal; an unfinished first page stays quietly.
+// Continue page after page as far as the data goes (WalkWizard): to the results when it
+// is complete. Dimensions are checked as typed ones are, so a file whose dimensions
+// Continue refuses stays on the first page with that refusal; an unfinished first page
+// stays quietly.
 void MainWindow::walkToFurthestPage()
 {
-    const StructurePage page = m_structureTab->state();
-    const bool listChosen = page.ukChosen ? page.ukEntry >= 0 : page.worldEntry >= 0;
-    bool fieldsFilled = true;
-    for (FilteredLineEdit* field : m_structureTab->dimensionFields())
-        fieldsFilled = fieldsFilled && (field->isHidden() || !field->text().isEmpty());
-    if (!listChosen || !fieldsFilled)
+    FactorChoices choices{};
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        choices[i] = m_factorTabs[i]->choice();
+    Assessment scratch = m_assessment;
+    const WizardProgress progress = WalkWizard(scratch, m_structureTab->state(), choices);
+    if (!progress.structureFilled)
         return;
+    // Continue shows the structure page's refusal, if any, as a click would.
     continueFromStructure();
-    if (SSTab1->currentIndex() != 1)
-        return;
-    for (int factor = 0; factor < 5 && m_factorTabs[std::size_t(factor)]->hasChoice(); ++factor)
+    for (int factor = 0; factor + 1 < progress.page; ++factor)
         continueFromFactor(factor);
 }
 

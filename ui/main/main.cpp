@@ -17,6 +17,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication::setApplicationName(vantorel::programName());
     QCoreApplication::setApplicationVersion(vantorel::programVersion());
+    // Desktops match the windows to the installed menu entry, and so to its icon, by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantorel"));
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

@@ -20,6 +20,7 @@
 #include "ui/dialogs/frmdetails.h"
 #include "ui/calculation/frmcalculation.h"
 #include "ui/main/factortab.h"
+#include "ui/main/filedrop.h"
 #include "ui/common/framestyle.h"
 #include "ui/main/optiongroupfocus.h"
 #include "ui/main/pointerhints.h"
@@ -52,7 +53,7 @@ namespace vantorel {
 
 namespace {
 
-constexpr int kResultsTab = 6;
+constexpr int kResultsTab = kResultsPage;
 
 }  // namespace
 
@@ -90,6 +91,12 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     load();
     watchForChanges();
     connect(this, &MainWindow::inputsChanged, this, &MainWindow::showWhetherCalculationIsCurrent);
+    // A file dropped onto the window opens as File > Open opens it, after the question
+    // about unsaved changes.
+    new FileDrop(this, [this](const QString& path) {
+        if (maybeSave(NewWork::Ask))
+            openFile(path);
+    });
 }
 
 MainWindow::~MainWindow() = default;

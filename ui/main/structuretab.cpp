@@ -1,5 +1,6 @@
 #include "ui/main/structuretab.h"
 
+#include "core/shapes.h"
 #include "core/tables.h"
 #include "files/coretext.h"
 #include "ui/common/filteredlineedit.h"
@@ -44,10 +45,6 @@ QStringList entryTexts(auto const& entries)
         texts << qs(entry.text);
     return texts;
 }
-
-constexpr std::array<const char*, 5> kDiagrams = {
-    ":/shape-flat.svg", ":/shape-gabled.svg", ":/shape-hipped.svg", ":/shape-cylinder.svg", ":/shape-complex.svg",
-};
 
 }  // namespace
 
@@ -123,8 +120,8 @@ void StructureTab::createStructureFrame()
     placeSizedLabel(Label1, 240, 360, 510, 195);
 
     cboShape = makeControl<QComboBox>(Frame8, "cboShape");
-    for (std::string_view name : kShapeNames)
-        cboShape->addItem(qs(name));
+    for (const Shape& shape : shapes())
+        cboShape->addItem(qs(shape.name));
     cboShape->setToolTip(QStringLiteral("Choose the shape of the structure"));
     cboShape->setGeometry(twipsRect(240, 600, 3495, 315));
     cboShape->setMinimumHeight(cboShape->sizeHint().height());
@@ -159,20 +156,26 @@ void StructureTab::createStructureFrame()
     txtDim4->hide();
     lblDim4->hide();
 
-    for (int i = 0; i < 5; ++i) {
-        const bool complex = i == 4;
-        Picture1[i] = new PictureBox(QString::fromLatin1(kDiagrams[i]),
-                                     complex ? PictureBox::Fit::Stretch : PictureBox::Fit::KeepAspect, Frame8);
-        Picture1[i]->setObjectName(QStringLiteral("Picture1(%1)").arg(i));
-        Picture1[i]->setBackgroundRole(QPalette::Base);
-        Picture1[i]->setAutoFillBackground(true);
-        Picture1[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        // The complex plan is a 245 x 181 pixel picture; its box takes the picture's size.
-        const int frame = Picture1[i]->frameWidth() * 2;
-        Picture1[i]->setGeometry(complex ? QRect(twips(3960), twips(360), twips(245 * 15) + frame,
-                                                 twips(181 * 15) + frame)
-                                         : twipsRect(3960, 360, 3735, 2775));
-        Picture1[i]->setVisible(i == 0);
+    for (std::size_t i = 0; i < kShapeCount; ++i) {
+        const Shape& shape = shapes()[i];
+        PictureBox* box = new PictureBox(QStringLiteral(":/") + qs(shape.diagram),
+                                         shape.diagramAtOwnSize ? PictureBox::Fit::Stretch : PictureBox::Fit::KeepAspect,
+                                         Frame8);
+        box->setObjectName(QStringLiteral("Picture1(%1)").arg(i));
+        box->setBackgroundRole(QPalette::Base);
+        box->setAutoFillBackground(true);
+        box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        if (shape.diagramAtOwnSize) {
+            // The picture's own size in pixels at 96 dpi, where a pixel is 15 twips, with the frame round it.
+            const QSize size = box->renderer().defaultSize();
+            const int frame = box->frameWidth() * 2;
+            box->setGeometry(twips(3960), twips(360), twips(size.width() * 15) + frame,
+                             twips(size.height() * 15) + frame);
+        } else {
+            box->setGeometry(twipsRect(3960, 360, 3735, 2775));
+        }
+        box->setVisible(i == 0);
+        Picture1[i] = box;
     }
 }
 
@@ -199,12 +202,9 @@ StructurePage StructureTab::state() const
     page.ukEntry = selectedRow(List1);
     page.worldEntry = selectedRow(List2);
     page.shape = cboShape->currentIndex();
-    const std::array<QLabel*, 4> labels = {lblDim1, lblDim2, lblDim3, lblDim4};
     const std::array<FilteredLineEdit*, 4> fields = dimensionFields();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         page.dimText[i] = fields[i]->text().toStdString();
-        page.dimCaption[i] = labels[i]->text().toStdString();
-    }
     return page;
 }
 
@@ -229,8 +229,8 @@ void StructureTab::selectShape(int index)
     const ShapeSetup setup = SelectShape(m_assessment, index);
     if (!setup.known)
         return;
-    for (int i = 0; i < 5; ++i)
-        Picture1[i]->setVisible(i == setup.diagram);
+    for (std::size_t i = 0; i < Picture1.size(); ++i)
+        Picture1[i]->setVisible(int(i) == setup.diagram);
     const std::array<QLabel*, 4> labels = {lblDim1, lblDim2, lblDim3, lblDim4};
     const std::array<FilteredLineEdit*, 4> fields = dimensionFields();
     for (int i = 0; i < 4; ++i) {

@@ -62,7 +62,7 @@ public:
     QLabel* lblDim2 = nullptr;
     QLabel* lblDim3 = nullptr;
     QLabel* lblDim4 = nullptr;
-    std::array<PictureBox*, 5> Picture1{};
+    std::array<PictureBox*, kShapeCount> Picture1{};  // the diagram of each shape, one shown at a time
 
     QPushButton* cmdContinue1 = nullptr;
 

@@ -1,0 +1,20 @@
+# Every file that `cmake --install` puts under its prefix, and nothing else.
+set(VANTOREL_INSTALLED_FILES
+  bin/vantorel
+  bin/vantorel-batch
+  libexec/vantorel/vantorel-batch-qt
+  share/applications/vantorel.desktop
+  share/icons/hicolor/16x16/apps/vantorel.png
+  share/icons/hicolor/32x32/apps/vantorel.png
+  share/icons/hicolor/48x48/apps/vantorel.png
+  share/icons/hicolor/64x64/apps/vantorel.png
+  share/icons/hicolor/128x128/apps/vantorel.png
+  share/icons/hicolor/256x256/apps/vantorel.png
+  share/icons/hicolor/scalable/apps/vantorel.svg
+  share/mime/packages/vantorel.xml
+  share/metainfo/example.calden.vantorel.metainfo.xml
+  share/man/man1/vantorel.1.gz
+  share/man/man1/vantorel-batch.1.gz
+  share/doc/vantorel/copyright
+  share/doc/vantorel/changelog.gz
+)

@@ -61,10 +61,13 @@ std::optional<int> wholeNumber(const QJsonValue& value)
     return int(number);
 }
 
-// Lines end with CR LF in the dialog and with LF in the file; a lone CR counts as a break.
+// Lines end with CR LF in the dialog and with LF in the file; a lone CR counts as a break,
+// and so do the Unicode line and paragraph separators, which the dialog's address box
+// shows as breaks too.
 QString addressFromFile(QString text)
 {
     text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    text.replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n');
     return text.replace(u"\n"_s, u"\r\n"_s);
 }
 

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QFile>
 #include <QIcon>
 #include <QProcess>
@@ -24,6 +25,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -210,6 +212,80 @@ void BM_MapScrollStepEventLoop(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MapScrollStepEventLoop)->Unit(benchmark::kMicrosecond);
+
+// A map shown at 1600 x 1200 with both bars in the middle, as the wheel and drag steps
+// start.
+struct ShownMap {
+    QWidget mainWindow;
+    FrmMap map{&mainWindow};
+
+    ShownMap()
+    {
+        map.resize(1600, 1200);
+        map.show();
+        QApplication::processEvents();
+        map.HScroll1->setValue(map.HScroll1->maximum() / 2);
+        map.VScroll1->setValue(map.VScroll1->maximum() / 2);
+        map.repaint();
+    }
+
+    // A point of the canvas inside the viewport, in the canvas's own coordinates.
+    QPointF onCanvas() const { return map.Picture2->mapFrom(map.Picture1, QPoint(600, 400)); }
+};
+
+// One notch of the wheel over the map (three single steps of the vertical bar), then
+// the whole window repainted; the wheel turns back at either end so every notch moves it.
+void BM_MapWheelNotch(benchmark::State& state)
+{
+    ShownMap shown;
+    FrmMap& map = shown.map;
+    int direction = 1;
+    for (auto _ : state) {
+        if (map.VScroll1->value() >= map.VScroll1->maximum())
+            direction = -1;
+        else if (map.VScroll1->value() <= 0)
+            direction = 1;
+        const QPointF at = shown.onCanvas();
+        QWheelEvent wheel(at, map.Picture2->mapToGlobal(at), QPoint(), QPoint(0, -120 * direction), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(map.Picture2, &wheel);
+        map.repaint();
+    }
+}
+BENCHMARK(BM_MapWheelNotch)->Unit(benchmark::kMicrosecond);
+
+// One step of a drag across the map, 6 pixels on each axis as a quick hand makes at
+// a hundred movements a second, then the whole window repainted; the hand turns back
+// where either bar reaches an end.
+void BM_MapDragStep(benchmark::State& state)
+{
+    ShownMap shown;
+    FrmMap& map = shown.map;
+    QWidget* canvas = map.Picture2;
+    const auto send = [canvas](QEvent::Type type, QPointF global, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, canvas->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &event);
+    };
+    QPointF pointer = canvas->mapToGlobal(shown.onCanvas());
+    send(QEvent::MouseButtonPress, pointer, Qt::LeftButton, Qt::LeftButton);
+    // Past the drag distance, so that every timed step pans.
+    pointer += QPointF(-20, -20);
+    send(QEvent::MouseMove, pointer, Qt::NoButton, Qt::LeftButton);
+    const auto atMaximum = [](const QScrollBar* bar) { return bar->value() >= bar->maximum(); };
+    const auto atMinimum = [](const QScrollBar* bar) { return bar->value() <= bar->minimum(); };
+    double direction = -1;  // left and up: the bars' values grow
+    for (auto _ : state) {
+        if (atMaximum(map.HScroll1) || atMaximum(map.VScroll1))
+            direction = 1;
+        else if (atMinimum(map.HScroll1) || atMinimum(map.VScroll1))
+            direction = -1;
+        pointer += QPointF(6, 6) * direction;
+        send(QEvent::MouseMove, pointer, Qt::NoButton, Qt::LeftButton);
+        map.repaint();
+    }
+    send(QEvent::MouseButtonRelease, pointer, Qt::LeftButton, Qt::NoButton);
+}
+BENCHMARK(BM_MapDragStep)->Unit(benchmark::kMicrosecond);
 
 // The console table as usual, and each benchmark's median kept for the goals.
 class FigureReporter : public benchmark::ConsoleReporter {
@@ -451,6 +527,8 @@ int parent(int argc, char** argv)
         {"repeat opening, shown again in place", "BM_MapRepeatOpening", "ms", {0, 0}},
         {"scroll step, whole window repainted", "BM_MapScrollStep", "ms", {2, 2}},
         {"scroll step through the event loop", "BM_MapScrollStepEventLoop", "ms", {0, 0}},
+        {"wheel notch over the map, whole window repainted", "BM_MapWheelNotch", "ms", {2, 2}},
+        {"drag step across the map, whole window repainted", "BM_MapDragStep", "ms", {2, 2}},
         {"first opening in a warm process", "BM_MapFirstOpeningWarm", "ms", {0, 0}},
         {"destruction of the map window", "BM_MapDestruction", "ms", {0, 0}},
         {"peak memory with the map open", "peak_mib", "MiB", {0, 100}},

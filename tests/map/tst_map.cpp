@@ -12,6 +12,8 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
 #include <QRegularExpression>
 #include <atomic>
 #include <functional>
@@ -36,6 +38,16 @@ void moveOver(QWidget* widget, QPoint local = {2, 2})
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
 }
+
+void turnWheel(QWidget* widget, QPoint local, QPoint angle, QPoint pixels, Qt::KeyboardModifiers modifiers)
+{
+    QWheelEvent wheel(QPointF(local), QPointF(widget->mapToGlobal(local)), pixels, angle, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+// The wheel's and the keys' rows start here, on a map laid out with steps of 500 and 2000.
+constexpr int kMiddle = 5000;
 
 // The map as it was always drawn: the whole picture at once, straight from the SVG,
 // at the given ratio. The canvas must show this, whatever way it takes.
@@ -139,6 +151,16 @@ private slots:
     void closeButtonHidesLikeOk();
     void escapeDoesNothing();
     void resetWorksWhileHidden();
+    void wheelMovesTheBars_data();
+    void wheelMovesTheBars();
+    void touchpadMovesTheMapByItsPixels_data();
+    void touchpadMovesTheMapByItsPixels();
+    void dragMovesTheMapWithThePointer_data();
+    void dragMovesTheMapWithThePointer();
+    void clickWithoutMovingLeavesTheMap_data();
+    void clickWithoutMovingLeavesTheMap();
+    void keysMoveTheBars_data();
+    void keysMoveTheBars();
 
     void pictureMatchesPlainDrawing();
     void drawnPictureMatchesPlainDrawing();
@@ -151,6 +173,10 @@ private slots:
     void rowSplitterCoversEveryRowOnce();
 
 private:
+    // The map shown at 1280 x 960 and laid out (steps 500 and 2000), the bars at h, v.
+    void showMapAt(int h, int v);
+    QWidget* wheelTarget(const QString& name, QPoint* local) const;
+
     std::unique_ptr<QWidget> m_main;
     std::unique_ptr<FrmMap> m_map;
 };
@@ -484,6 +510,296 @@ void TestMap::resetWorksWhileHidden()
     fresh.resetScroll();
     QVERIFY(!fresh.isVisible());
     QCOMPARE(fresh.Picture2->pos(), QPoint(0, 0));
+}
+
+void TestMap::showMapAt(int h, int v)
+{
+    m_map->resize(1280, 960);
+    m_map->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_map.get()));
+    QCOMPARE(m_map->VScroll1->singleStep(), 500);
+    QCOMPARE(m_map->HScroll1->pageStep(), 2000);
+    m_map->HScroll1->setValue(h);
+    m_map->VScroll1->setValue(v);
+}
+
+QWidget* TestMap::wheelTarget(const QString& name, QPoint* local) const
+{
+    if (name == QLatin1String("marker")) {
+        *local = {2, 2};
+        return m_map->lblMap[29];
+    }
+    if (name == QLatin1String("viewport border")) {
+        *local = {1, 1};
+        return m_map->Picture1;
+    }
+    *local = m_map->Picture2->mapFrom(m_map->Picture1, QPoint(60, 60));
+    return m_map->Picture2;
+}
+
+void TestMap::wheelMovesTheBars_data()
+{
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<QPoint>("angle");
+    QTest::addColumn<int>("turns");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("lines");  // the desktop's lines a notch
+    QTest::addColumn<int>("startV");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<int>("v");
+    const int none = Qt::NoModifier;
+    const int shift = Qt::ShiftModifier;
+    // A notch is three single steps of 500.
+    QTest::newRow("a notch towards the user, over the map") << "map" << QPoint(0, -120) << 1 << none << 3 << kMiddle << kMiddle << 6500;
+    QTest::newRow("a notch away, over a marker") << "marker" << QPoint(0, 120) << 1 << none << 3 << kMiddle << kMiddle << 3500;
+    QTest::newRow("over the viewport's border") << "viewport border" << QPoint(0, -120) << 1 << none << 3 << kMiddle << kMiddle << 6500;
+    QTest::newRow("five notches") << "map" << QPoint(0, -120) << 5 << none << 3 << 0 << kMiddle << 7500;
+    QTest::newRow("Shift turns it sideways") << "map" << QPoint(0, -120) << 1 << shift << 3 << kMiddle << 6500 << kMiddle;
+    QTest::newRow("Shift, turned already by the platform") << "map" << QPoint(-120, 0) << 1 << shift << 3 << kMiddle << 6500 << kMiddle;
+    QTest::newRow("a horizontal wheel to the left") << "map" << QPoint(120, 0) << 1 << none << 3 << kMiddle << 3500 << kMiddle;
+    QTest::newRow("a horizontal wheel to the right, over a marker") << "marker" << QPoint(-120, 0) << 1 << none << 3 << kMiddle << 6500 << kMiddle;
+    QTest::newRow("both axes at once") << "map" << QPoint(-120, 120) << 1 << none << 3 << kMiddle << 6500 << 3500;
+    QTest::newRow("eighths of a notch add up") << "map" << QPoint(0, -15) << 8 << none << 3 << kMiddle << kMiddle << 6500;
+    QTest::newRow("one line a notch") << "map" << QPoint(0, -120) << 1 << none << 1 << kMiddle << kMiddle << 5500;
+    QTest::newRow("ten lines a notch, at most a page") << "map" << QPoint(0, -120) << 1 << none << 10 << kMiddle << kMiddle << 7000;
+    QTest::newRow("near the bottom it stops there") << "map" << QPoint(0, -120) << 1 << none << 3 << 9000 << kMiddle << 10000;
+    QTest::newRow("at the bottom it stays") << "map" << QPoint(0, -120) << 3 << none << 3 << 10000 << kMiddle << 10000;
+    QTest::newRow("at the top, turned up, it stays") << "map" << QPoint(0, 120) << 1 << none << 3 << 0 << kMiddle << 0;
+}
+
+void TestMap::wheelMovesTheBars()
+{
+    QFETCH(QString, over);
+    QFETCH(QPoint, angle);
+    QFETCH(int, turns);
+    QFETCH(int, modifiers);
+    QFETCH(int, lines);
+    QFETCH(int, startV);
+    QFETCH(int, h);
+    QFETCH(int, v);
+    const int linesBefore = QApplication::wheelScrollLines();
+    QApplication::setWheelScrollLines(lines);
+    const auto restore = qScopeGuard([linesBefore] { QApplication::setWheelScrollLines(linesBefore); });
+    showMapAt(kMiddle, startV);
+    QPoint local;
+    QWidget* target = wheelTarget(over, &local);
+    QVERIFY(over != QLatin1String("map") || !m_map->Picture2->childAt(local));
+    for (int i = 0; i < turns; ++i)
+        turnWheel(target, local, angle, {}, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(m_map->HScroll1->value(), h);
+    QCOMPARE(m_map->VScroll1->value(), v);
+}
+
+// The canvas moved by moved pixels from before (within a pixel an axis), and the bars
+// moved from h0, v0 by as many units as those pixels are on each bar.
+void expectMapMovedBy(const FrmMap& map, QPoint before, QPoint moved, int h0, int v0)
+{
+    const QPoint actual = map.Picture2->pos() - before;
+    QVERIFY2(qAbs(actual.x() - moved.x()) <= 1 && qAbs(actual.y() - moved.y()) <= 1,
+             qPrintable(QStringLiteral("moved %1,%2, not %3,%4").arg(actual.x()).arg(actual.y()).arg(moved.x()).arg(moved.y())));
+    // At value Max the canvas has moved by its outer size less the viewport's.
+    const double pixelsPerUnitH = double(map.Picture2->width() - map.Picture1->width()) / map.HScroll1->maximum();
+    const double pixelsPerUnitV = double(map.Picture2->height() - map.Picture1->height()) / map.VScroll1->maximum();
+    const double h = h0 - moved.x() / pixelsPerUnitH;
+    const double v = v0 - moved.y() / pixelsPerUnitV;
+    QVERIFY2(qAbs(map.HScroll1->value() - h) <= 1 / pixelsPerUnitH,
+             qPrintable(QStringLiteral("HScroll1 at %1, not about %2").arg(map.HScroll1->value()).arg(h)));
+    QVERIFY2(qAbs(map.VScroll1->value() - v) <= 1 / pixelsPerUnitV,
+             qPrintable(QStringLiteral("VScroll1 at %1, not about %2").arg(map.VScroll1->value()).arg(v)));
+}
+
+void TestMap::touchpadMovesTheMapByItsPixels_data()
+{
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<QPoint>("pixels");
+    QTest::addColumn<int>("turns");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QPoint>("moved");
+    // The content follows the fingers: a positive delta moves the map right or down.
+    QTest::newRow("up the pad") << "map" << QPoint(0, -40) << 1 << int(Qt::NoModifier) << QPoint(0, -40);
+    QTest::newRow("down the pad, over a marker") << "marker" << QPoint(0, 60) << 1 << int(Qt::NoModifier) << QPoint(0, 60);
+    QTest::newRow("sideways") << "map" << QPoint(-30, 0) << 1 << int(Qt::NoModifier) << QPoint(-30, 0);
+    QTest::newRow("diagonally") << "map" << QPoint(25, -35) << 1 << int(Qt::NoModifier) << QPoint(25, -35);
+    QTest::newRow("with Shift, sideways") << "map" << QPoint(0, -40) << 1 << int(Qt::ShiftModifier) << QPoint(-40, 0);
+    QTest::newRow("many small deltas add up") << "map" << QPoint(-1, 3) << 40 << int(Qt::NoModifier) << QPoint(-40, 120);
+}
+
+void TestMap::touchpadMovesTheMapByItsPixels()
+{
+    QFETCH(QString, over);
+    QFETCH(QPoint, pixels);
+    QFETCH(int, turns);
+    QFETCH(int, modifiers);
+    QFETCH(QPoint, moved);
+    showMapAt(kMiddle, kMiddle);
+    const QPoint before = m_map->Picture2->pos();
+    QPoint local;
+    QWidget* target = wheelTarget(over, &local);
+    for (int i = 0; i < turns; ++i) {
+        // The angle a touchpad reports too, which the pixels take precedence over.
+        turnWheel(target, local, pixels * 4, pixels, Qt::KeyboardModifiers(modifiers));
+    }
+    expectMapMovedBy(*m_map, before, moved, kMiddle, kMiddle);
+}
+
+void TestMap::dragMovesTheMapWithThePointer_data()
+{
+    QTest::addColumn<int>("startH");
+    QTest::addColumn<int>("startV");
+    QTest::addColumn<QString>("pressedOver");  // what the press point is given from
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QPoint>("path");
+    QTest::addColumn<int>("endH");  // -1: where the pointer takes it
+    QTest::addColumn<int>("endV");
+    QTest::addColumn<bool>("named");  // marker 30 shows its name after the release
+    const QString viewport = QStringLiteral("viewport");
+    const QString marker = QStringLiteral("marker 30");
+    QTest::newRow("right and down, from the map") << kMiddle << kMiddle << viewport << QPoint(600, 400) << QPoint(120, 90) << -1 << -1 << false;
+    QTest::newRow("along one axis") << kMiddle << kMiddle << viewport << QPoint(600, 400) << QPoint(0, 200) << -1 << -1 << false;
+    // At these values marker 30 is in view; the map moves with the pointer on it.
+    QTest::newRow("left and up, from a marker") << kMiddle << 8000 << marker << QPoint(3, 3) << QPoint(-150, -100) << -1 << -1 << true;
+    QTest::newRow("past the top-left corner") << 1000 << 1000 << viewport << QPoint(300, 300) << QPoint(600, 500) << 0 << 0 << false;
+    QTest::newRow("past the far corner") << 9000 << 9000 << viewport << QPoint(900, 700) << QPoint(-600, -500) << 10000 << 10000 << false;
+    // Held at the bottom, the map cannot follow: the pointer leaves the marker it
+    // took, or reaches one from the map, and the names say so after the release.
+    QTest::newRow("held at the end, off a marker") << 0 << 10000 << marker << QPoint(3, 3) << QPoint(0, -100) << 0 << 10000 << false;
+    QTest::newRow("held at the end, onto a marker") << 0 << 10000 << marker << QPoint(3, 103) << QPoint(0, -100) << 0 << 10000 << true;
+}
+
+void TestMap::dragMovesTheMapWithThePointer()
+{
+    QFETCH(int, startH);
+    QFETCH(int, startV);
+    QFETCH(QString, pressedOver);
+    QFETCH(QPoint, at);
+    QFETCH(QPoint, path);
+    QFETCH(int, endH);
+    QFETCH(int, endV);
+    QFETCH(bool, named);
+    showMapAt(startH, startV);
+    QWindow* window = m_map->windowHandle();
+    QLabel* neath = m_map->lblMap[29];
+    QWidget* from = pressedOver == QLatin1String("marker 30") ? static_cast<QWidget*>(neath) : m_map->Picture1;
+    const QPoint press = from->mapTo(m_map.get(), at);
+    QVERIFY(m_map->rect().contains(press) && m_map->rect().contains(press + path));
+    const QPoint before = m_map->Picture2->pos();
+    QCOMPARE(m_map->Picture2->cursor().shape(), Qt::OpenHandCursor);
+    QCOMPARE(neath->cursor().shape(), Qt::OpenHandCursor);
+
+    QTest::mouseMove(window, press);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, press);
+    QCOMPARE(m_map->Picture2->cursor().shape(), Qt::ClosedHandCursor);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(window, press + path * step / 4);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, press + path);
+    QCOMPARE(m_map->Picture2->cursor().shape(), Qt::OpenHandCursor);
+
+    if (endH < 0) {
+        expectMapMovedBy(*m_map, before, path, startH, startV);
+    } else {
+        QCOMPARE(m_map->HScroll1->value(), endH);
+        QCOMPARE(m_map->VScroll1->value(), endV);
+    }
+    QCOMPARE(neath->text(), named ? QStringLiteral("Neath & Port Talbot") : QStringLiteral("30"));
+    for (int i = 0; i < kMapMarkerCount; ++i) {
+        if (i != 29)
+            QCOMPARE(m_map->lblMap[static_cast<std::size_t>(i)]->text(), QString::number(i + 1));
+    }
+
+    // Another press starts from where this drag left the map.
+    const int h = m_map->HScroll1->value();
+    const int v = m_map->VScroll1->value();
+    const QPoint again = m_map->Picture1->mapTo(m_map.get(), QPoint(500, 500));
+    const QPoint canvas = m_map->Picture2->pos();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, again);
+    QTest::mouseMove(window, again + QPoint(-20, -30));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, again + QPoint(-20, -30));
+    if (h > 0 && h < 10000 && v > 0 && v < 10000)
+        expectMapMovedBy(*m_map, canvas, {-20, -30}, h, v);
+}
+
+void TestMap::clickWithoutMovingLeavesTheMap_data()
+{
+    QTest::addColumn<bool>("onMarker");
+    QTest::addColumn<QPoint>("shake");  // how far the pointer moves while the button is down
+    QTest::newRow("a click on a marker") << true << QPoint(0, 0);
+    QTest::newRow("a click on the map") << false << QPoint(0, 0);
+    QTest::newRow("a shaky click on a marker") << true << QPoint(1, 1);
+    QTest::newRow("a shaky click on the map") << false << QPoint(-2, 1);
+}
+
+void TestMap::clickWithoutMovingLeavesTheMap()
+{
+    QFETCH(bool, onMarker);
+    QFETCH(QPoint, shake);
+    QVERIFY(shake.manhattanLength() < QApplication::startDragDistance());
+    showMapAt(kMiddle, 8000);
+    QWindow* window = m_map->windowHandle();
+    QLabel* neath = m_map->lblMap[29];
+    const QPoint click = onMarker ? neath->mapTo(m_map.get(), QPoint(3, 3))
+                                  : m_map->Picture1->mapTo(m_map.get(), QPoint(600, 400));
+    QTest::mouseMove(window, click);
+    const QString caption = neath->text();
+    QCOMPARE(caption, onMarker ? QStringLiteral("Neath & Port Talbot") : QStringLiteral("30"));
+    const QRect markerPlace = neath->geometry();
+    const QPoint canvas = m_map->Picture2->pos();
+
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, click);
+    QTest::mouseMove(window, click + shake);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, click + shake);
+
+    QCOMPARE(m_map->HScroll1->value(), kMiddle);
+    QCOMPARE(m_map->VScroll1->value(), 8000);
+    QCOMPARE(m_map->Picture2->pos(), canvas);
+    QCOMPARE(neath->text(), caption);
+    QCOMPARE(neath->geometry(), markerPlace);
+    QCOMPARE(m_map->Picture2->cursor().shape(), Qt::OpenHandCursor);
+}
+
+void TestMap::keysMoveTheBars_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("startV");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<int>("v");
+    const int none = Qt::NoModifier;
+    // From the middle; a single step is 500, a page 2000.
+    QTest::newRow("Down") << int(Qt::Key_Down) << none << kMiddle << kMiddle << 5500;
+    QTest::newRow("Up") << int(Qt::Key_Up) << none << kMiddle << kMiddle << 4500;
+    QTest::newRow("Right") << int(Qt::Key_Right) << none << kMiddle << 5500 << kMiddle;
+    QTest::newRow("Left") << int(Qt::Key_Left) << none << kMiddle << 4500 << kMiddle;
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << kMiddle << kMiddle << 7000;
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << none << kMiddle << kMiddle << 3000;
+    QTest::newRow("Home") << int(Qt::Key_Home) << none << kMiddle << kMiddle << 0;
+    QTest::newRow("End") << int(Qt::Key_End) << none << kMiddle << kMiddle << 10000;
+    QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << int(Qt::ControlModifier) << kMiddle << 0 << 0;
+    QTest::newRow("Ctrl+End") << int(Qt::Key_End) << int(Qt::ControlModifier) << kMiddle << 10000 << 10000;
+    QTest::newRow("Page Down near the bottom") << int(Qt::Key_PageDown) << none << 9000 << kMiddle << 10000;
+    QTest::newRow("Down at the bottom") << int(Qt::Key_Down) << none << 10000 << kMiddle << 10000;
+}
+
+void TestMap::keysMoveTheBars()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, startV);
+    QFETCH(int, h);
+    QFETCH(int, v);
+    showMapAt(kMiddle, startV);
+    m_map->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_map.get()));
+    // Wherever the focus is in the window.
+    for (QWidget* focus : {static_cast<QWidget*>(m_map->cmdMapOk), static_cast<QWidget*>(m_map->HScroll1)}) {
+        m_map->HScroll1->setValue(kMiddle);
+        m_map->VScroll1->setValue(startV);
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY2(m_map->HScroll1->value() == h && m_map->VScroll1->value() == v,
+                 qPrintable(QStringLiteral("focus on %1: %2, %3").arg(focus->objectName())
+                                .arg(m_map->HScroll1->value()).arg(m_map->VScroll1->value())));
+    }
+    QVERIFY(m_map->isVisible());
 }
 
 void TestMap::pictureMatchesPlainDrawing()

@@ -1,19 +1,27 @@
 #include "ui/map/frmmap.h"
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "ui/common/fonts.h"
 #include "ui/common/picturebox.h"
@@ -41,8 +49,9 @@ void giveBorder(QFrame* frame)
 // draw both bars again through the style, whose tall gradient fills the painter hands
 // to a pool of threads, each step costing more in waking threads than in filling.
 // Anything but a paint or a request for one, a move, a show, a hide or a change of
-// activation may change the bar's look (a value, the mouse, a size, a palette, a
-// timer), so every other event drops the drawings. An active and an inactive window
+// activation may change the bar's look (the mouse, a size, a palette, a timer), so
+// every other event drops the drawings; a new value marks only the thumb's old and
+// new places for drawing again. An active and an inactive window
 // may be drawn in different colours, so each state keeps its own: closing the map
 // deactivates it, and opening it again finds the active drawing still there.
 class RetainedScrollBar : public QScrollBar {
@@ -76,7 +85,10 @@ protected:
 
     void sliderChange(SliderChange change) override
     {
-        dropDrawings();
+        if (change == SliderValueChange)
+            thumbMoved();
+        else
+            dropDrawings();
         QScrollBar::sliderChange(change);
     }
 
@@ -106,9 +118,37 @@ private:
             drawing = QImage();
     }
 
+    // Where the thumb is drawn at the present value, with a margin for its outline,
+    // and the arrows, which some styles grey at the ends.
+    QRegion valueParts() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const auto part = [&](QStyle::SubControl control) {
+            return style()->subControlRect(QStyle::CC_ScrollBar, &option, control, this);
+        };
+        QRegion parts(part(QStyle::SC_ScrollBarSlider).adjusted(-4, -4, 4, 4));
+        parts += part(QStyle::SC_ScrollBarSubLine);
+        parts += part(QStyle::SC_ScrollBarAddLine);
+        return parts & rect();
+    }
+
+    // A new value moves the thumb along a groove that looks the same all along, so a
+    // kept drawing is still right except where the thumb was and is now: drawing the
+    // whole of a tall bar again would cost more than the map's own repaint.
+    void thumbMoved()
+    {
+        const QRegion now = valueParts();
+        for (QRegion& stale : m_stale)
+            stale += m_valueParts + now;
+        m_valueParts = now;
+    }
+
     bool blit(const BackingStoreTarget& target, const QRegion& region)
     {
-        QImage& drawing = m_drawings[isActiveWindow() ? 1 : 0];
+        const std::size_t state = isActiveWindow() ? 1 : 0;
+        QImage& drawing = m_drawings[state];
+        QRegion& stale = m_stale[state];
         const QSize wanted = (QSizeF(size()) * target.ratio).toSize();
         if (drawing.size() != wanted || drawing.devicePixelRatio() != target.ratio
             || drawing.format() != target.image->format()) {
@@ -116,14 +156,15 @@ private:
                 return false;
             drawing = QImage(wanted, target.image->format());
             drawing.setDevicePixelRatio(target.ratio);
-            drawing.fill(palette().window().color());
-            // Drawn from within this bar's own paint event, which Qt would take for
-            // a recursive repaint: the flag is lifted for the drawing and put back.
-            m_drawingNow = true;
-            setAttribute(Qt::WA_WState_InPaintEvent, false);
-            render(&drawing, QPoint(), QRegion(rect()), {});
-            setAttribute(Qt::WA_WState_InPaintEvent, true);
-            m_drawingNow = false;
+            stale = rect();
+        }
+        // Between device pixels a part's edge would be drawn twice, or not at all.
+        if (target.ratio != std::floor(target.ratio))
+            stale = stale.isEmpty() ? QRegion() : QRegion(rect());
+        if (!stale.isEmpty()) {
+            drawAgain(drawing, stale);
+            stale = QRegion();
+            m_valueParts = valueParts();
         }
         for (const QRect& rect : target.toDevice(region & this->rect())) {
             const QPoint from = rect.topLeft() - target.origin;
@@ -136,7 +177,28 @@ private:
         return true;
     }
 
+    // The style draws the part afresh over the window's colour, as it would the whole.
+    void drawAgain(QImage& drawing, const QRegion& part)
+    {
+        const qreal ratio = drawing.devicePixelRatio();
+        const quint32 colour = palette().window().color().rgb();
+        for (const QRect& rect : part) {
+            const QRect device(QPointF(rect.topLeft() * ratio).toPoint(), QSizeF(rect.size() * ratio).toSize());
+            for (int y = device.top(); y <= device.bottom(); ++y)
+                std::fill_n(reinterpret_cast<quint32*>(drawing.scanLine(y)) + device.left(), device.width(), colour);
+        }
+        // Drawn from within this bar's own paint event, which Qt would take for a
+        // recursive repaint: the flag is lifted for the drawing and put back.
+        m_drawingNow = true;
+        setAttribute(Qt::WA_WState_InPaintEvent, false);
+        render(&drawing, part.boundingRect().topLeft(), part, {});
+        setAttribute(Qt::WA_WState_InPaintEvent, true);
+        m_drawingNow = false;
+    }
+
     std::array<QImage, 2> m_drawings;  // inactive, active
+    std::array<QRegion, 2> m_stale;    // what each drawing no longer shows rightly
+    QRegion m_valueParts;              // valueParts() at the last value drawn or set
     bool m_drawingNow = false;
 };
 
@@ -203,6 +265,7 @@ FrmMap::FrmMap(QWidget* mainWindow, QWidget* parent)
     createScrollBars();
     createMarkers();
     createButtonAndTitle();
+    createKeys();
 }
 
 void FrmMap::createViewport()
@@ -220,6 +283,11 @@ void FrmMap::createViewport()
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setMouseTracking(true);
     Picture2->installEventFilter(this);
+    // The hand says the map can be taken and moved; the markers inherit it.
+    Picture2->setCursor(Qt::OpenHandCursor);
+    // A wheel turned anywhere over the viewport moves the map.
+    viewport->installEventFilter(this);
+    m_viewportInside->installEventFilter(this);
     Picture2->setPicture(QString::fromLatin1(kMapPicture), twipsSize(kMapPictureWidth, kMapPictureHeight));
     Picture2->setAccessibleDescription(pictureTitle(QString::fromLatin1(kMapPicture)));
     Picture2->move(0, 0);
@@ -282,6 +350,37 @@ void FrmMap::createButtonAndTitle()
     lblMapTitle->adjustSize();
 }
 
+// The navigation keys act wherever the focus is in the window (on Ok or on a bar),
+// so they are the window's shortcuts. Enter is none of them: it still presses Ok.
+void FrmMap::createKeys()
+{
+    const auto step = [](QScrollBar* bar, QAbstractSlider::SliderAction action) {
+        return [bar, action] { bar->triggerAction(action); };
+    };
+    const auto bothTo = [this](QAbstractSlider::SliderAction action) {
+        return [this, action] {
+            VScroll1->triggerAction(action);
+            HScroll1->triggerAction(action);
+        };
+    };
+    const std::pair<QKeySequence, std::function<void()>> keys[] = {
+        {QKeySequence(Qt::Key_Up), step(VScroll1, QAbstractSlider::SliderSingleStepSub)},
+        {QKeySequence(Qt::Key_Down), step(VScroll1, QAbstractSlider::SliderSingleStepAdd)},
+        {QKeySequence(Qt::Key_Left), step(HScroll1, QAbstractSlider::SliderSingleStepSub)},
+        {QKeySequence(Qt::Key_Right), step(HScroll1, QAbstractSlider::SliderSingleStepAdd)},
+        {QKeySequence(Qt::Key_PageUp), step(VScroll1, QAbstractSlider::SliderPageStepSub)},
+        {QKeySequence(Qt::Key_PageDown), step(VScroll1, QAbstractSlider::SliderPageStepAdd)},
+        {QKeySequence(Qt::Key_Home), step(VScroll1, QAbstractSlider::SliderToMinimum)},
+        {QKeySequence(Qt::Key_End), step(VScroll1, QAbstractSlider::SliderToMaximum)},
+        {QKeySequence(Qt::CTRL | Qt::Key_Home), bothTo(QAbstractSlider::SliderToMinimum)},
+        {QKeySequence(Qt::CTRL | Qt::Key_End), bothTo(QAbstractSlider::SliderToMaximum)},
+    };
+    for (const auto& [sequence, move] : keys) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this, move);
+    }
+}
+
 void FrmMap::showModal()
 {
     // Placed once: a window that was maximized keeps its size while hidden, and
@@ -334,16 +433,134 @@ void FrmMap::Form_Resize()
     }
 }
 
-void FrmMap::Scroll_Change()
+CanvasScroll FrmMap::scrollForBars() const
 {
     const double canvasWidthMm = pixelsToTwips(Picture2->width()) / kTwipsPerMillimetre;
     const double canvasHeightMm = pixelsToTwips(Picture2->height()) / kTwipsPerMillimetre;
-    m_scroll = scrollCanvas(canvasWidthMm, canvasHeightMm,
-                            pixelsToTwips(Picture1->width()), pixelsToTwips(Picture1->height()),
-                            HScroll1->value(), HScroll1->maximum(),
-                            VScroll1->value(), VScroll1->maximum());
+    return scrollCanvas(canvasWidthMm, canvasHeightMm,
+                        pixelsToTwips(Picture1->width()), pixelsToTwips(Picture1->height()),
+                        HScroll1->value(), HScroll1->maximum(),
+                        VScroll1->value(), VScroll1->maximum());
+}
+
+void FrmMap::Scroll_Change()
+{
+    m_scroll = scrollForBars();
     Picture2->move(twips(m_scroll.Xdist * kTwipsPerMillimetre),
                    twips(m_scroll.Ydist * kTwipsPerMillimetre));
+}
+
+void FrmMap::wheelOverPicture(QWheelEvent* event)
+{
+    event->accept();
+    // Shift turns a plain wheel sideways; a platform that turned it already gives a
+    // horizontal delta alone.
+    const bool sideways = event->modifiers() & Qt::ShiftModifier;
+    const auto turned = [sideways](QPoint delta) {
+        return sideways && delta.x() == 0 ? QPoint(delta.y(), 0) : delta;
+    };
+    double h = 0;
+    double v = 0;
+    if (const QPoint pixels = turned(event->pixelDelta()); !pixels.isNull()) {
+        // A touchpad says how far the content goes: the map follows the fingers.
+        const CanvasScroll scroll = scrollForBars();
+        h = unitsToMoveCanvas(pixelsToTwips(pixels.x()), scroll.Xstep);
+        v = unitsToMoveCanvas(pixelsToTwips(pixels.y()), scroll.Ystep);
+    } else {
+        const QPoint angle = turned(event->angleDelta());
+        const int lines = QApplication::wheelScrollLines();
+        h = wheelUnits(angle.x(), lines, HScroll1->singleStep(), HScroll1->pageStep());
+        v = wheelUnits(angle.y(), lines, VScroll1->singleStep(), VScroll1->pageStep());
+    }
+    scrollBy(HScroll1, h, m_wheelRemainderH);
+    scrollBy(VScroll1, v, m_wheelRemainderV);
+}
+
+// Whole units move the bar; the fraction waits for the next turn the same way, so
+// that many small turns add up to what one large turn does.
+void FrmMap::scrollBy(QScrollBar* bar, double units, double& remainder)
+{
+    if (units == 0)
+        return;
+    if ((remainder < 0) != (units < 0))
+        remainder = 0;
+    remainder += units;
+    const double whole = std::trunc(remainder);
+    remainder -= whole;
+    const double target = std::clamp(bar->value() + whole, double(bar->minimum()), double(bar->maximum()));
+    if (target == bar->minimum() || target == bar->maximum())
+        remainder = 0;  // at an end: nothing is owed beyond it
+    bar->setValue(int(target));
+}
+
+bool FrmMap::dragEvent(QMouseEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (event->button() != Qt::LeftButton)
+            return false;
+        m_drag = {true, false, event->globalPosition(), HScroll1->value(), VScroll1->value()};
+        Picture2->setCursor(Qt::ClosedHandCursor);
+        event->accept();
+        return true;
+    case QEvent::MouseMove: {
+        if (!m_drag.pressed)
+            return false;
+        if (!(event->buttons() & Qt::LeftButton)) {
+            endDrag();  // the release went elsewhere: this is a plain movement again
+            return false;
+        }
+        const QPointF moved = event->globalPosition() - m_drag.from;
+        // A hand that shakes a little while clicking does not move the map.
+        if (!m_drag.panning && moved.manhattanLength() < QApplication::startDragDistance())
+            return true;
+        m_drag.panning = true;
+        // Counted from the press, so the point taken stays under the pointer.
+        const CanvasScroll scroll = scrollForBars();
+        const auto valueFor = [](const QScrollBar* bar, int from, double units) {
+            return int(std::lround(std::clamp(from + units, double(bar->minimum()), double(bar->maximum()))));
+        };
+        HScroll1->setValue(valueFor(HScroll1, m_drag.hValue, unitsToMoveCanvas(pixelsToTwips(moved.x()), scroll.Xstep)));
+        VScroll1->setValue(valueFor(VScroll1, m_drag.vValue, unitsToMoveCanvas(pixelsToTwips(moved.y()), scroll.Ystep)));
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (event->button() != Qt::LeftButton || !m_drag.pressed)
+            return false;
+        const bool panned = m_drag.panning;
+        endDrag();
+        if (panned)
+            pointAt(event->globalPosition());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void FrmMap::endDrag()
+{
+    m_drag = {};
+    Picture2->setCursor(Qt::OpenHandCursor);
+}
+
+void FrmMap::pointAt(QPointF globalPosition)
+{
+    // Outside the viewport's inside the map is not under the pointer.
+    if (!m_viewportInside->rect().contains(m_viewportInside->mapFromGlobal(globalPosition).toPoint()))
+        return;
+    const QPoint onCanvas = Picture2->mapFromGlobal(globalPosition).toPoint();
+    if (!Picture2->rect().contains(onCanvas))
+        return;
+    const QWidget* under = Picture2->childAt(onCanvas);
+    for (int i = 0; i < kMapMarkerCount; ++i) {
+        if (under == lblMap[static_cast<std::size_t>(i)]) {
+            lblMap_MouseMove(i);
+            return;
+        }
+    }
+    Picture2_MouseMove();
 }
 
 void FrmMap::lblMap_MouseMove(int index)
@@ -413,6 +630,14 @@ void FrmMap::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void FrmMap::hideEvent(QHideEvent* event)
+{
+    // Hidden with the button still down (Enter on Ok): the next press starts afresh.
+    if (m_drag.pressed)
+        endDrag();
+    QDialog::hideEvent(event);
+}
+
 void FrmMap::keyPressEvent(QKeyEvent* event)
 {
     // The window has no cancel button: Escape does nothing.
@@ -425,6 +650,23 @@ void FrmMap::keyPressEvent(QKeyEvent* event)
 
 bool FrmMap::eventFilter(QObject* watched, QEvent* event)
 {
+    // The filter watches the viewport, its inside, the canvas and the markers.
+    switch (event->type()) {
+    case QEvent::Wheel:
+        wheelOverPicture(static_cast<QWheelEvent*>(event));
+        return true;
+    // On the canvas and the markers a drag takes the button's events, and the
+    // movements while it lasts, before the markers' names.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        if (watched != Picture1 && watched != m_viewportInside && dragEvent(static_cast<QMouseEvent*>(event)))
+            return true;
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::MouseMove) {
         if (watched == Picture2) {
             Picture2_MouseMove();

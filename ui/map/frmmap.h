@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointF>
 #include <QPointer>
 #include <array>
 
@@ -8,8 +9,10 @@
 #include "ui/map/mapmarkers.h"
 
 class QLabel;
+class QMouseEvent;
 class QPushButton;
 class QScrollBar;
+class QWheelEvent;
 
 namespace vantorel {
 
@@ -18,6 +21,8 @@ class MapCanvas;
 // The flash density map window `frmMap`: a large map panned with two scroll bars in
 // a viewport, with numbered markers that show the names of small council areas under
 // the pointer. Created once and hidden by Ok, so its scroll position survives.
+// The wheel and a drag over the map, and the navigation keys, pan it too, always by
+// moving the bars, so that the bars stay the one record of where the map is.
 class FrmMap : public QDialog {
     Q_OBJECT
 public:
@@ -54,6 +59,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -62,13 +68,39 @@ private:
     void createScrollBars();
     void createMarkers();
     void createButtonAndTitle();
+    void createKeys();
     void placeOnScreen();
     // Shown in the normal state, neither maximized nor minimized.
     static bool wantsMaximizedAgain(Qt::WindowStates state);
 
+    // The scroll variables for the bars' present values and the present sizes.
+    CanvasScroll scrollForBars() const;
+    void wheelOverPicture(QWheelEvent* event);
+    void scrollBy(QScrollBar* bar, double units, double& remainder);
+    // Drag handling for the canvas and its markers; true where the event was used.
+    bool dragEvent(QMouseEvent* event);
+    void endDrag();
+    // After a drag the map has moved under the pointer: what is under it now is
+    // pointed at, as a pointer movement would.
+    void pointAt(QPointF globalPosition);
+
     QPointer<QWidget> m_mainWindow;
     QWidget* m_viewportInside = nullptr;  // Picture1's client area, which clips the canvas
     CanvasScroll m_scroll;
+
+    // A press of the left button on the map, and whether it has become a drag.
+    struct Drag {
+        bool pressed = false;
+        bool panning = false;
+        QPointF from;  // global position of the press
+        int hValue = 0;
+        int vValue = 0;
+    };
+    Drag m_drag;
+    // The fractions of a bar unit that smooth wheels and touchpads have turned but
+    // that have not moved a bar yet.
+    double m_wheelRemainderH = 0;
+    double m_wheelRemainderV = 0;
 };
 
 }  // namespace vantorel

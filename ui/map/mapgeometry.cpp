@@ -62,4 +62,18 @@ CanvasScroll scrollCanvas(double canvasWidthMm, double canvasHeightMm,
     return s;
 }
 
+double wheelUnits(double eighths, int lines, int singleStep, int pageStep)
+{
+    const double units = -(eighths / 120.0) * lines * singleStep;
+    const double page = std::abs(double(pageStep));
+    return std::clamp(units, -page, page);
+}
+
+double unitsToMoveCanvas(double twips, double stepMm)
+{
+    if (stepMm == 0)
+        return 0;
+    return -twips / (stepMm * kTwipsPerMillimetre);
+}
+
 }  // namespace vantorel

@@ -59,4 +59,14 @@ CanvasScroll scrollCanvas(double canvasWidthMm, double canvasHeightMm,
                           double viewportWidthTwips, double viewportHeightTwips,
                           int hValue, int hMax, int vValue, int vMax);
 
+// Bar units for a turn of the wheel of `eighths` eighths of a degree (120 a notch):
+// `lines` single steps a notch, at most a page either way. A turn away from the user
+// (positive) moves the bar towards 0, bringing the top (left) of the map into view.
+double wheelUnits(double eighths, int lines, int singleStep, int pageStep);
+
+// The change of a bar's value that moves the canvas by `twips` along its axis (right
+// or down when positive), for a step of `stepMm` millimetres a unit. Where the step is
+// 0 (the viewport exactly as large as the canvas) no value moves the canvas: 0.
+double unitsToMoveCanvas(double twips, double stepMm);
+
 }  // namespace vantorel

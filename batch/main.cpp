@@ -10,6 +10,7 @@
 #include "core/structurerow.h"
 #include "io/filewriter.h"
 #include "io/ordinaryfile.h"
+#include "io/platform.h"
 
 #if VANTOREL_BATCH_QT
 #include "batch/pdfreports.h"
@@ -157,9 +158,8 @@ void complain(const std::string& message)
 // folder (the build), or where it is installed beside it. Returns only when it cannot.
 void execQtProgram(char** argv)
 {
-    std::error_code code;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", code);
-    const std::filesystem::path folder = code ? std::filesystem::path(".") : self.parent_path();
+    const std::filesystem::path self = runningProgramPath();
+    const std::filesystem::path folder = self.empty() ? std::filesystem::path(".") : self.parent_path();
     const char* name = "vantorel-batch-qt";
     for (const std::filesystem::path& candidate :
          {folder / name, (folder / VANTOREL_BATCH_QT_FROM_BIN / name).lexically_normal()}) {

@@ -2,11 +2,11 @@
 
 #include "core/assessment.h"
 #include "core/structurerow.h"
+#include "files/coretext.h"
+#include "files/decimalseparator.h"
 #include "files/projectdetails.h"
 #include "report/calculationpage.h"
 #include "report/printreport.h"
-
-#include <QLocale>
 
 #include <cerrno>
 #include <filesystem>
@@ -16,15 +16,10 @@ namespace vantorel {
 
 namespace {
 
-QString qText(const std::string& utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 // The details dialog keeps each line break of the address as CR LF.
 QString dialogAddress(const std::string& address)
 {
-    QString text = qText(address);
+    QString text = qs(address);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -34,13 +29,13 @@ QString dialogAddress(const std::string& address)
 ProjectDetails projectDetails(const StructureDetails& d)
 {
     ProjectDetails details;
-    details.company = qText(d.company);
-    details.contact = qText(d.contact);
-    details.telephone = qText(d.telephone);
-    details.fax = qText(d.fax);
-    details.projectName = qText(d.projectName);
+    details.company = qs(d.company);
+    details.contact = qs(d.contact);
+    details.telephone = qs(d.telephone);
+    details.fax = qs(d.fax);
+    details.projectName = qs(d.projectName);
     details.address = dialogAddress(d.address);
-    details.reference = qText(d.reference);
+    details.reference = qs(d.reference);
     details.printLogo = d.printLogo;
     return details;
 }
@@ -48,12 +43,10 @@ ProjectDetails projectDetails(const StructureDetails& d)
 }  // namespace
 
 PdfReports::PdfReports(std::string folder, bool overwrite)
-    : m_folder(std::move(folder)), m_overwrite(overwrite), m_logo(QStringLiteral(":/logo-portrait.svg"))
+    : m_folder(std::move(folder)), m_overwrite(overwrite),
+      // Print's numbers use the user's decimal separator; so do these pages.
+      m_decimalSeparator(localDecimalSeparator())
 {
-    // Print's numbers use the user's decimal separator; so do these pages.
-    const QString point = QLocale().decimalPoint();
-    if (point.size() == 1 && point.front().unicode() < 0x80)
-        m_decimalSeparator = static_cast<char>(point.front().unicode());
 }
 
 bool PdfReports::prepare(std::string& error)
@@ -86,7 +79,7 @@ bool PdfReports::write(const StructureRow& row, const Assessment& assessment, co
         working = workingOf(assessment, row.page, m_decimalSeparator);
     int code = 0;
     const QString reason = writeReportPdf(QString::fromLocal8Bit(path.c_str()),
-                                          {assessment, sheet, details, m_logo, working ? &*working : nullptr}, m_clock,
+                                          {assessment, sheet, details, working ? &*working : nullptr}, m_clock,
                                           {.replaceExisting = m_overwrite, .followLink = false}, &code);
     if (reason.isEmpty()) {
         fileName = reportName;

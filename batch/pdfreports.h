@@ -3,8 +3,6 @@
 #include "batch/reportnames.h"
 #include "files/clock.h"
 
-#include <QSvgRenderer>
-
 #include <string>
 
 namespace vantorel {
@@ -33,7 +31,6 @@ private:
     std::string m_folder;
     bool m_overwrite;
     ReportNames m_names;
-    QSvgRenderer m_logo;
     SystemClock m_clock;
     char m_decimalSeparator = '.';
 };

@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "files/clock.h"
-#include "report/printdialog.h"
+#include "ui/common/printdialog.h"
 #include "ui/common/alerts.h"
 #include "report/fontsubstitutes.h"
 #include "ui/main/mainwindow.h"

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QPrinter>
-#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -19,7 +18,6 @@ struct WorkedReport {
     Assessment assessment;
     ResultSheet sheet;
     ProjectDetails details;
-    QSvgRenderer logo{QStringLiteral(":/logo-portrait.svg")};
     SystemClock clock;
 
     WorkedReport()
@@ -39,7 +37,7 @@ struct WorkedReport {
         details.printLogo = true;
     }
 
-    ReportSources sources() { return {assessment, sheet, details, logo}; }
+    ReportSources sources() { return {assessment, sheet, details}; }
 };
 
 // One page composed into a PDF file, as printing to a file does.

@@ -13,7 +13,7 @@
 // The offscreen platform is used unless QT_QPA_PLATFORM is set; under a real X
 // server pass QT_QPA_PLATFORM=xcb.
 
-#include "report/printdialog.h"
+#include "ui/common/printdialog.h"
 #include "ui/common/alerts.h"
 #include "files/clock.h"
 #include "report/fontsubstitutes.h"

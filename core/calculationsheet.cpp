@@ -447,24 +447,26 @@ std::string formulaLine(const CalculationStep& step)
     return step.condition + step.formula;
 }
 
+std::vector<std::string> stepLines(const CalculationStep& step)
+{
+    std::vector<std::string> lines = step.given;
+    lines.push_back(formulaLine(step));
+    lines.push_back(step.substituted);
+    lines.push_back(step.result);
+    lines.insert(lines.end(), step.remarks.begin(), step.remarks.end());
+    std::erase_if(lines, [](const std::string& line) { return line.empty(); });
+    return lines;
+}
+
 std::string calculationSheetText(const CalculationSheet& sheet)
 {
     std::string text;
-    const auto line = [&text](const std::string& content) {
-        if (!content.empty())
-            text += "   " + content + "\n";
-    };
     for (const CalculationStep& step : sheet.steps) {
         if (!text.empty())
             text += "\n";
         text += step.heading + "\n";
-        for (const std::string& given : step.given)
-            line(given);
-        line(formulaLine(step));
-        line(step.substituted);
-        line(step.result);
-        for (const std::string& remark : step.remarks)
-            line(remark);
+        for (const std::string& line : stepLines(step))
+            text += "   " + line + "\n";
     }
     if (!sheet.footNotes.empty())
         text += "\n";

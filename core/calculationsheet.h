@@ -70,6 +70,11 @@ Margin FindMargin(const Assessment& a);
 // The formula line of a step: its condition followed by its formula.
 std::string formulaLine(const CalculationStep& step);
 
+// The lines under a step's heading, in the order that the window, the page and the
+// plain text all show them: what went in, the formula line, the formula with the
+// numbers, the result, the remarks. Parts that the step does not have are left out.
+std::vector<std::string> stepLines(const CalculationStep& step);
+
 // The sheet as plain UTF-8 text: each heading, then its lines indented by three
 // blanks, a blank line between steps; ends with a line feed.
 std::string calculationSheetText(const CalculationSheet& sheet);

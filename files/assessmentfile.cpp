@@ -3,6 +3,7 @@
 #include "core/outsidetext.h"
 #include "core/shapes.h"
 #include "core/tables.h"
+#include "files/coretext.h"
 #include "files/savefile.h"
 #include "io/ordinaryfile.h"
 
@@ -28,11 +29,6 @@ using namespace Qt::Literals::StringLiterals;
 const QString kFormat = u"vantorel-assessment"_s;
 constexpr int kVersion = 1;
 constexpr std::array<char, 5> kFactorLetters = {'A', 'B', 'C', 'D', 'E'};
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // How a value found in the file is named in a message.
 QString describe(const QJsonValue& value)
@@ -65,10 +61,13 @@ std::optional<int> wholeNumber(const QJsonValue& value)
     return int(number);
 }
 
-// Lines end with CR LF in the dialog and with LF in the file; a lone CR counts as a break.
+// Lines end with CR LF in the dialog and with LF in the file; a lone CR counts as a break,
+// and so do the Unicode line and paragraph separators, which the dialog's address box
+// shows as breaks too.
 QString addressFromFile(QString text)
 {
     text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    text.replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n');
     return text.replace(u"\n"_s, u"\r\n"_s);
 }
 

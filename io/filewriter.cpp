@@ -1,5 +1,7 @@
 #include "io/filewriter.h"
 
+#include "io/platform.h"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace vantorel {
@@ -111,20 +114,6 @@ std::string nameOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// rename(2) that does not replace: renameat2 where the file system has it, else a new
-// link, which fails just the same when the name is taken.
-int renameWithoutReplacing(const char* from, const char* to)
-{
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return -1;
-    if (::link(from, to) != 0)
-        return -1;
-    ::unlink(from);
-    return 0;
 }
 
 }  // namespace
@@ -279,8 +268,7 @@ std::string FileWriter::reason() const
 {
     if (m_error == 0)
         return {};
-    char buffer[256];
-    return ::strerror_r(m_error, buffer, sizeof buffer);
+    return std::generic_category().message(m_error);
 }
 
 std::string writeWholeFile(const std::string& path, std::string_view bytes, const WriteOptions& options,

@@ -1,5 +1,6 @@
 #include "report/calculationpage.h"
 
+#include "files/coretext.h"
 #include "report/pagesurface.h"
 #include "report/planpainter.h"
 
@@ -22,11 +23,6 @@ constexpr double kRightEdge = 10845;
 constexpr double kLeastPlanHeight = 3600;
 constexpr double kGreatestPlanHeight = 6000;
 constexpr double kStepGap = 90;
-
-QString qs(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // The text from `column`, broken between words before the right edge; further lines
 // stand at `continuation`.
@@ -70,16 +66,8 @@ void composeCalculationPage(PageSurface& s, const CalculationWorking& working, d
         s.setFontBold(true);
         s.print({Tab{10}, qs(step.heading)});
         s.setFontBold(false);
-        QStringList lines;
-        for (const std::string& given : step.given)
-            lines << qs(given);
-        lines << qs(formulaLine(step)) << qs(step.substituted) << qs(step.result);
-        for (const std::string& remark : step.remarks)
-            lines << qs(remark);
-        for (const QString& line : lines) {
-            if (!line.isEmpty())
-                printWrapped(s, line, 15, 18);
-        }
+        for (const std::string& line : stepLines(step))
+            printWrapped(s, qs(line), 15, 18);
         s.setCurrentY(s.currentY() + kStepGap);
     }
     s.setCurrentY(s.currentY() + kStepGap);

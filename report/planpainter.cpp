@@ -1,6 +1,7 @@
 #include "report/planpainter.h"
 
 #include "core/plangeometry.h"
+#include "files/coretext.h"
 
 #include <QFontMetricsF>
 #include <QLineF>
@@ -42,11 +43,6 @@ struct Attempt {
 };
 constexpr Attempt kAttempts[] = {{1.0, false}, {0.85, false}, {1.0, true},  {0.85, true}, {0.7, false},
                                  {0.7, true},  {0.55, false}, {0.55, true}, {0.4, false}, {0.4, true}};
-
-QString qs(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // Whether the segment passes through the rectangle or touches it.
 bool crosses(const QLineF& segment, const QRectF& box)

@@ -2,10 +2,11 @@
 
 #include "core/assessment.h"
 #include "report/calculationpage.h"
-#include "report/printdialog.h"
 #include "report/printersurface.h"
 #include "report/reportconfig.h"
 #include "files/clock.h"
+#include "files/coretext.h"
+#include "files/decimalseparator.h"
 #include "files/programinfo.h"
 #include "files/savefile.h"
 
@@ -17,6 +18,7 @@
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QStringList>
+#include <QSvgRenderer>
 
 #include <algorithm>
 
@@ -38,18 +40,6 @@ constexpr double kFooterY = 15000;
 constexpr double kBodyLimit = kFooterY - 240;
 // Values wrap this far left of the logo and the letterhead lines below it.
 constexpr double kLetterheadClearance = 120;
-
-QString text(const std::string& utf8)
-{
-    return QString::fromStdString(utf8);
-}
-
-char localDecimalSeparator()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.size() == 1 && point.front().unicode() < 0x80 ? char(point.front().unicode())
-                                                                : '.';
-}
 
 // A surface that lays pages out as another does and draws nothing: it counts them.
 class PageCounter final : public PageSurface {
@@ -79,7 +69,7 @@ class ReportPage {
 public:
     ReportPage(PageSurface& surface, const ReportSources& sources, const Clock& clock)
         : s(surface), sources(sources), a(sources.assessment), sheet(sources.sheet), details(sources.details),
-          logo(sources.logo), working(sources.working), clock(clock)
+          working(sources.working), clock(clock)
     {
     }
 
@@ -130,10 +120,10 @@ private:
         for (std::size_t i = 0; i < 4; ++i) {
             const bool last = i == 3;
             if (last) {
-                s.print({Tab{15}, text(sheet.dimCaption[i]), Tab{45}, text(sheet.dimValue[i]),
+                s.print({Tab{15}, qs(sheet.dimCaption[i]), Tab{45}, qs(sheet.dimValue[i]),
                          CrLf});
             } else {
-                s.print({Tab{15}, text(sheet.dimCaption[i]), Tab{45}, text(sheet.dimValue[i])},
+                s.print({Tab{15}, qs(sheet.dimCaption[i]), Tab{45}, qs(sheet.dimValue[i])},
                         LineEnd::Continues);
             }
         }
@@ -171,9 +161,9 @@ private:
         s.setFontBold(false);                                                         // 36
         s.print({Tab{15}, u"Overall risk factor = "_s, a.Po, CrLf});
         s.print({Tab{15}, u"Risk expressed as a probability of 1 in "_s, a.Prob, CrLf}); // 37
-        s.print({Tab{15}, text(sheet.thresholdSentence), CrLf});                      // 38
+        s.print({Tab{15}, qs(sheet.thresholdSentence), CrLf});                        // 38
         s.setFontSize(14);                                                            // 39
-        s.print({Tab{15}, text(a.Result)});
+        s.print({Tab{15}, qs(a.Result)});
     }
 
     // Each address line at column 45, the first beside its caption, which the line
@@ -214,6 +204,8 @@ private:
 
     void letterhead()
     {
+        // The Calden logo, portrait, stretched into its box.
+        QSvgRenderer logo(u":/logo-portrait.svg"_s);
         s.paintPicture(logo, kLogoRect);
         s.setCurrentX(kLetterheadX);
         s.setCurrentY(kLetterheadY);
@@ -307,7 +299,6 @@ private:
     const Assessment& a;
     const ResultSheet& sheet;
     const ProjectDetails& details;
-    QSvgRenderer& logo;
     const CalculationWorking* working;
     const Clock& clock;
     bool firstPageOfCopy = true;
@@ -329,30 +320,35 @@ bool composeReport(PageSurface& surface, const ReportSources& sources, int copie
     return !surface.failed();
 }
 
+namespace {
+
+// The report on a printer or a PDF writer, its numbers with the user's decimal separator.
+bool composeOn(QPagedPaintDevice& device, const ReportSources& sources, int copies, const Clock& clock)
+{
+    PrinterSurface surface(device, localDecimalSeparator());
+    return composeReport(surface, sources, copies, clock);
+}
+
+}  // namespace
+
 QString reportTitle(const ProjectDetails& details)
 {
     const QString name = details.projectName.trimmed();
     return name.isEmpty() ? QStringLiteral("Structural Risk Assessment") : name;
 }
 
-void PrintReport(QWidget* parent, const Assessment& assessment, const ResultSheet& sheet,
-                 const ProjectDetails& details, QSvgRenderer& logo, PrintDialog& dialog,
-                 const Clock& clock, const CalculationWorking* working)
+void PrintReport(QPrinter& printer, const ReportSources& sources, const Clock& clock)
 {
-    QPrinter* printer = dialog.choose(parent);
-    if (!printer)
-        return;
     // We print every copy ourselves; the printer must not multiply them again.
-    const int copies = std::max(1, printer->copyCount());
-    printer->setCopyCount(1);
-    const auto restoreCopies = qScopeGuard([&] { printer->setCopyCount(copies); });
+    const int copies = std::max(1, printer.copyCount());
+    printer.setCopyCount(1);
+    const auto restoreCopies = qScopeGuard([&] { printer.setCopyCount(copies); });
     // Printed to a file from the dialog, the PDF would otherwise have no title.
-    printer->setDocName(reportTitle(details));
+    printer.setDocName(reportTitle(sources.details));
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    PrinterSurface surface(*printer, localDecimalSeparator());
-    composeReport(surface, {assessment, sheet, details, logo, working}, copies, clock);
+    composeOn(printer, sources, copies, clock);
 }
 
 }  // namespace vantorel
@@ -370,8 +366,7 @@ QString writeReportPdf(const QString& path, const ReportSources& sources, const 
         pdf.setTitle(reportTitle(sources.details));
         pdf.setCreator(programName() + u' ' + programVersion());
         // The surface ends the PDF writer's document, and says whether it could.
-        PrinterSurface surface(pdf, localDecimalSeparator());
-        written = composeReport(surface, sources, 1, clock);
+        written = composeOn(pdf, sources, 1, clock);
         if (!written && file.error() == 0) {
             file.discard();
             if (error)

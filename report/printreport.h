@@ -5,8 +5,7 @@
 
 #include <QString>
 
-class QSvgRenderer;
-class QWidget;
+class QPrinter;
 
 namespace vantorel {
 
@@ -15,14 +14,12 @@ struct CalculationWorking;
 struct ResultSheet;
 class Clock;
 class PageSurface;
-class PrintDialog;
 
-// What one report reads, at the moment it prints.
+// What one report reads, at the moment it prints. The logo is the report's own.
 struct ReportSources {
     const Assessment& assessment;
     const ResultSheet& sheet;
     const ProjectDetails& details;
-    QSvgRenderer& logo;
     const CalculationWorking* working = nullptr;  // when set, a page of it follows each copy
 };
 
@@ -30,15 +27,14 @@ struct ReportSources {
 // the project name, or "Structural Risk Assessment" while there is none.
 QString reportTitle(const ProjectDetails& details);
 
-// Shows the print dialog and prints one report page per copy chosen, each followed by
-// the calculation page when `working` is given. Cancelling, or any printer failure,
-// ends it quietly; nothing it reads is changed.
-void PrintReport(QWidget* parent, const Assessment& assessment, const ResultSheet& sheet,
-                 const ProjectDetails& details, QSvgRenderer& logo, PrintDialog& dialog,
-                 const Clock& clock, const CalculationWorking* working = nullptr);
+// Prints one report page on the printer for each copy it is set to (as the print dialog
+// left it), each followed by the calculation page when the sources carry the working.
+// Any printer failure ends it quietly; nothing it reads is changed, and the printer
+// keeps its copy count for the next report.
+void PrintReport(QPrinter& printer, const ReportSources& sources, const Clock& clock);
 
 // Writes the report that Print prints, one copy on A4 (followed by the calculation page
-// when `working` is given), as a PDF file at `path`, without the print dialog. The file
+// when the sources carry the working), as a PDF file at `path`, without the print dialog. The file
 // appears only once the whole PDF is written: the drawing, the PDF writer's end, every
 // write, the sync and the size are checked first. The PDF's title is the project name
 // (or "Structural Risk Assessment"), its creator the program. Returns the empty text, or

@@ -53,7 +53,7 @@ bool RecordingSurface::drawText(double x, double y, const QString& text)
 
 bool RecordingSurface::drawPicture(QSvgRenderer& picture, const QRectF& twipsRect)
 {
-    if (!picture.isValid())
+    if (m_failPictures || !picture.isValid())
         return false;
     Step step;
     step.kind = Kind::Picture;

@@ -45,6 +45,8 @@ public:
 
     // Makes the n-th call (0 first) of finishPage() fail.
     void failAtPage(int n) { m_failingPage = n; }
+    // Makes every picture fail to draw, as one that cannot be read does.
+    void failPictures() { m_failPictures = true; }
 
     // The printable width of an A4 page with Qt's default margins, unless set.
     double pageWidth() const override { return m_pageWidth; }
@@ -66,6 +68,7 @@ private:
     QList<RecordedDrawing> m_drawings;
     int m_page = 0;
     int m_failingPage = -1;
+    bool m_failPictures = false;
     double m_pageWidth = 11500;
 };
 

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QScreen>
 #include <QTest>
 
@@ -45,7 +44,6 @@ private slots:
     void entriesSurviveOk();
     void titleBarCloseCancelsTheOpening_data();
     void titleBarCloseCancelsTheOpening();
-    void logoIsHiddenAndLoaded();
 
 private:
     template <typename T>
@@ -403,18 +401,6 @@ void TestFrmDetails::titleBarCloseCancelsTheOpening()
     QTest::mouseClick(control<QPushButton>("cmdDetailsOk"), Qt::LeftButton);
     QCOMPARE(dialog->projectDetails().reference, confirmed.reference + QStringLiteral("Z"));
     QCOMPARE(dialog->projectDetails().company, confirmed.company);
-}
-
-void TestFrmDetails::logoIsHiddenAndLoaded()
-{
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    QWidget* image = control<QWidget>("Image2");
-    QVERIFY(!image->isVisible());
-    QVERIFY(!dialog->rect().intersects(image->geometry()));
-    if (!QFile::exists(QStringLiteral(":/logo-portrait.svg")))
-        QSKIP("the logo picture is not in the assets yet");
-    QVERIFY(dialog->logo().isValid());
 }
 
 QTEST_MAIN(TestFrmDetails)

@@ -1,4 +1,4 @@
-#include "report/printdialog.h"
+#include "ui/common/printdialog.h"
 #include "tests/support/testdoubles.h"
 
 #include <QApplication>

@@ -124,8 +124,8 @@ void TestAssessmentFile::addressLinesInTheFile()
     data.project.address = QStringLiteral("1 High St\r\nTown");
     const QByteArray json = assessmentJson(data);
     QVERIFY(json.contains(R"("address": "1 High St\nTown")"));
-    // A file written elsewhere may break lines with CR LF or a lone CR.
-    for (const char* text : {"A\\nB", "A\\r\\nB", "A\\rB"}) {
+    // A file written elsewhere may break lines with CR LF, a lone CR or a Unicode separator.
+    for (const char* text : {"A\\nB", "A\\r\\nB", "A\\rB", "A\\u2028B", "A\\u2029B"}) {
         const AssessmentRead read = parseAssessment(exampleWith(R"("address": "")",
                                                                 QByteArray(R"("address": ")") + text + '"'),
                                                     QStringLiteral("a.vantorel"));

@@ -232,10 +232,9 @@ void TestFileCommands::furthestPage()
 void TestFileCommands::badFileChangesNothing()
 {
     walkToResults();
-    FrmDetails* details = m_window->detailsDialog();
     ProjectDetails project;
     project.projectName = QStringLiteral("Kept");
-    details->setProjectDetails(project);
+    m_window->setProjectDetails(project);
     const QString good = writeFile(QStringLiteral("good.vantorel"), readAll(kExample));
     m_fileDialogs.answers << good;
     trigger(QStringLiteral("mnuSaveAs"));
@@ -253,7 +252,7 @@ void TestFileCommands::badFileChangesNothing()
     QCOMPARE(tabs()->currentIndex(), 2);
     QCOMPARE(m_window->windowTitle(), caption);
     QCOMPARE(m_window->filePath(), QFileInfo(good).absoluteFilePath());
-    QCOMPARE(m_window->detailsDialog()->projectDetails().projectName, QStringLiteral("Kept"));
+    QCOMPARE(m_window->projectDetails().projectName, QStringLiteral("Kept"));
 
     m_alerts.events.clear();
     open(writeFile(QStringLiteral("truncated.vantorel"), readAll(kExample).left(40)));
@@ -282,12 +281,23 @@ void TestFileCommands::textsFromAFileAreSetExactly()
                      {R"(["20", "10", "5", ""])", R"(["20/3", "10.5.1", "5", ""])"}}));
     open(path);
     QCOMPARE(m_alerts.events, QStringList());
-    const ProjectDetails details = m_window->detailsDialog()->projectDetails();
+    const ProjectDetails details = m_window->projectDetails();
     QCOMPARE(details.telephone, QStringLiteral("+44 (0)20 7946 0000"));
     QCOMPARE(details.fax, QStringLiteral("+44-20.7946/0001 ext. 2"));
     QCOMPARE(details.company, QStringLiteral("Ünïcode & Co"));
     QCOMPARE(control<QLineEdit>(QStringLiteral("txtDim1"))->text(), QStringLiteral("20/3"));
     QCOMPARE(control<QLineEdit>(QStringLiteral("txtDim2"))->text(), QStringLiteral("10.5.1"));
+    // The dialog shows them as written, and its Ok keeps them so.
+    QStringList shown;
+    whenModalShows([&] {
+        FrmDetails* dialog = m_window->detailsDialog();
+        for (const char* name : {"txtTel", "txtFax", "txtCompany"})
+            shown << dialog->findChild<QLineEdit*>(QLatin1String(name))->text();
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdDetailsOk"))->click();
+    });
+    trigger(QStringLiteral("mnuProject"));
+    QCOMPARE(shown, (QStringList{details.telephone, details.fax, details.company}));
+    QCOMPARE(m_window->projectDetails(), details);
     QVERIFY(!m_window->isWindowModified());
     // Saved again, the file keeps them.
     trigger(QStringLiteral("mnuSave"));
@@ -611,7 +621,7 @@ void TestFileCommands::newReturnsToStart()
     click(QStringLiteral("Option1"));
     walkToResults();
     m_window->setIncludeCalculation(true);
-    m_window->detailsDialog()->setProjectDetails({"Co", "", "", "", "Name", "Street", "Ref", false});
+    m_window->setProjectDetails({"Co", "", "", "", "Name", "Street", "Ref", false});
     tabs()->setCurrentIndex(0);
     click(QStringLiteral("Option2"));
     m_fileDialogs.answers << m_dir->filePath(QStringLiteral("was.vantorel"));
@@ -644,8 +654,7 @@ void TestFileCommands::newReturnsToStart()
     QVERIFY(m_window->fileData() == AssessmentFile());
     QVERIFY(!m_window->includeCalculation());
     QCOMPARE(m_window->windowTitle(), kCaption);
-    const ProjectDetails details = m_window->detailsDialog()->projectDetails();
-    QVERIFY(details == ProjectDetails());
+    QVERIFY(m_window->projectDetails() == ProjectDetails());
 
     // Continue on factor A now asks for a choice again, as at start.
     fillStructure(9, 0, {QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("5")});
@@ -719,7 +728,7 @@ void TestFileCommands::exportPdfIsThePrintedReport()
     ProjectDetails project;
     project.projectName = QStringLiteral("Tower Block");
     project.address = QStringLiteral("1 High St\r\nTown");
-    m_window->detailsDialog()->setProjectDetails(project);
+    m_window->setProjectDetails(project);
 
     const QString exported = m_dir->filePath(QStringLiteral("report"));
     m_fileDialogs.answers << exported;
@@ -754,7 +763,7 @@ void TestFileCommands::exportPdfIsThePrintedReport()
     QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
 
     // Without a project name the title names the report.
-    m_window->detailsDialog()->setProjectDetails(ProjectDetails());
+    m_window->setProjectDetails(ProjectDetails());
     m_fileDialogs.answers << m_dir->filePath(QStringLiteral("untitled.pdf"));
     trigger(QStringLiteral("mnuExportPdf"));
     QVERIFY(runTool(QStringLiteral("pdfinfo"), {m_dir->filePath(QStringLiteral("untitled.pdf"))})

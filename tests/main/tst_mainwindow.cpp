@@ -1060,7 +1060,7 @@ void TestMainWindow::printBeforeProjectDetailsWereOpened()
     walkToResults();
     click(QStringLiteral("cmdPrint"));
     QVERIFY(QFileInfo(file).size() > 0);
-    QVERIFY(m_window->detailsDialog()->projectDetails().printLogo);
+    QVERIFY(m_window->projectDetails().printLogo);
 
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext is not installed");
@@ -1131,7 +1131,7 @@ void TestMainWindow::projectDetailsOkKeepsTitleBarCloseCancels()
         details->close();
     });
     mnuProject->trigger();
-    QCOMPARE(m_window->detailsDialog()->projectDetails(), data.project);
+    QCOMPARE(m_window->projectDetails(), data.project);
     QVERIFY(!m_window->isWindowModified());
 
     QString company;
@@ -1144,8 +1144,8 @@ void TestMainWindow::projectDetailsOkKeepsTitleBarCloseCancels()
     });
     mnuProject->trigger();
     QCOMPARE(company, QStringLiteral("Acme"));
-    QCOMPARE(m_window->detailsDialog()->projectDetails().company, QStringLiteral("AcmeY"));
-    QVERIFY(!m_window->detailsDialog()->projectDetails().printLogo);
+    QCOMPARE(m_window->projectDetails().company, QStringLiteral("AcmeY"));
+    QVERIFY(!m_window->projectDetails().printLogo);
     QVERIFY(m_window->isWindowModified());
 }
 

@@ -1,5 +1,6 @@
 #include "core/assessment.h"
 #include "core/tables.h"
+#include "files/coretext.h"
 #include "tests/support/mainwindowharness.h"
 #include "ui/dialogs/frmabout.h"
 #include "ui/dialogs/frmdetails.h"
@@ -43,11 +44,6 @@ int environmentNumber(const char* name, qint64 fallback)
     bool ok = false;
     const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
     return ok ? int(value) : int(fallback);
-}
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 // What the wizard shows of its position; no modal window may change it.

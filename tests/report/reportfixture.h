@@ -3,7 +3,9 @@
 #include "core/assessment.h"
 #include "tests/support/testdoubles.h"
 
-#include <QByteArray>
+#include <QPrinter>
+
+#include <memory>
 
 namespace vantorel::test {
 
@@ -29,11 +31,15 @@ inline void fillWorkedExample(Assessment& a, ResultSheet& sheet)
         "This value falls above the 1 in 100,000 threshold set by the British Standard,";
 }
 
-// A small portrait logo standing in for the Calden one.
-inline QByteArray logoSvg()
+// A printer as the print dialog leaves it when the user prints `copies` copies to a
+// PDF file.
+inline std::unique_ptr<QPrinter> pdfPrinter(const QString& file, int copies = 1)
 {
-    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="54" height="72">)"
-           R"(<rect width="54" height="72" fill="navy"/></svg>)";
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    printer->setCopyCount(copies);
+    return printer;
 }
 
 }  // namespace vantorel::test

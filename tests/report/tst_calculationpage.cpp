@@ -1,7 +1,6 @@
 #include "core/calculationsheet.h"
 #include "report/calculationpage.h"
 #include "report/planpainter.h"
-#include "report/printdialog.h"
 #include "report/printreport.h"
 #include "report/recordingpaintdevice.h"
 #include "report/recordingsurface.h"
@@ -14,7 +13,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -175,20 +173,6 @@ bool segmentEnters(const QLineF& segment, const QRectF& box)
     return false;
 }
 
-class PdfDialog final : public PrintDialog {
-public:
-    PdfDialog(const QString& file, int copies)
-    {
-        m_printer.setOutputFormat(QPrinter::PdfFormat);
-        m_printer.setOutputFileName(file);
-        m_printer.setCopyCount(copies);
-    }
-    QPrinter* choose(QWidget*) override { return &m_printer; }
-
-private:
-    QPrinter m_printer{QPrinter::HighResolution};
-};
-
 }  // namespace
 
 class TestCalculationPage : public QObject {
@@ -213,7 +197,6 @@ private slots:
     void twoPagesPerCopyInThePdf();
 
 private:
-    QSvgRenderer logo{test::logoSvg()};
     test::FixedClock clock{QDate(2026, 3, 9)};
     ProjectDetails details;
 };
@@ -229,9 +212,9 @@ void TestCalculationPage::firstPageStaysAsItWas()
     const Calculated c = calculate(0, {"20", "10", "5", ""});
     const CalculationWorking working = workingOf(c.a, c.page);
     RecordingSurface plain;
-    QVERIFY(composeReport(plain, {c.a, c.sheet, details, logo}, 1, clock));
+    QVERIFY(composeReport(plain, {c.a, c.sheet, details}, 1, clock));
     RecordingSurface with;
-    QVERIFY(composeReport(with, {c.a, c.sheet, details, logo, &working}, 1, clock));
+    QVERIFY(composeReport(with, {c.a, c.sheet, details, &working}, 1, clock));
     // The same page but for its number on the footer's line, ending at the letterhead's edge.
     QList<Step> first = onPage(with.steps(), 0);
     const Step* number = with.find(QStringLiteral("Page 1 of 2"));
@@ -249,7 +232,7 @@ void TestCalculationPage::secondPagePerCopyUnderTheFooter()
     const Calculated c = calculate(0, {"20", "10", "5", ""});
     const CalculationWorking working = workingOf(c.a, c.page);
     RecordingSurface surface;
-    QVERIFY(composeReport(surface, {c.a, c.sheet, details, logo, &working}, 2, clock));
+    QVERIFY(composeReport(surface, {c.a, c.sheet, details, &working}, 2, clock));
 
     QList<Kind> ends;
     for (const Step& step : surface.steps()) {
@@ -323,7 +306,7 @@ void TestCalculationPage::calculationPageTiedToItsReport()
     const Calculated c = calculate(2, {"20", "10", "5", "12"});
     const CalculationWorking working = workingOf(c.a, c.page);
     RecordingSurface surface;
-    QVERIFY(composeReport(surface, {c.a, c.sheet, project, logo, &working}, 2, clock));
+    QVERIFY(composeReport(surface, {c.a, c.sheet, project, &working}, 2, clock));
 
     const QList<Step> texts = surface.texts();
     for (int page = 0; page < 2 * pagesPerCopy; ++page) {
@@ -348,7 +331,7 @@ void TestCalculationPage::stepsInOrderWithinThePage()
     const Calculated c = calculate(1, {"20", "10", "5", "12"});
     const CalculationWorking working = workingOf(c.a, c.page);
     RecordingSurface surface;
-    QVERIFY(composeReport(surface, {c.a, c.sheet, details, logo, &working}, 1, clock));
+    QVERIFY(composeReport(surface, {c.a, c.sheet, details, &working}, 1, clock));
     const QList<Step> page = onPage(surface.steps(), 1);
     const QString all = textsOf(page).join(u'\n');
     const char* inOrder[] = {
@@ -387,7 +370,7 @@ void TestCalculationPage::complexShapeSaysThereIsNoPlan()
     const Calculated c = calculate(4, {"5000", "", "", ""});
     const CalculationWorking working = workingOf(c.a, c.page);
     RecordingSurface surface;
-    QVERIFY(composeReport(surface, {c.a, c.sheet, details, logo, &working}, 1, clock));
+    QVERIFY(composeReport(surface, {c.a, c.sheet, details, &working}, 1, clock));
     QVERIFY(surface.drawings().isEmpty());
     const QString all = textsOf(onPage(surface.steps(), 1)).join(u' ');
     QVERIFY2(all.contains(QStringLiteral("No plan: the collection area of a complex structure is entered")),
@@ -475,7 +458,7 @@ void TestCalculationPage::planOfTheWorkedExampleOnThePage()
     const Calculated c = calculate(0, {"20", "10", "5", ""});
     const CalculationWorking working = workingOf(c.a, c.page);
     RecordingSurface surface;
-    QVERIFY(composeReport(surface, {c.a, c.sheet, details, logo, &working}, 1, clock));
+    QVERIFY(composeReport(surface, {c.a, c.sheet, details, &working}, 1, clock));
     QCOMPARE(surface.drawings().size(), 1);
     const RecordingSurface::RecordedDrawing& drawing = surface.drawings().front();
     // Below the text, above the footer, within the printed width.
@@ -639,8 +622,7 @@ void TestCalculationPage::twoPagesPerCopyInThePdf()
     const QString file = dir.filePath(QStringLiteral("with-calculation.pdf"));
     const Calculated c = calculate(0, {"20", "10", "5", ""});
     const CalculationWorking working = workingOf(c.a, c.page);
-    PdfDialog dialog(file, 2);
-    PrintReport(nullptr, c.a, c.sheet, details, logo, dialog, clock, &working);
+    PrintReport(*test::pdfPrinter(file, 2), {c.a, c.sheet, details, &working}, clock);
 
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});

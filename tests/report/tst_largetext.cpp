@@ -6,7 +6,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QSet>
-#include <QSvgRenderer>
 #include <QTest>
 
 #include <algorithm>
@@ -62,7 +61,6 @@ private slots:
 private:
     Assessment assessment;
     ResultSheet sheet;
-    QSvgRenderer logo{test::logoSvg()};
     test::FixedClock clock{QDate(2026, 3, 9)};
 };
 
@@ -70,7 +68,6 @@ void TestLargeText::initTestCase()
 {
     installFontSubstitutes();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    QVERIFY(logo.isValid());
     test::fillWorkedExample(assessment, sheet);
 }
 
@@ -97,7 +94,7 @@ void TestLargeText::megabyteDetailsPrintWithoutHarm()
     details.reference = QStringLiteral("Q-17/3");
 
     RecordingSurface surface;
-    QVERIFY(composeReport(surface, {assessment, sheet, details, logo}, copies, clock));
+    QVERIFY(composeReport(surface, {assessment, sheet, details}, copies, clock));
 
     const QList<Step>& steps = surface.steps();
     QVERIFY(!steps.isEmpty());

@@ -1,4 +1,3 @@
-#include "report/printdialog.h"
 #include "report/printreport.h"
 #include "tests/report/reportfixture.h"
 #include "report/fontsubstitutes.h"
@@ -7,38 +6,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace vantorel;
-
-namespace {
-
-// Stands in for the user's choice in the print dialog: a PDF file and a copy count,
-// or a cancellation.
-class PdfDialog final : public PrintDialog {
-public:
-    PdfDialog(const QString& file, int copies, bool cancel = false) : m_cancel(cancel)
-    {
-        m_printer.setOutputFormat(QPrinter::PdfFormat);
-        m_printer.setOutputFileName(file);
-        m_printer.setCopyCount(copies);
-    }
-    QPrinter* choose(QWidget*) override
-    {
-        ++shown;
-        return m_cancel ? nullptr : &m_printer;
-    }
-    QPrinter& printer() { return m_printer; }
-    int shown = 0;
-
-private:
-    QPrinter m_printer{QPrinter::HighResolution};
-    bool m_cancel;
-};
-
-}  // namespace
 
 class TestPrintReport : public QObject {
     Q_OBJECT
@@ -51,7 +22,6 @@ private slots:
     void pdfColumnsAndLogoBox();
     void pdfTitleIsTheProjectName_data();
     void pdfTitleIsTheProjectName();
-    void cancelPrintsNothing();
     void printerFailureEndsQuietly();
 
 private:
@@ -65,7 +35,6 @@ private:
     Assessment assessment;
     ResultSheet sheet;
     ProjectDetails details;
-    QSvgRenderer logo{test::logoSvg()};
     test::FixedClock clock{QDate(2026, 3, 9)};
     QTemporaryDir dir;
 };
@@ -103,13 +72,12 @@ void TestPrintReport::workedExampleToPdf()
     details.company = QStringLiteral("Acme Surveys");
     details.address = QStringLiteral("Mill Lane\r\nCaldenbury");
     const QString file = dir.filePath(QStringLiteral("worked-example.pdf"));
-    PdfDialog dialog(file, 2);
+    const auto printer = test::pdfPrinter(file, 2);
 
-    PrintReport(nullptr, assessment, sheet, details, logo, dialog, clock);
+    PrintReport(*printer, {assessment, sheet, details}, clock);
 
-    QCOMPARE(dialog.shown, 1);
     // The copy count chosen stays for the next report.
-    QCOMPARE(dialog.printer().copyCount(), 2);
+    QCOMPARE(printer->copyCount(), 2);
     QString error;
     const QString text = pdfText(file, &error);
     QVERIFY2(!text.isEmpty(), qPrintable(error));
@@ -175,8 +143,8 @@ void TestPrintReport::pdfColumnsAndLogoBox()
     details.contact = QStringLiteral("J. Smith");
     details.address = QStringLiteral("Mill Lane\r\nCaldenbury");
     const QString file = dir.filePath(QStringLiteral("columns.pdf"));
-    PdfDialog dialog(file, 1);
-    PrintReport(nullptr, assessment, sheet, details, logo, dialog, clock);
+    const auto printer = test::pdfPrinter(file);
+    PrintReport(*printer, {assessment, sheet, details}, clock);
     QString error;
     const QList<Word> words = pdfWords(file, &error);
     QVERIFY2(!words.isEmpty(), qPrintable(error));
@@ -203,7 +171,7 @@ void TestPrintReport::pdfColumnsAndLogoBox()
 
     // The logo's box on the page, in points: the report places it in twips from the
     // top-left corner of the printable area.
-    const QRectF printable = dialog.printer().pageLayout().paintRect(QPageLayout::Point);
+    const QRectF printable = printer->pageLayout().paintRect(QPageLayout::Point);
     const QRectF logoBox(9000, 500, 1845, 2385);
     const QRectF logoOnPage(printable.topLeft() + logoBox.topLeft() / 20, logoBox.size() / 20);
     for (const Word& w : words) {
@@ -243,8 +211,7 @@ void TestPrintReport::pdfTitleIsTheProjectName()
     QFETCH(QString, title);
     details.projectName = project;
     const QString file = dir.filePath(QStringLiteral("titled.pdf"));
-    PdfDialog dialog(file, 1);
-    PrintReport(nullptr, assessment, sheet, details, logo, dialog, clock);
+    PrintReport(*test::pdfPrinter(file), {assessment, sheet, details}, clock);
     QProcess process;
     process.start(QStringLiteral("pdfinfo"), {file});
     QVERIFY(process.waitForFinished(30000));
@@ -253,22 +220,13 @@ void TestPrintReport::pdfTitleIsTheProjectName()
              qPrintable(info));
 }
 
-void TestPrintReport::cancelPrintsNothing()
-{
-    const QString file = dir.filePath(QStringLiteral("cancelled.pdf"));
-    PdfDialog dialog(file, 1, true);
-    PrintReport(nullptr, assessment, sheet, details, logo, dialog, clock);
-    QCOMPARE(dialog.shown, 1);
-    QVERIFY(!QFile::exists(file));
-}
-
 void TestPrintReport::printerFailureEndsQuietly()
 {
-    PdfDialog dialog(dir.filePath(QStringLiteral("no-such-folder/report.pdf")), 3);
+    const auto printer = test::pdfPrinter(dir.filePath(QStringLiteral("no-such-folder/report.pdf")), 3);
     QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-    PrintReport(nullptr, assessment, sheet, details, logo, dialog, clock);
-    QVERIFY(!QFile::exists(dialog.printer().outputFileName()));
-    QCOMPARE(dialog.printer().copyCount(), 3);
+    PrintReport(*printer, {assessment, sheet, details}, clock);
+    QVERIFY(!QFile::exists(printer->outputFileName()));
+    QCOMPARE(printer->copyCount(), 3);
 }
 
 QTEST_MAIN(TestPrintReport)

@@ -7,7 +7,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPrinter>
-#include <QSvgRenderer>
 #include <QTest>
 
 using namespace vantorel;
@@ -113,7 +112,6 @@ private:
     Assessment assessment;
     ResultSheet sheet;
     ProjectDetails details;
-    QSvgRenderer logo{test::logoSvg()};
     test::FixedClock clock{QDate(2026, 3, 9)};
     Ruler ruler;
     std::unique_ptr<RecordingSurface> surface;
@@ -123,7 +121,6 @@ void TestReportLayout::initTestCase()
 {
     installFontSubstitutes();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    QVERIFY(logo.isValid());
 }
 
 void TestReportLayout::init()
@@ -144,7 +141,7 @@ void TestReportLayout::init()
 
 bool TestReportLayout::compose(int copies)
 {
-    return composeReport(*surface, {assessment, sheet, details, logo}, copies, clock);
+    return composeReport(*surface, {assessment, sheet, details}, copies, clock);
 }
 
 const Step& TestReportLayout::text(const QString& t) const
@@ -784,10 +781,10 @@ void TestReportLayout::failureStopsDrawing()
     QFETCH(bool, badLogo);
     QFETCH(int, failingPage);
     QFETCH(int, pagesDone);
-    QSvgRenderer broken;
     surface->failAtPage(failingPage);
-    const bool ok = composeReport(*surface, {assessment, sheet, details, badLogo ? broken : logo},
-                                  3, clock);
+    if (badLogo)
+        surface->failPictures();
+    const bool ok = composeReport(*surface, {assessment, sheet, details}, 3, clock);
     QVERIFY(!ok);
     int newPages = 0;
     for (const Step& step : surface->steps()) {

@@ -4,7 +4,7 @@
 // question about unsaved changes, the clock, the print dialog, the file choosers, and
 // modal windows that wait in exec().
 
-#include "report/printdialog.h"
+#include "ui/common/printdialog.h"
 #include "ui/common/alerts.h"
 #include "ui/common/filedialogs.h"
 #include "files/clock.h"

@@ -35,15 +35,8 @@ QString sheetHtml(const CalculationSheet& sheet)
     QString out;
     for (const CalculationStep& step : sheet.steps) {
         out += QStringLiteral("<p style=\"margin-top:8px; margin-bottom:2px\"><b>%1</b></p>").arg(html(step.heading));
-        std::vector<std::string> lines = step.given;
-        lines.push_back(formulaLine(step));
-        lines.push_back(step.substituted);
-        lines.push_back(step.result);
-        lines.insert(lines.end(), step.remarks.begin(), step.remarks.end());
-        for (const std::string& line : lines) {
-            if (!line.empty())
-                out += QStringLiteral("<p style=\"margin:0px 0px 0px 18px\">%1</p>").arg(html(line));
-        }
+        for (const std::string& line : stepLines(step))
+            out += QStringLiteral("<p style=\"margin:0px 0px 0px 18px\">%1</p>").arg(html(line));
     }
     for (std::size_t i = 0; i < sheet.footNotes.size(); ++i)
         out += QStringLiteral("<p style=\"margin-top:%1px; margin-bottom:0px\">%2</p>")

@@ -8,7 +8,6 @@
 #include "ui/common/framestyle.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
-#include "ui/common/picturebox.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -161,13 +160,7 @@ void FrmDetails::createButtons()
     cmdDetailsOk->setAutoDefault(false);
     cmdDetailsOk->setDefault(false);
     cmdDetailsOk->setGeometry(twipsRect(3480, 5040, 1100, 375));
-    connect(cmdDetailsOk, &QPushButton::clicked, this, &FrmDetails::hide);
-
-    // Never seen: it holds the logo for the report, below the visible area.
-    Image2 = new PictureBox(QStringLiteral(":/logo-portrait.svg"), PictureBox::Fit::Stretch, this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(twipsRect(120, 5880, 1230, 1590));
-    Image2->hide();
+    connect(cmdDetailsOk, &QPushButton::clicked, this, &FrmDetails::accept);
 }
 
 void FrmDetails::setTabOrders()
@@ -176,6 +169,14 @@ void FrmDetails::setTabOrders()
                               txtLocation, txtRef, chkPrintLogo, cmdDetailsOk};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+std::optional<ProjectDetails> FrmDetails::edit(const ProjectDetails& details)
+{
+    setProjectDetails(details);
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return projectDetails();
 }
 
 ProjectDetails FrmDetails::projectDetails() const
@@ -202,11 +203,6 @@ void FrmDetails::setProjectDetails(const ProjectDetails& details)
     txtLocation->setPlainText(QString(details.address).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     txtRef->setText(details.reference);
     chkPrintLogo->setChecked(details.printLogo);
-}
-
-QSvgRenderer& FrmDetails::logo()
-{
-    return Image2->renderer();
 }
 
 void FrmDetails::keyPressEvent(QKeyEvent* event)

@@ -4,37 +4,38 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSvgRenderer;
 
 namespace vantorel {
 
 class Alerts;
 class Clock;
 class FilteredLineEdit;
-class PictureBox;
 
-// "Project details": the particulars that head the printed report. Its controls are
-// the only storage. Ok hides it, so the entries survive between openings; the
-// title-bar close cancels the opening instead, putting back the entries it began with,
-// so that nothing confirmed earlier (or read from a file) is lost.
+// "Project details": edits the particulars that head the printed report, which the
+// main window keeps. Ok hides it and confirms the entries, so they survive between
+// openings; the title-bar close cancels the opening instead, putting back the entries
+// it began with, so that nothing confirmed earlier (or read from a file) is lost.
 class FrmDetails : public QDialog {
     Q_OBJECT
 public:
     FrmDetails(Alerts& alerts, const Clock& clock, QWidget* parent = nullptr);
 
+    // Shows the dialog modally with `details` in its fields: what Ok confirmed, or
+    // nothing when the title-bar close cancelled the opening.
+    std::optional<ProjectDetails> edit(const ProjectDetails& details);
+
     // What the controls hold now; the address with "\r\n" between its lines.
     ProjectDetails projectDetails() const;
-    // Fills the controls, as an opened assessment file does; the address may separate
-    // its lines with "\r\n" or "\n".
+    // Fills the controls; the address may separate its lines with "\r\n" or "\n".
     void setProjectDetails(const ProjectDetails& details);
-    // The Calden logo (Image2) that the report paints when chkPrintLogo is checked.
-    QSvgRenderer& logo();
 
 public slots:
     // The title-bar close: the entries go back to what they were at this opening.
@@ -60,7 +61,6 @@ private:
     QLabel* Label5 = nullptr;
     QCheckBox* chkPrintLogo = nullptr;
     QPushButton* cmdDetailsOk = nullptr;
-    PictureBox* Image2 = nullptr;
 
     ProjectDetails m_atOpening;  // what the entries were when the dialog was last opened
 };

@@ -1,9 +1,10 @@
 #include "ui/main/factortab.h"
 
 #include "core/numbertext.h"
+#include "files/coretext.h"
+#include "files/decimalseparator.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
-#include "ui/main/decimalpoint.h"
 #include "ui/main/wrappingradiobutton.h"
 
 #include <QGroupBox>
@@ -11,15 +12,6 @@
 #include <QPushButton>
 
 namespace vantorel {
-
-namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-}  // namespace
 
 FactorTab::FactorTab(const FactorTable& table, int factorIndex, Assessment& assessment, QWidget* parent)
     : QWidget(parent), m_table(table), m_factorIndex(factorIndex), m_assessment(assessment)
@@ -123,7 +115,7 @@ void FactorTab::showChoice(int option)
 {
     float& factor = m_assessment.factor(m_factorIndex);
     factor = m_table.options[std::size_t(option)].value;
-    valueLabel->setText(qs(kFactorLabelPrefix) + QString::fromStdString(numberText(factor, decimalPoint())));
+    valueLabel->setText(qs(kFactorLabelPrefix) + QString::fromStdString(numberText(factor, localDecimalSeparator())));
     valueLabel->adjustSize();
 }
 

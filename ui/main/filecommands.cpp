@@ -4,6 +4,7 @@
 #include "ui/main/mainwindow.h"
 
 #include "core/tables.h"
+#include "files/coretext.h"
 #include "files/programinfo.h"
 #include "ui/common/alerts.h"
 #include "ui/common/filedialogs.h"
@@ -39,6 +40,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
+// The window's caption while no file is attached, and the title of its questions.
 const QString kCaption = programCaption();
 const QString kSuffix = u"vantorel"_s;
 
@@ -115,7 +117,6 @@ void MainWindow::watchForChanges()
             connect(option, &QRadioButton::toggled, this, &MainWindow::inputsChanged);
     }
     connect(this, &MainWindow::inputsChanged, this, &MainWindow::updateModified);
-    updateCaption();
 }
 
 AssessmentFile MainWindow::fileData() const
@@ -130,9 +131,7 @@ AssessmentFile MainWindow::fileData() const
         data.dimensions[i] = QString::fromStdString(page.dimText[i]);
     for (std::size_t i = 0; i < 5; ++i)
         data.factorOptions[i] = m_factorTabs[i]->choice();
-    // A dialog never opened holds the starting values.
-    if (m_details)
-        data.project = m_details->projectDetails();
+    data.project = m_project;
     data.includeCalculation = m_includeCalculation;
     return data;
 }
@@ -208,8 +207,8 @@ void MainWindow::newAssessment()
     resetToStart();
 }
 
-// The program as it starts: the wizard on its first page with nothing chosen, the
-// project details as the dialog first holds them, no file.
+// The program as it starts: the wizard on its first page with nothing chosen, empty
+// project details with the logo ticked, no file.
 void MainWindow::resetToStart()
 {
     m_filePath.clear();
@@ -234,11 +233,13 @@ void MainWindow::resetToStart()
     for (FactorTab* tab : m_factorTabs)
         tab->setChoice(-1);
     for (const NoteSpec& note : notes())
-        findChild<QLabel*>(QString::fromUtf8(note.name.data(), qsizetype(note.name.size())))->hide();
+        findChild<QLabel*>(qs(note.name))->hide();
     m_resultsTab->showSheet(m_sheet);
     setHint(QString());
 
-    // The dialog is made afresh at its next use, with empty fields and today's date.
+    m_project = ProjectDetails();
+    // The dialog too starts afresh at its next opening, as at the program's start:
+    // today's date, and the focus in the first field.
     delete m_details;
     m_details = nullptr;
     if (m_map)
@@ -311,8 +312,7 @@ void MainWindow::showFileData(const AssessmentFile& data)
     }
     for (std::size_t i = 0; i < 5; ++i)
         m_factorTabs[i]->setChoice(data.factorOptions[i]);
-    if (data.project != ProjectDetails())
-        detailsDialog()->setProjectDetails(data.project);
+    m_project = data.project;
     setIncludeCalculation(data.includeCalculation);
 }
 
@@ -394,7 +394,7 @@ QString MainWindow::suggestedPath(const QString& suffix) const
         const QFileInfo file(m_filePath);
         return file.absoluteDir().filePath(file.completeBaseName() + u'.' + suffix);
     }
-    QString name = m_details ? m_details->projectDetails().projectName.trimmed() : QString();
+    QString name = m_project.projectName.trimmed();
     static const QRegularExpression unsafe(u"[\\\\/:*?\"<>|\\x00-\\x1f]"_s);
     name.replace(unsafe, u"-"_s);
     if (name.isEmpty() || name.startsWith(u'.'))
@@ -412,13 +412,10 @@ void MainWindow::exportPdf()
     if (path.isEmpty())
         return;
     path = withSuffix(path, u"pdf"_s);
-    FrmDetails* details = detailsDialog();
-    const ProjectDetails project = details->projectDetails();
     const CalculationWorking calculation = working();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString reason =
-        writeReportPdf(path, {m_calculated, m_sheet, project, details->logo(), m_includeCalculation ? &calculation : nullptr},
-                       m_clock);
+        writeReportPdf(path, {m_calculated, m_sheet, m_project, m_includeCalculation ? &calculation : nullptr}, m_clock);
     QGuiApplication::restoreOverrideCursor();
     if (!reason.isEmpty())
         m_alerts.warning(this, tr("Export PDF"),

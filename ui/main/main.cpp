@@ -2,7 +2,7 @@
 #include "files/clock.h"
 #include "files/programinfo.h"
 #include "report/fontsubstitutes.h"
-#include "report/printdialog.h"
+#include "ui/common/printdialog.h"
 #include "ui/common/focusframestyle.h"
 #include "ui/main/mainwindow.h"
 

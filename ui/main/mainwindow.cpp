@@ -2,6 +2,8 @@
 
 #include "core/calculationsheet.h"
 #include "core/tables.h"
+#include "files/coretext.h"
+#include "files/decimalseparator.h"
 #include "report/printreport.h"
 #include "ui/common/accessibledescriptions.h"
 #include "ui/common/alerts.h"
@@ -10,14 +12,13 @@
 #include "ui/common/centring.h"
 #include "ui/common/filedialogs.h"
 #include "files/clock.h"
-#include "files/programinfo.h"
 #include "ui/common/filteredlineedit.h"
+#include "ui/common/printdialog.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
 #include "ui/dialogs/frmabout.h"
 #include "ui/dialogs/frmdetails.h"
 #include "ui/calculation/frmcalculation.h"
-#include "ui/main/decimalpoint.h"
 #include "ui/main/factortab.h"
 #include "ui/main/filedrop.h"
 #include "ui/common/framestyle.h"
@@ -52,11 +53,6 @@ namespace vantorel {
 
 namespace {
 
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 constexpr int kResultsTab = kResultsPage;
 
 }  // namespace
@@ -65,7 +61,7 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     : QMainWindow(parent), m_alerts(alerts), m_clock(clock), m_printDialog(printDialog)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(programCaption());
+    updateCaption();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(sansSerifFont());
@@ -589,7 +585,7 @@ void MainWindow::calculateResults()
 {
     setCursor(Qt::WaitCursor);
     m_calculatedPage = m_structureTab->state();
-    CalculateResults(m_assessment, m_sheet, m_calculatedPage, decimalPoint());
+    CalculateResults(m_assessment, m_sheet, m_calculatedPage, localDecimalSeparator());
     m_calculated = m_assessment;
     m_resultsTab->showSheet(m_sheet);
     if (m_calculation) {
@@ -625,17 +621,18 @@ FrmAbout* MainWindow::aboutDialog()
 
 void MainWindow::printReport()
 {
-    // A report printed before the project details were ever opened reads the
-    // dialog's starting values: empty texts and the logo ticked.
-    FrmDetails* details = detailsDialog();
+    // A cancelled dialog ends the report quietly: nothing printed, nothing said.
+    QPrinter* printer = m_printDialog.choose(this);
+    if (!printer)
+        return;
     const CalculationWorking calculation = working();
-    PrintReport(this, m_calculated, m_sheet, details->projectDetails(), details->logo(), m_printDialog, m_clock,
-                m_includeCalculation ? &calculation : nullptr);
+    PrintReport(*printer, {m_calculated, m_sheet, m_project, m_includeCalculation ? &calculation : nullptr},
+                m_clock);
 }
 
 CalculationWorking MainWindow::working() const
 {
-    return workingOf(m_calculated, m_calculatedPage, decimalPoint());
+    return workingOf(m_calculated, m_calculatedPage, localDecimalSeparator());
 }
 
 void MainWindow::showWhetherCalculationIsCurrent()
@@ -674,7 +671,13 @@ void MainWindow::showCalculation()
 
 void MainWindow::showProjectDetails()
 {
-    detailsDialog()->exec();
+    if (const std::optional<ProjectDetails> edited = detailsDialog()->edit(m_project))
+        setProjectDetails(*edited);
+}
+
+void MainWindow::setProjectDetails(const ProjectDetails& details)
+{
+    m_project = details;
     updateModified();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/assessment.h"
 #include "files/assessmentfile.h"
+#include "files/projectdetails.h"
 #include "files/recentfiles.h"
 #include "io/filestamp.h"
 
@@ -50,6 +51,10 @@ public:
     const ResultSheet& resultSheet() const { return m_sheet; }
     // The assessment as the last calculation left it: the inputs it used and its results.
     const Assessment& calculatedAssessment() const { return m_calculated; }
+    // The project details that head the report, as the details dialog confirmed them
+    // or a file brought them; the assessment file keeps them.
+    const ProjectDetails& projectDetails() const { return m_project; }
+    void setProjectDetails(const ProjectDetails& details);
 
     // The secondary windows, created on first use and kept until the program ends.
     FrmMap* mapWindow();
@@ -158,6 +163,7 @@ private:
     // describe, whatever has been chosen since: the assessment it left and the page it read.
     Assessment m_calculated;
     StructurePage m_calculatedPage;
+    ProjectDetails m_project;
     QHash<QObject*, const PointerRule*> m_pointerRules;
     QList<QWidget*> m_focusOrder;
     bool m_placed = false;

@@ -1,6 +1,7 @@
 #include "ui/main/resultstab.h"
 
 #include "core/tables.h"
+#include "files/coretext.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
 
@@ -13,16 +14,6 @@
 namespace vantorel {
 
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-QString qs(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 void setTextColour(QLabel* label, const QColor& colour)
 {

@@ -2,6 +2,7 @@
 
 #include "core/shapes.h"
 #include "core/tables.h"
+#include "files/coretext.h"
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/twips.h"
 #include "ui/common/picturebox.h"
@@ -28,11 +29,6 @@ W* makeControl(QWidget* parent, const char* name)
     auto* widget = new W(parent);
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 // A label sized to its text, standing at its design corner.

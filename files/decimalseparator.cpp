@@ -1,10 +1,10 @@
-#include "ui/main/decimalpoint.h"
+#include "files/decimalseparator.h"
 
 #include <QLocale>
 
 namespace vantorel {
 
-char decimalPoint()
+char localDecimalSeparator()
 {
     const QString separator = QLocale().decimalPoint();
     if (separator.size() != 1 || separator.front().unicode() > 0x7f)

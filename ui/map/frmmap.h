@@ -39,12 +39,15 @@ public:
 
     const CanvasScroll& scrollState() const { return m_scroll; }
 
-    QWidget* Picture1 = nullptr;
-    MapCanvas* Picture2 = nullptr;
-    QScrollBar* VScroll1 = nullptr;
-    QScrollBar* HScroll1 = nullptr;
-    QPushButton* cmdMapOk = nullptr;
-    QLabel* lblMapTitle = nullptr;
+    // The window's controls, named as they were on the original form:
+    QWidget* Picture1 = nullptr;        // the viewport: the sunken box the map is seen through
+    MapCanvas* Picture2 = nullptr;      // the canvas: the whole map, moved about inside Picture1
+    QScrollBar* VScroll1 = nullptr;     // the vertical bar: how far down the map the view is
+    QScrollBar* HScroll1 = nullptr;     // the horizontal bar: how far across
+    QPushButton* cmdMapOk = nullptr;    // Ok: hides the window, keeping where the map was
+    QLabel* lblMapTitle = nullptr;      // the window's own title line, beside Ok at the foot
+    // The numbered markers on the map, children of Picture2, for the council areas too
+    // small to name on the picture; pointing at one names its area.
     std::array<QLabel*, kMapMarkerCount> lblMap{};
 
     // Handlers, public so that tests can run them the way the events do.

@@ -5,6 +5,7 @@
 #include "files/projectdetails.h"
 #include "files/recentfiles.h"
 #include "io/filestamp.h"
+#include "ui/main/pointerhints.h"
 
 #include <QMainWindow>
 
@@ -36,7 +37,6 @@ class StructureTab;
 class PictureBox;
 class WizardTabWidget;
 struct CalculationWorking;
-struct PointerRule;
 
 // frmMain: the seven-page wizard of one assessment, with its buttons, menus and hints.
 class MainWindow : public QMainWindow {
@@ -109,6 +109,7 @@ private:
     void setHint(const QString& text);
     void applyPointerRule(QWidget* control, const PointerRule& rule);
     void applyNoteEffect(const PointerRule& rule);
+    void hideNotes();
     void announceLater(std::function<QString()> text);
     void pointerMoved(QWidget* control, QEvent* event);
     bool takesFocus(const QWidget* control) const;
@@ -164,7 +165,7 @@ private:
     Assessment m_calculated;
     StructurePage m_calculatedPage;
     ProjectDetails m_project;
-    QHash<QObject*, const PointerRule*> m_pointerRules;
+    QHash<QObject*, PointerRule> m_pointerRules;  // each watched control's, tab bar and list viewports included
     QList<QWidget*> m_focusOrder;
     bool m_placed = false;
     std::unique_ptr<FileDialogs> m_systemFileDialogs;

@@ -10,26 +10,36 @@ namespace vantorel {
 
 // The one risk assessment the program works on. Numbers are single precision,
 // as the standard's worked figures are; every field starts at 0 or empty.
+// The field names are the program's own: a prefix for the kind (sn single precision,
+// st text or, in stShape, a 16-bit integer), or the standard's symbol.
 struct Assessment {
+    // The dimensions read from txtDim1..txtDim4 at the last calculation, in metres (the
+    // complex shape's snDim1 is its collection area in square metres); what each one
+    // is depends on the shape (core/shapes.h). An unused one is 0.
     float snDim1 = 0, snDim2 = 0, snDim3 = 0, snDim4 = 0;
-    float snDim1Max = 0;
-    std::int16_t stShape = 0;
+    float snDim1Max = 0;    // the largest first dimension the shape takes: 1000, or 10,000,000 for an area
+    std::int16_t stShape = 0;  // the chosen shape: its row in cboShape and in shapes()
 
+    // The status-bar hint of each dimension field while the pointer is over it, for the shape.
     std::string stStatusDim1, stStatusDim2, stStatusDim3, stStatusDim4;
 
+    // The weighting factors of Tables 8 to 12, as chosen on pages A to E; 0 until chosen.
     float factor_A = 0, factor_B = 0, factor_C = 0, factor_D = 0, factor_E = 0;
-    float totalfactor = 0;
-    float P = 0;
-    float Po = 0;
-    float Prob = 0;
+    float totalfactor = 0;  // overall weighting factor A x B x C x D x E, rounded to 4 decimals
+    float P = 0;            // probable number of strikes to the structure per year, Ac x Ng x 1E-6
+    float Po = 0;           // overall risk factor, totalfactor x P: the risk per year
+    float Prob = 0;         // the N of "1 in N": 1 / Po rounded to a whole number
 
-    std::string listname;
-    std::string listtext;
+    std::string listname;  // text of the flash density entry chosen when the structure page was confirmed
+    std::string listtext;  // what that page says when the list in use has no entry chosen
 
-    float Ng = 0;
-    float Ac = 0;
-    std::string Result;
+    float Ng = 0;  // lightning flash density, flashes to ground per km² per year
+    float Ac = 0;  // collection area in square metres, rounded to 2 decimals
+    std::string Result;  // the verdict, "PROTECTION IS ..."
 
+    // The refusals of dimension field N for the shape: stMsg1DimN when it is empty,
+    // stMsg2DimN below 1, stMsg3DimN above its limit; stMsg4Dim4 a ridge (field 4) not
+    // above the eaves (field 3).
     std::string stMsg1Dim1, stMsg2Dim1, stMsg3Dim1;
     std::string stMsg1Dim2, stMsg2Dim2, stMsg3Dim2;
     std::string stMsg1Dim3, stMsg2Dim3, stMsg3Dim3;
@@ -45,27 +55,28 @@ struct Assessment {
 enum class VerdictColour { None, Red, Blue };
 
 // The texts one calculation produces for the Summary and Results pages and the report.
+// Each text is named after the Summary or Results label that shows it.
 struct ResultSheet {
-    std::array<std::string, 4> dimCaption;  // dimCaption1..dimCaption4
-    std::array<std::string, 4> dimValue;    // dimValue1..dimValue4
-    std::string strikesText;
-    std::array<std::string, 5> factorText;  // factorTextA..factorTextE
-    std::string areaText;
-    std::string totalFactorText;
-    std::string probabilityText;
-    std::string riskText;
-    std::string thresholdSentence;
-    std::string verdictText;
-    VerdictColour verdictColour = VerdictColour::None;
+    std::array<std::string, 4> dimCaption;  // dimCaption1..4: a dimension's caption (lblDim1cap..lblDim4cap)
+    std::array<std::string, 4> dimValue;    // dimValue1..4: its value (lblSumDim1..lblSumDim4)
+    std::string strikesText;                // Ng, "Number of strikes to ground" (LblSumStrikes)
+    std::array<std::string, 5> factorText;  // factorTextA..E: the factors (LblSumFactorA..LblSumFactorE)
+    std::string areaText;                   // Ac with " square metres" (LblSumArea)
+    std::string totalFactorText;            // totalfactor (LblSumFactor)
+    std::string probabilityText;            // Po, "Probability of being struck" (LblProb)
+    std::string riskText;                   // "1 in " and Prob, "Overall risk factor" (lblRisk)
+    std::string thresholdSentence;          // above or below the threshold (Label29)
+    std::string verdictText;                // Result (lblResult)
+    VerdictColour verdictColour = VerdictColour::None;  // of the last two
 };
 
 // What the structure page holds when Continue is pressed or the results are worked out.
 struct StructurePage {
     bool ukChosen = true;   // Option1 "United Kingdom" selected, else Option2 "World"
-    int ukEntry = -1;       // selected row of List1, -1 for none
-    int worldEntry = -1;    // selected row of List2, -1 for none
-    int shape = 0;          // selected row of cboShape
-    std::array<std::string, 4> dimText;     // txtDim1..txtDim4
+    int ukEntry = -1;       // selected row of List1, the UK flash densities; -1 for none
+    int worldEntry = -1;    // selected row of List2, the world's thunderstorm days; -1 for none
+    int shape = 0;          // selected row of cboShape, the shape list
+    std::array<std::string, 4> dimText;     // the dimension text boxes txtDim1..txtDim4, as typed
 };
 
 // How the page must look for a shape (SelectShape's effect on the controls), as the

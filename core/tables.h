@@ -7,7 +7,9 @@
 namespace vantorel {
 
 struct FactorOption {
-    std::string_view control;  // objectName of the option button
+    // objectName of the option button: the program's Option4..Option28, numbered as they
+    // were made rather than down the page (factor B runs Option14, 16, 15, 13, 12, 11, 10).
+    std::string_view control;
     std::string_view text;
     float value;
     int width;  // option button width in twips
@@ -16,13 +18,15 @@ struct FactorOption {
 struct FactorTable {
     char letter;                    // 'A'..'E'
     std::string_view pageCaption;   // tab caption, also the "Choose an option" title
+    // objectName of the frame round the options, Frame1..Frame5 but not in page order:
+    // A is Frame3, B Frame1, C Frame4, D Frame5, E Frame2.
     std::string_view frameName;
     std::string_view frameCaption;
     std::string_view summaryCaption;
-    std::string_view summaryCaptionLabel;  // objectName of the Summary caption label
-    std::string_view summaryValueLabel;    // objectName of the Summary value label
-    std::string_view labelName;     // value label, "Multiplying factor = ..."
-    std::string_view continueName;
+    std::string_view summaryCaptionLabel;  // objectName of the Summary caption label, Label21..Label25
+    std::string_view summaryValueLabel;    // objectName of the Summary value label, LblSumFactorA..E
+    std::string_view labelName;     // value label lblFactorA..LblFactorE, "Multiplying factor = ..."
+    std::string_view continueName;  // the page's Continue button, cmdContinue2..cmdContinue6
     int continueWidth;              // twips
     std::string_view continueTooltip;
     std::string_view continueHint;  // status-bar hint

@@ -25,14 +25,15 @@ private:
     void createTitle();
     void createWarning();
 
-    PictureBox* Image1 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* lblPublisher = nullptr;
+    // The program's names, also the objectNames.
+    PictureBox* Image1 = nullptr;  // the photograph of lightning down the left side
+    QLabel* Label4 = nullptr;      // the title "Vantorel", large and red
+    QLabel* Label6 = nullptr;      // the version "V 2.0" beside it
+    QLabel* Label1 = nullptr;      // what the program calculates
+    QLabel* lblPublisher = nullptr;  // where the map's data comes from
     QPushButton* cmdAboutOk = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QLabel* Label5 = nullptr;
+    QGroupBox* Frame1 = nullptr;   // frame "Warning" (the details dialog has a Frame1 of its own)
+    QLabel* Label5 = nullptr;      // the copyright warning inside it
 };
 
 }  // namespace vantorel

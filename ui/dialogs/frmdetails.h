@@ -50,16 +50,18 @@ private:
     void createButtons();
     void setTabOrders();
 
-    QGroupBox* Frame1 = nullptr;
+    // The program's names, also the objectNames; the captions beside the fields are
+    // Label6, Label1, Label7, Label8, Label2, Label3, Label9 and Label4, top to bottom.
+    QGroupBox* Frame1 = nullptr;  // frame "Project details" round the fields
     QLineEdit* txtCompany = nullptr;
     QLineEdit* txtContact = nullptr;
     FilteredLineEdit* txtTel = nullptr;
     FilteredLineEdit* txtFax = nullptr;
     QLineEdit* txtProject = nullptr;
-    QPlainTextEdit* txtLocation = nullptr;
+    QPlainTextEdit* txtLocation = nullptr;  // the project address, several lines
     QLineEdit* txtRef = nullptr;
-    QLabel* Label5 = nullptr;
-    QCheckBox* chkPrintLogo = nullptr;
+    QLabel* Label5 = nullptr;  // today's date in the long format, as the report prints it
+    QCheckBox* chkPrintLogo = nullptr;  // "Print Calden logo": the letterhead and logo on the report
     QPushButton* cmdDetailsOk = nullptr;
 
     ProjectDetails m_atOpening;  // what the entries were when the dialog was last opened

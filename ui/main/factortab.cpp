@@ -91,7 +91,7 @@ void FactorTab::setChoice(int option)
 
 QLabel* FactorTab::addNote(const QString& name, const QString& text, int left, int top, int width, int height)
 {
-    auto* note = new QLabel(text, frame);
+    note = new QLabel(text, frame);
     note->setObjectName(name);
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

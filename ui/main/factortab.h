@@ -31,13 +31,17 @@ public:
     // Chooses an option as a click would, without moving the focus; -1 takes the
     // choice away, as on a new assessment.
     void setChoice(int option);
-    // A red remark inside the frame, hidden until pointer movement shows it.
+    // A red remark inside the frame, hidden until pointer movement shows it; the page's `note`.
     QLabel* addNote(const QString& name, const QString& text, int left, int top, int width, int height);
 
+    // The controls carry the program's names as objectNames, from the factor table:
+    // the frame Frame1..Frame5, the options Option4..Option28, the value label
+    // lblFactorA..LblFactorE and the Continue button cmdContinue2..cmdContinue6.
     QGroupBox* frame = nullptr;
-    std::vector<WrappingRadioButton*> options;
-    QLabel* valueLabel = nullptr;
+    std::vector<WrappingRadioButton*> options;  // top to bottom, as the table lists them
+    QLabel* valueLabel = nullptr;  // "Multiplying factor = " and the chosen factor; empty until chosen
     QPushButton* continueButton = nullptr;
+    QLabel* note = nullptr;  // lblNote1 on page B, lblNote2 on page C; none on the others
 
 signals:
     void continueClicked();

@@ -13,7 +13,6 @@
 #include "report/printreport.h"
 #include "ui/dialogs/frmdetails.h"
 #include "ui/main/factortab.h"
-#include "ui/main/pointerhints.h"
 #include "ui/main/resultstab.h"
 #include "ui/main/structuretab.h"
 #include "ui/main/wizardtabwidget.h"
@@ -26,7 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -232,8 +230,7 @@ void MainWindow::resetToStart()
     page.selectFirstShape();
     for (FactorTab* tab : m_factorTabs)
         tab->setChoice(-1);
-    for (const NoteSpec& note : notes())
-        findChild<QLabel*>(qs(note.name))->hide();
+    hideNotes();
     m_resultsTab->showSheet(m_sheet);
     setHint(QString());
 

@@ -261,22 +261,27 @@ void MainWindow::setFocusOrder()
 
 void MainWindow::watchPointer()
 {
-    for (const PointerRule& rule : pointerRules()) {
-        QList<QWidget*> watched;
-        if (rule.control == "frmMain") {
-            watched << centralWidget();
-        } else if (auto* control = findChild<QWidget*>(qs(rule.control))) {
-            watched << control;
-            if (auto* list = qobject_cast<QListWidget*>(control))
-                watched << list->viewport();
-            if (control == SSTab1) {
-                watched << SSTab1->tabBar();
-                for (int i = 0; i < SSTab1->count(); ++i)
-                    watched << SSTab1->widget(i);
-            }
+    const HintedControls controls{
+        .background = *centralWidget(),
+        .SSTab1 = *SSTab1,
+        .Image2 = *Image2,
+        .cmdCancel = *cmdCancel,
+        .cmdExit = *cmdExit,
+        .structure = *m_structureTab,
+        .factors = m_factorTabs,
+        .results = *m_resultsTab,
+    };
+    for (const auto& [control, rule] : pointerRules(controls)) {
+        QList<QWidget*> watched = {control};
+        if (auto* list = qobject_cast<QListWidget*>(control))
+            watched << list->viewport();
+        if (control == SSTab1) {
+            watched << SSTab1->tabBar();
+            for (int i = 0; i < SSTab1->count(); ++i)
+                watched << SSTab1->widget(i);
         }
         for (QWidget* widget : watched) {
-            m_pointerRules.insert(widget, &rule);
+            m_pointerRules.insert(widget, rule);
             widget->installEventFilter(this);
             widget->setMouseTracking(true);
             // The control's own rule decides; its movement must not reach the frame behind.
@@ -296,8 +301,7 @@ void MainWindow::load()
     for (int tab = 1; tab <= kResultsTab; ++tab)
         SSTab1->setTabEnabled(tab, false);
     m_structureTab->selectFirstShape();
-    for (const NoteSpec& note : notes())
-        findChild<QLabel*>(qs(note.name))->hide();
+    hideNotes();
     focusFirstControl();
 }
 
@@ -412,8 +416,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         // An option that shows or hides a note under the pointer does the same while it
         // has the keyboard focus, once the keyboard has been moving the focus (as the
         // focus ring shows); a mouse user's notes follow the pointer alone.
-        if (const PointerRule* rule = m_pointerRules.value(watched);
-            rule && testAttribute(Qt::WA_KeyboardFocusChange))
+        if (const auto rule = m_pointerRules.constFind(watched);
+            rule != m_pointerRules.cend() && testAttribute(Qt::WA_KeyboardFocusChange))
             applyNoteEffect(*rule);
         break;
     case QEvent::ToolTip:
@@ -437,14 +441,14 @@ void MainWindow::pointerMoved(QWidget* control, QEvent* event)
         while (under && !(under->isEnabled() && m_pointerRules.contains(under)))
             under = under->parentWidget();
         if (under)
-            applyPointerRule(under, *m_pointerRules.value(under));
+            applyPointerRule(under, m_pointerRules.value(under));
         return;
     }
     // A container reacts only to its own background: movement over a child without a
     // rule of its own (a label, an option) leaves everything as it was.
     const QPoint pos = static_cast<QSinglePointEvent*>(event)->position().toPoint();
     if (!control->childAt(pos))
-        applyPointerRule(control, *m_pointerRules.value(control));
+        applyPointerRule(control, m_pointerRules.value(control));
 }
 
 void MainWindow::applyPointerRule(QWidget* control, const PointerRule& rule)
@@ -474,9 +478,15 @@ void MainWindow::applyPointerRule(QWidget* control, const PointerRule& rule)
 
 void MainWindow::applyNoteEffect(const PointerRule& rule)
 {
-    if (rule.noteEffect != NoteEffect::None) {
-        if (auto* note = findChild<QLabel*>(qs(rule.note)))
-            note->setVisible(rule.noteEffect == NoteEffect::Show);
+    if (rule.note && rule.noteEffect != NoteEffect::None)
+        rule.note->setVisible(rule.noteEffect == NoteEffect::Show);
+}
+
+void MainWindow::hideNotes()
+{
+    for (FactorTab* tab : m_factorTabs) {
+        if (tab->note)
+            tab->note->hide();
     }
 }
 

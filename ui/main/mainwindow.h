@@ -5,6 +5,7 @@
 #include "files/projectdetails.h"
 #include "files/recentfiles.h"
 #include "io/filestamp.h"
+#include "ui/main/pointerhints.h"
 
 #include <QMainWindow>
 
@@ -36,9 +37,11 @@ class StructureTab;
 class PictureBox;
 class WizardTabWidget;
 struct CalculationWorking;
-struct PointerRule;
 
-// frmMain: the seven-page wizard of one assessment, with its buttons, menus and hints.
+// frmMain (its objectName): the seven-page wizard of one assessment, with its buttons,
+// menus and hints. The controls keep the program's names, which are also their
+// objectNames: a kind prefix (cmd button, mnu menu entry, txt text box, lbl label,
+// cbo drop-down list) and a role, or the kind and a number (Frame9, Label11, Option14).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -109,6 +112,7 @@ private:
     void setHint(const QString& text);
     void applyPointerRule(QWidget* control, const PointerRule& rule);
     void applyNoteEffect(const PointerRule& rule);
+    void hideNotes();
     void announceLater(std::function<QString()> text);
     void pointerMoved(QWidget* control, QEvent* event);
     bool takesFocus(const QWidget* control) const;
@@ -164,7 +168,7 @@ private:
     Assessment m_calculated;
     StructurePage m_calculatedPage;
     ProjectDetails m_project;
-    QHash<QObject*, const PointerRule*> m_pointerRules;
+    QHash<QObject*, PointerRule> m_pointerRules;  // each watched control's, tab bar and list viewports included
     QList<QWidget*> m_focusOrder;
     bool m_placed = false;
     std::unique_ptr<FileDialogs> m_systemFileDialogs;
@@ -177,16 +181,17 @@ private:
     FrameStyle* m_frameStyle = nullptr;
     Announcer* m_announcer = nullptr;  // what a screen reader should say without a focus change
 
+    // The wizard's tab control: page 0 Structure, 1..5 the factors A..E, 6 Results.
     WizardTabWidget* SSTab1 = nullptr;
     StructureTab* m_structureTab = nullptr;
     std::array<FactorTab*, 5> m_factorTabs{};
     ResultsTab* m_resultsTab = nullptr;
 
-    PictureBox* Image2 = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdPrint = nullptr;
+    PictureBox* Image2 = nullptr;        // the publisher's logo at the bottom left
+    QPushButton* cmdCancel = nullptr;    // shown once past the structure page: back to the start
+    QPushButton* cmdPrint = nullptr;     // shown on reaching the results
     QPushButton* cmdExit = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;    // the pointer hints, and today's date
     QLabel* m_hintPanel = nullptr;
     QLabel* m_datePanel = nullptr;
 
@@ -199,9 +204,9 @@ private:
     QAction* mnuSaveAs = nullptr;
     QAction* mnuExportPdf = nullptr;
     std::array<QAction*, RecentFiles::kMaxCount> mnuRecent{};
-    QAction* spaceRecent = nullptr;
+    QAction* spaceRecent = nullptr;  // the separator between the recent files and Exit
     QAction* mnuPrint = nullptr;
-    QAction* space1 = nullptr;
+    QAction* space1 = nullptr;       // the separator under Print
     QAction* mnuExit = nullptr;
     QAction* mnuProject = nullptr;
     QAction* mnuCalculation = nullptr;

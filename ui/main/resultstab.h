@@ -24,19 +24,24 @@ public:
     // with its caption, and the verdict with the sentence above it.
     QString spokenResults() const;
 
-    QGroupBox* Frame6 = nullptr;
-    QGroupBox* Frame7 = nullptr;
-    QLabel* LblSumStrikes = nullptr;
-    std::array<QLabel*, 4> lblDimCap{};  // lblDim1cap..lblDim4cap
-    std::array<QLabel*, 4> lblSumDim{};  // lblSumDim1..lblSumDim4
-    std::array<QLabel*, 5> factorValues{};  // LblSumFactorA..LblSumFactorE
-    QLabel* LblSumArea = nullptr;
-    QLabel* LblSumFactor = nullptr;
-    QLabel* LblProb = nullptr;
-    QLabel* lblRisk = nullptr;
-    std::array<QLabel*, 2> Label11{};  // element 1 stands on the structure page
-    QLabel* Label29 = nullptr;
-    QLabel* lblResult = nullptr;
+    // The program's names, also the objectNames. Each value label has a caption label
+    // before it (Label20, lblDimNcap, Label21..Label25, Label28, Label11(0), Label27,
+    // Label26), which assistive tools tie to it.
+    QGroupBox* Frame6 = nullptr;  // frame "Summary": the inputs of the calculation
+    QGroupBox* Frame7 = nullptr;  // frame "Results"
+    QLabel* LblSumStrikes = nullptr;     // Ng, "Number of strikes to ground"
+    std::array<QLabel*, 4> lblDimCap{};  // lblDim1cap..lblDim4cap: the dimensions' captions
+    std::array<QLabel*, 4> lblSumDim{};  // lblSumDim1..lblSumDim4: the dimensions
+    std::array<QLabel*, 5> factorValues{};  // LblSumFactorA..LblSumFactorE: the factors
+    QLabel* LblSumArea = nullptr;    // Ac, "Collection area"
+    QLabel* LblSumFactor = nullptr;  // totalfactor, "Total weighting factor"
+    QLabel* LblProb = nullptr;       // Po, "Probability of being struck"
+    QLabel* lblRisk = nullptr;       // "1 in N", "Overall risk factor"
+    // Label11(0): the caption "Total weighting factor". Element 1 is the explanation
+    // beside List1 on the structure page (StructureTab::Label11).
+    std::array<QLabel*, 2> Label11{};
+    QLabel* Label29 = nullptr;    // the sentence on the 1 in 100,000 threshold, over the verdict
+    QLabel* lblResult = nullptr;  // the verdict, red or blue
 
 private:
     void createSummaryFrame();

@@ -42,18 +42,24 @@ public:
     std::array<FilteredLineEdit*, 4> dimensionFields() const { return {txtDim1, txtDim2, txtDim3, txtDim4}; }
     QWidget* focusTarget(FocusTarget target) const;
 
-    QGroupBox* Frame9 = nullptr;
-    QRadioButton* Option1 = nullptr;
-    QRadioButton* Option2 = nullptr;
-    QListWidget* List1 = nullptr;
-    QListWidget* List2 = nullptr;
-    std::array<QLabel*, 2> Label11{};  // element 0 stands on the results page
-    QLabel* Label10 = nullptr;
-    QPushButton* cmdMap = nullptr;
+    // The controls keep the program's names, which are also their objectNames.
+    QGroupBox* Frame9 = nullptr;     // frame "Lightning flash density"
+    QRadioButton* Option1 = nullptr;  // "United Kingdom": List1 and Label11(1) shown
+    QRadioButton* Option2 = nullptr;  // "World": List2 and Label10 shown
+    QListWidget* List1 = nullptr;     // UK flash densities read off the map (ukFlashDensities())
+    QListWidget* List2 = nullptr;     // thunderstorm days a year for the world (worldThunderstormDays())
+    // Label11(1): the explanation beside List1. Label11 is one control array with an
+    // element on each page: element 0 is the results page's caption "Total weighting
+    // factor" (ResultsTab::Label11).
+    std::array<QLabel*, 2> Label11{};
+    QLabel* Label10 = nullptr;        // the explanation beside List2, in Label11(1)'s place
+    QPushButton* cmdMap = nullptr;    // "Show Map": opens the flash density map frmMap
 
-    QGroupBox* Frame8 = nullptr;
-    QLabel* Label1 = nullptr;
-    QComboBox* cboShape = nullptr;
+    QGroupBox* Frame8 = nullptr;  // frame "Details of structure"
+    QLabel* Label1 = nullptr;     // "Shape:", the caption of cboShape
+    QComboBox* cboShape = nullptr;  // the shape list, in shapes() order
+    // The dimension text boxes; what each holds, and whether it is shown, depends on the
+    // shape (core/shapes.h). lblDimN is the caption beside txtDimN.
     FilteredLineEdit* txtDim1 = nullptr;
     FilteredLineEdit* txtDim2 = nullptr;
     FilteredLineEdit* txtDim3 = nullptr;
@@ -62,9 +68,11 @@ public:
     QLabel* lblDim2 = nullptr;
     QLabel* lblDim3 = nullptr;
     QLabel* lblDim4 = nullptr;
-    std::array<PictureBox*, kShapeCount> Picture1{};  // the diagram of each shape, one shown at a time
+    // Picture1(0..4): the diagram of each shape beside the fields, one shown at a time
+    // (the map window's Picture1 is another thing: its viewport).
+    std::array<PictureBox*, kShapeCount> Picture1{};
 
-    QPushButton* cmdContinue1 = nullptr;
+    QPushButton* cmdContinue1 = nullptr;  // the page's Continue: ValidateStructure, then page A
 
 signals:
     // Option1 was clicked; the map's scroll position is reset after the page's own steps.

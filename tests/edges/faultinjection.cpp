@@ -22,7 +22,7 @@
 namespace {
 
 struct Fault {
-    std::string spec;  // as last read, to notice a change
+    std::string setting;  // VANTOREL_FAULT as last read, to notice a change
     std::string call;
     long nth = 0;
     int error = 0;
@@ -71,14 +71,14 @@ bool fileUnder(int fd)
 // True when this call is the one to fail; errno is then set.
 bool failsNow(const char* call, bool onWatchedFile)
 {
-    const char* spec = std::getenv("VANTOREL_FAULT");
-    if (!spec || !*spec || !onWatchedFile)
+    const char* setting = std::getenv("VANTOREL_FAULT");
+    if (!setting || !*setting || !onWatchedFile)
         return false;
     std::lock_guard lock(faultLock);
-    if (fault.spec != spec) {
+    if (fault.setting != setting) {
         fault = Fault();
-        fault.spec = spec;
-        const std::string text = spec;
+        fault.setting = setting;
+        const std::string text = setting;
         const std::size_t first = text.find(':');
         const std::size_t second = text.find(':', first + 1);
         fault.call = text.substr(0, first);

@@ -231,7 +231,7 @@ void MainWindow::createStatusBar(const Clock& clock)
 
 void MainWindow::createNotes()
 {
-    for (const NoteSpec& note : notes())
+    for (const NoteRule& note : notes())
         m_factorTabs[std::size_t(note.factor)]->addNote(qs(note.name), qs(note.text), note.left, note.top, note.width,
                                                          note.height);
 }

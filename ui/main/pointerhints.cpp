@@ -28,11 +28,11 @@ constexpr std::array kNote2Shown = {0};
 constexpr std::array kNote2Hidden = {1};
 
 constexpr std::array kNotes = {
-    NoteSpec{"lblNote1", 1,
+    NoteRule{"lblNote1", 1,
              "Structures of exposed metal which are continuous down to ground are excluded from "
              "the table as lightning protection beyond adequate earthing is not needed",
              3225, 3720, 4485, 585, kNote1Shown, kNote1Hidden},
-    NoteSpec{"lblNote2", 2,
+    NoteRule{"lblNote2", 2,
              "Specially valuable plant or materials vunerable to fire or the results of fire",
              3210, 3720, 4215, 390, kNote2Shown, kNote2Hidden},
 };
@@ -54,7 +54,7 @@ PointerRule note(QLabel* label, NoteEffect effect)
 
 }  // namespace
 
-std::span<const NoteSpec> notes()
+std::span<const NoteRule> notes()
 {
     return kNotes;
 }
@@ -92,11 +92,11 @@ std::vector<BoundPointerRule> pointerRules(const HintedControls& c)
         rules.push_back({tab->frame, {HintSource::Empty, {}, 0, tab->note, onFrame}});
         rules.push_back({tab->continueButton, fixed(tab->table().continueHint)});
     }
-    for (const NoteSpec& spec : kNotes) {
-        const FactorTab& tab = *c.factors.at(std::size_t(spec.factor));
-        for (int row : spec.shownOver)
+    for (const NoteRule& remark : kNotes) {
+        const FactorTab& tab = *c.factors.at(std::size_t(remark.factor));
+        for (int row : remark.shownOver)
             rules.push_back({tab.options.at(std::size_t(row)), note(tab.note, NoteEffect::Show)});
-        for (int row : spec.hiddenOver)
+        for (int row : remark.hiddenOver)
             rules.push_back({tab.options.at(std::size_t(row)), note(tab.note, NoteEffect::Hide)});
     }
     return rules;

@@ -40,7 +40,7 @@ struct PointerRule {
 // The red remarks lblNote1 and lblNote2 inside the frames of factor pages B and C. The
 // pointer over some of the page's options shows a note, over others (and over the
 // frame's own background) hides it, and over the rest leaves it as it is.
-struct NoteSpec {
+struct NoteRule {
     std::string_view name;  // objectName
     int factor;             // 0..4 for A..E
     std::string_view text;
@@ -49,7 +49,7 @@ struct NoteSpec {
     std::span<const int> hiddenOver;
 };
 
-std::span<const NoteSpec> notes();
+std::span<const NoteRule> notes();
 
 // The main window's controls that have a pointer rule, as its members hold them. Every
 // one must be given (the compiler checks), and a rule is bound to the control itself,

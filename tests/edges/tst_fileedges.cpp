@@ -29,38 +29,25 @@ const QByteArray kHeader = "id,shape,dim1,dim2,dim3,dim4,list,entry,A,B,C,D,E\n"
 const QByteArray kWorkedRow = "worked,0,20,10,5,,uk,0.6,1,4,1,2,1\n";
 const QByteArray kOldResults = "id,area,ng,p,factor,po,one_in,verdict,message\r\nearlier,,,,,,,,\r\n";
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Hidden files too: a new file left behind starts with a dot.
-QStringList filesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                  QDir::Name);
-}
-
 QFile::Permissions permissionsOf(const QString& path)
 {
     return QFileInfo(path).permissions();
 }
 
-// The fault library's settings: `spec` ("write:2:ENOSPC") for the calls on files in
+// The fault library's settings: `fault` ("write:2:ENOSPC") for the calls on files in
 // `folder`.
-QStringList faultVariables(const QString& spec, const QString& folder)
+QStringList faultVariables(const QString& fault, const QString& folder)
 {
-    return {QStringLiteral("VANTOREL_FAULT=") + spec,
+    return {QStringLiteral("VANTOREL_FAULT=") + fault,
             QStringLiteral("VANTOREL_FAULT_DIR=") + QFileInfo(folder).canonicalFilePath()};
 }
 
 // The same fault in this process while it lives, for the window.
 class FaultHere {
 public:
-    FaultHere(const QString& spec, const QString& folder)
+    FaultHere(const QString& fault, const QString& folder)
     {
-        for (const QString& variable : faultVariables(spec, folder))
+        for (const QString& variable : faultVariables(fault, folder))
             qputenv(qPrintable(variable.section(u'=', 0, 0)), variable.section(u'=', 1).toLocal8Bit());
     }
     ~FaultHere()

@@ -1,5 +1,6 @@
 #include "files/recentfiles.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -11,9 +12,20 @@ using namespace Qt::Literals::StringLiterals;
 
 const QString kKey = u"recentFiles"_s;
 
+// Where Qt keeps a program's settings on each system: the registry on Windows
+// (HKEY_CURRENT_USER\Software\Calden\Vantorel); elsewhere Calden/Vantorel.ini in the
+// user's configuration folder, as it has always been. The publisher is the application's
+// organisation when one is set (the tests set their own), Calden otherwise.
 QSettings settings()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, u"Calden"_s, u"Vantorel"_s);
+#ifdef Q_OS_WIN
+    constexpr QSettings::Format format = QSettings::NativeFormat;
+#else
+    constexpr QSettings::Format format = QSettings::IniFormat;
+#endif
+    const QString organisation = QCoreApplication::organizationName();
+    return QSettings(format, QSettings::UserScope, organisation.isEmpty() ? u"Calden"_s : organisation,
+                     u"Vantorel"_s);
 }
 
 QString canonical(const QString& path)

@@ -1,5 +1,6 @@
 #include "core/tables.h"
 #include "files/assessmentfile.h"
+#include "files/recentfiles.h"
 #include "tests/support/mainwindowharness.h"
 #include "ui/dialogs/frmdetails.h"
 
@@ -125,7 +126,9 @@ void TestFileCommands::initTestCase()
 
 void TestFileCommands::init()
 {
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Calden"), QStringLiteral("Vantorel")).clear();
+    RecentFiles recent;
+    for (const QString& path : recent.paths())
+        recent.remove(path);
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(startWindow());
 }

@@ -19,6 +19,14 @@ function(vantorel_windows_resources target description)
 endfunction()
 
 if(CMAKE_CROSSCOMPILING)
+  # All the programs in one folder, as the installed program folder has them: the batch
+  # tool finds its Qt helper beside it, and every Qt program finds the report's fonts in
+  # fonts/ beside it, where Windows (or Wine) lacks Arial and Times New Roman.
+  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  file(GLOB liberation /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf
+                       /usr/share/fonts/truetype/liberation/LiberationSerif-*.ttf)
+  file(COPY ${liberation} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/fonts)
+
   find_program(VANTOREL_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
   find_program(VANTOREL_WINE NAMES wine64 wine)
   set(VANTOREL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)

@@ -97,7 +97,7 @@ windows: windows-build
 	@ls -l $(BUILD_WINDOWS)/Vantorel-*-win64.zip $(BUILD_WINDOWS)/Vantorel-*-setup.exe
 
 windows-test: windows-build
-	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
+	cmake --build $(BUILD_WINDOWS) --target all windows_package -j $(JOBS)
 	scripts/windows-test $(BUILD_WINDOWS) $(BUILD_RELEASE) $(JOBS)
 
 clean:

@@ -334,9 +334,9 @@ AssessmentRead readAssessmentFile(const QString& path)
     // program never waits for a writer that may never come.
     std::string reason;
     bool wrongKind = false;
-    const int fd = openOrdinaryFile(QFile::encodeName(path).toStdString(), reason, &wrongKind);
+    const int fd = openOrdinaryFile(ioPath(path), reason, &wrongKind);
     if (fd < 0) {
-        const QString why = QString::fromLocal8Bit(reason);
+        const QString why = ioText(reason);
         return refuse(wrongKind ? why : u"the file cannot be read (%1)"_s.arg(why));
     }
     QFile file;

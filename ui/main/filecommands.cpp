@@ -6,6 +6,7 @@
 #include "core/tables.h"
 #include "files/coretext.h"
 #include "files/programinfo.h"
+#include "files/savefile.h"
 #include "ui/common/alerts.h"
 #include "ui/common/filedialogs.h"
 #include "ui/common/filteredlineedit.h"
@@ -49,7 +50,7 @@ QString assessmentFilter()
 
 FileStamp stampOf(const QString& path)
 {
-    return fileStamp(QFile::encodeName(path).toStdString());
+    return fileStamp(ioPath(path));
 }
 
 // A file name for a menu entry: an ampersand shows as itself, not as an accelerator.

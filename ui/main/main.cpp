@@ -1,6 +1,7 @@
 #include "ui/common/alerts.h"
 #include "files/clock.h"
 #include "files/programinfo.h"
+#include "io/filewriter.h"
 #include "report/fontsubstitutes.h"
 #include "ui/common/printdialog.h"
 #include "ui/common/focusframestyle.h"
@@ -58,6 +59,8 @@ int main(int argc, char* argv[])
         return usageError(QStringLiteral("one assessment file at a time, please"));
 
     QApplication app(argc, argv);
+    // A window stopped while it saves or exports leaves no half-written file behind.
+    vantorel::removeUnfinishedFilesOnSignals();
     vantorel::installFontSubstitutes();
     QApplication::setStyle(new vantorel::FocusFrameStyle);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));

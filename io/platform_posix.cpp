@@ -465,7 +465,8 @@ bool putInPlace(NewFile& file, const std::string& target, bool replace, SystemEr
                 // A name beside the target only for the moment of the rename.
                 for (int attempt = 0; attempt < 100 && file.name.empty(); ++attempt) {
                     const std::string name = newNameBeside(target);
-                    if (::linkat(AT_FDCWD, procPathOf(keeper).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                    const std::string from = procPathOf(keeper);
+                    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                         file.name = name;
                         file.slot = rememberUnfinished(name);
                     } else if (errno != EEXIST) {

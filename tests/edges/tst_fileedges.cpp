@@ -427,13 +427,17 @@ void TestFileEdges::windowReplacesOnlyOrdinaryFiles_data()
     QTest::addColumn<QString>("name");  // in out/
     QTest::addColumn<QString>("warning");
     QTest::newRow("Save As onto a named pipe")
-        << QStringLiteral("mnuSaveAs") << QStringLiteral("pipe.vantorel") << QStringLiteral("warning:Save:pipe.vantorel could not be saved: this is a named pipe, not a file");
+        << QStringLiteral("mnuSaveAs") << QStringLiteral("pipe.vantorel")
+        << QStringLiteral("warning:Save:pipe.vantorel could not be saved: this is a named pipe, not a file");
     QTest::newRow("Save As onto a link to a device")
-        << QStringLiteral("mnuSaveAs") << QStringLiteral("null.vantorel") << QStringLiteral("warning:Save:null.vantorel could not be saved: this is a device, not a file");
+        << QStringLiteral("mnuSaveAs") << QStringLiteral("null.vantorel")
+        << QStringLiteral("warning:Save:null.vantorel could not be saved: this is a device, not a file");
     QTest::newRow("Export PDF onto a named pipe")
-        << QStringLiteral("mnuExportPdf") << QStringLiteral("pipe.pdf") << QStringLiteral("warning:Export PDF:pipe.pdf could not be written: this is a named pipe, not a file");
+        << QStringLiteral("mnuExportPdf") << QStringLiteral("pipe.pdf")
+        << QStringLiteral("warning:Export PDF:pipe.pdf could not be written: this is a named pipe, not a file");
     QTest::newRow("Export PDF onto a link to a device")
-        << QStringLiteral("mnuExportPdf") << QStringLiteral("null.pdf") << QStringLiteral("warning:Export PDF:null.pdf could not be written: this is a device, not a file");
+        << QStringLiteral("mnuExportPdf") << QStringLiteral("null.pdf")
+        << QStringLiteral("warning:Export PDF:null.pdf could not be written: this is a device, not a file");
 }
 
 // A pipe or a device is never replaced by a file (as root, /dev/null would be), nor
@@ -463,11 +467,14 @@ void TestFileEdges::windowRefusesWhatItMayNotWrite_data()
     QTest::addColumn<QString>("setUp");
     QTest::addColumn<QString>("target");  // in out/, what Save writes
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a file made read-only") << QStringLiteral("read-only") << QStringLiteral("ro.vantorel") << QStringLiteral("Permission denied");
+    QTest::newRow("a file made read-only")
+        << QStringLiteral("read-only") << QStringLiteral("ro.vantorel") << QStringLiteral("Permission denied");
     QTest::newRow("a file in a folder made read-only")
-        << QStringLiteral("read-only folder") << QStringLiteral("ro/in.vantorel") << QStringLiteral("the folder \"%1/ro\" is not writable: Permission denied");
+        << QStringLiteral("read-only folder") << QStringLiteral("ro/in.vantorel")
+        << QStringLiteral("the folder \"%1/ro\" is not writable: Permission denied");
     QTest::newRow("a link into a folder made unsearchable")
-        << QStringLiteral("unsearchable") << QStringLiteral("link.vantorel") << QStringLiteral("the link cannot be followed: Permission denied");
+        << QStringLiteral("unsearchable") << QStringLiteral("link.vantorel")
+        << QStringLiteral("the link cannot be followed: Permission denied");
 }
 
 // Save over a file that the user protected after opening it: refused with the reason,
@@ -490,10 +497,16 @@ void TestFileEdges::windowRefusesWhatItMayNotWrite()
     trigger(QStringLiteral("mnuOpen"));
     control<QLineEdit>(QStringLiteral("txtDim1"))->setText(QStringLiteral("25"));
     const QByteArray before = readAll(opened);
-    const QString protect = setUp == u"read-only" ? file : m_out + (setUp == u"unsearchable" ? QStringLiteral("/locked") : QStringLiteral("/ro"));
-    const QFile::Permissions permissions = setUp == u"read-only" ? QFile::ReadOwner
-                                           : setUp == u"unsearchable" ? QFile::ReadOwner | QFile::WriteOwner
-                                                                      : QFile::ReadOwner | QFile::ExeOwner;
+    // Read-only: the file itself; else its folder, without writing or without search.
+    QString protect = file;
+    QFile::Permissions permissions = QFile::ReadOwner;
+    if (setUp == u"read-only folder") {
+        protect = m_out + QStringLiteral("/ro");
+        permissions = QFile::ReadOwner | QFile::ExeOwner;
+    } else if (setUp == u"unsearchable") {
+        protect = m_out + QStringLiteral("/locked");
+        permissions = QFile::ReadOwner | QFile::WriteOwner;
+    }
     QVERIFY(QFile::setPermissions(protect, permissions));
     m_alerts.events.clear();
     // Whatever the window first asks about a file it can no longer look at, the answer
@@ -503,7 +516,8 @@ void TestFileEdges::windowRefusesWhatItMayNotWrite()
     QFile::setPermissions(protect, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (reason.contains(u"%1"))
         reason = reason.arg(m_out);
-    QCOMPARE(warning, QStringLiteral("warning:Save:%1 could not be saved: %2").arg(QFileInfo(target).fileName(), reason));
+    QCOMPARE(
+        warning, QStringLiteral("warning:Save:%1 could not be saved: %2").arg(QFileInfo(target).fileName(), reason));
     QCOMPARE(readAll(opened), before);
     QVERIFY(m_window->isWindowModified());
     if (setUp == u"unsearchable")
@@ -535,17 +549,20 @@ void TestFileEdges::batchRefusesWhatItMayNotWrite()
         QVERIFY(writeFile(m_out + u'/' + QLatin1String(file), kOldResults));
     QVERIFY(QFile::link(QStringLiteral("locked/results.csv"), m_out + QStringLiteral("/link.csv")));
     QVERIFY(QFile::link(QStringLiteral("loop.csv"), m_out + QStringLiteral("/loop.csv")));
-    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                     QFile::ReadOther | QFile::ExeOther;
+    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::ExeOther;
     QVERIFY(QFile::setPermissions(m_dir->path(), all));
     QVERIFY(QFile::setPermissions(m_out, all | QFile::WriteGroup | QFile::WriteOther));
-    QVERIFY(QFile::setPermissions(m_out + QStringLiteral("/ro.csv"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(
+        m_out + QStringLiteral("/ro.csv"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     QVERIFY(QFile::setPermissions(m_out + QStringLiteral("/ro/out.csv"),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
-    QVERIFY(QFile::setPermissions(m_out + QStringLiteral("/ro"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
+    QVERIFY(QFile::setPermissions(
+        m_out + QStringLiteral("/ro"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     QVERIFY(QFile::setPermissions(m_out + QStringLiteral("/locked"), QFile::ReadOwner | QFile::WriteOwner));
 
-    const ToolRun run = runUnprivileged({QStringLiteral("-o"), QStringLiteral("out/") + output, QStringLiteral("in.csv")}, m_dir->path());
+    const ToolRun run = runUnprivileged(
+        {QStringLiteral("-o"), QStringLiteral("out/") + output, QStringLiteral("in.csv")}, m_dir->path());
     QFile::setPermissions(m_out + QStringLiteral("/locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::setPermissions(m_out + QStringLiteral("/ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!run.crashed);
@@ -556,8 +573,9 @@ void TestFileEdges::batchRefusesWhatItMayNotWrite()
         QCOMPARE(readAll(m_out + u'/' + QLatin1String(file)), kOldResults);
     QVERIFY(QFileInfo(m_out + QStringLiteral("/link.csv")).isSymLink());
     QVERIFY(QFileInfo(m_out + QStringLiteral("/loop.csv")).isSymLink());
-    QCOMPARE(filesIn(m_out), (QStringList{QStringLiteral("link.csv"), QStringLiteral("locked"),
-                                          QStringLiteral("loop.csv"), QStringLiteral("ro"), QStringLiteral("ro.csv")}));
+    QCOMPARE(filesIn(m_out),
+        (QStringList{QStringLiteral("link.csv"), QStringLiteral("locked"), QStringLiteral("loop.csv"),
+            QStringLiteral("ro"), QStringLiteral("ro.csv")}));
 }
 
 // A link whose file does not exist yet is written through, as a shell's `>` does: the
@@ -567,7 +585,7 @@ void TestFileEdges::batchWritesThroughALinkToANewFile()
     QVERIFY(QDir(m_out).mkpath(QStringLiteral("data")));
     QVERIFY(QFile::link(QStringLiteral("data/results.csv"), m_out + QStringLiteral("/link.csv")));
     const ToolRun run = runTool({QStringLiteral("-o"), QStringLiteral("out/link.csv"), QStringLiteral("-")},
-                                kHeader + kWorkedRow, m_dir->path());
+        kHeader + kWorkedRow, m_dir->path());
     QCOMPARE(run.exitCode, 0);
     QVERIFY(QFileInfo(m_out + QStringLiteral("/link.csv")).isSymLink());
     QVERIFY(readAll(m_out + QStringLiteral("/data/results.csv")).startsWith("id,area"));
@@ -627,10 +645,11 @@ void TestFileEdges::killedRunLeavesNothingBehind()
 void TestFileEdges::pdfFolderThatIsALinkToNothing()
 {
     QVERIFY(QFile::link(QStringLiteral("gone"), m_out + QStringLiteral("/dl")));
-    const ToolRun run = runTool({QStringLiteral("--pdf"), QStringLiteral("out/dl"), QStringLiteral("-")},
-                                kHeader + kWorkedRow, m_dir->path());
+    const ToolRun run = runTool(
+        {QStringLiteral("--pdf"), QStringLiteral("out/dl"), QStringLiteral("-")}, kHeader + kWorkedRow, m_dir->path());
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.err.contains("vantorel-batch: out/dl: a link to \"gone\", which does not exist\n"), run.err.constData());
+    QVERIFY2(
+        run.err.contains("vantorel-batch: out/dl: a link to \"gone\", which does not exist\n"), run.err.constData());
     QCOMPARE(filesIn(m_out), QStringList{QStringLiteral("dl")});
 }
 

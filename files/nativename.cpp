@@ -1,6 +1,9 @@
 #include "files/nativename.h"
 
 #include "core/outsidetext.h"
+#include "io/pathreach.h"
+
+#include <QDir>
 
 #include <string_view>
 
@@ -83,6 +86,15 @@ QString shownName(const QString& name)
             shown[i] = QChar::ReplacementCharacter;
     }
     return shown;
+}
+
+QString absoluteName(const QString& name)
+{
+    if (!QDir::isRelativePath(name))
+        return QDir::cleanPath(name);
+    const std::string folder = currentFolder();
+    const QString base = folder.empty() ? QDir::currentPath() : nameFromNative(folder);
+    return QDir::cleanPath(base + u'/' + name);
 }
 
 }  // namespace vantorel

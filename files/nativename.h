@@ -23,4 +23,9 @@ QString nameFromNative(QByteArrayView bytes);
 // The name as a message or a menu shows it: each carried byte as U+FFFD.
 QString shownName(const QString& name);
 
+// The name made absolute and clean, against the working folder's bytes when relative.
+// QFileInfo::absoluteFilePath() goes through Qt's conversion and would lose carried
+// bytes, of the name or of the working folder.
+QString absoluteName(const QString& name);
+
 }  // namespace vantorel

@@ -25,7 +25,7 @@ QSettings settings()
 
 QString canonical(const QString& path)
 {
-    return QFileInfo(path).absoluteFilePath();
+    return absoluteName(path);
 }
 
 // The folder QSettings keeps a scope's files in, asked of QSettings itself (so that

@@ -35,4 +35,11 @@ std::string unreachableReason(const std::string& path, int error)
     return folder.empty() ? words : "the folder " + folder + " cannot be searched (" + words + ")";
 }
 
+std::string currentFolder()
+{
+    std::error_code code;
+    const std::filesystem::path folder = std::filesystem::current_path(code);
+    return code ? std::string() : folder.string();
+}
+
 }  // namespace vantorel

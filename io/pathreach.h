@@ -15,4 +15,7 @@ std::string unsearchableFolder(const std::string& path);
 // denied)"), since it is never the file itself that is refused there.
 std::string unreachableReason(const std::string& path, int error);
 
+// The working folder as the system's bytes; empty when it cannot be told.
+std::string currentFolder();
+
 }  // namespace vantorel

@@ -764,6 +764,18 @@ void TestFileCommands::namesInTheSystemsBytes()
     QCOMPARE(m_alerts.events, QStringList());
     QCOMPARE(nativeName(m_window->filePath()), folder + '/' + name);
     QCOMPARE(control<QLineEdit>(QStringLiteral("txtDim1"))->text(), QStringLiteral("25"));
+
+    // Named relative to the working folder, as on the command line, and saved again.
+    trigger(QStringLiteral("mnuNew"));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    const bool opened = m_window->openFile(nameFromNative(name));
+    QDir::setCurrent(before);
+    QVERIFY(opened);
+    QCOMPARE(nativeName(m_window->filePath()), folder + '/' + name);
+    trigger(QStringLiteral("mnuSave"));
+    QCOMPARE(m_alerts.events, QStringList());
+    QCOMPARE(nativeNamesIn(folder), QList<QByteArray>{name});
 }
 
 // What stops a file being read is named: a folder on the way that cannot be searched is

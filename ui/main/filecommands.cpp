@@ -299,7 +299,7 @@ bool MainWindow::openFile(const QString& path)
     }
     resetToStart();
     showFileData(read.data);
-    m_filePath = QFileInfo(path).absoluteFilePath();
+    m_filePath = absoluteName(path);
     m_savedStamp = stamp;
     // The file as the window holds it: texts of fields that its shape hides are dropped.
     m_savedFile = fileData();
@@ -396,7 +396,7 @@ bool MainWindow::saveTo(const QString& path)
                          tr("%1 could not be saved: %2").arg(shownFileName(path), reason));
         return false;
     }
-    m_filePath = QFileInfo(path).absoluteFilePath();
+    m_filePath = absoluteName(path);
     m_savedFile = data;
     m_savedStamp = written;
     m_recentFiles.add(m_filePath);

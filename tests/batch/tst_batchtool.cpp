@@ -692,9 +692,9 @@ void TestBatchTool::namesInTheSystemsBytes()
     QCOMPARE(run.err, QByteArray("bad\uFFFD.vantorel: factor B option 9 does not exist (the page has 7)\n"));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, kResultHeader +
-                          "caf\xE9.vantorel,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT "
+                          "\"caf\xE9.vantorel\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT "
                           "REQUIRED,,caf\xE9.pdf\r\n"
-                          "bad\xFF.vantorel,,,,,,,,bad\uFFFD.vantorel: factor B option 9 does not exist (the page has "
+                          "\"bad\xFF.vantorel\",,,,,,,,bad\uFFFD.vantorel: factor B option 9 does not exist (the page has "
                           "7),\r\n");
     QCOMPARE(nativeNamesIn(folder + "/r\xFF"), QList<QByteArray>{"caf\xE9.pdf"});
 

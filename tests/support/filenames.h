@@ -2,7 +2,7 @@
 
 // File names and folders as a user without root meets them: names in bytes that are not
 // UTF-8, and folders that cannot be searched, which stop root only when it acts as
-// someone else.
+// someone else. POSIX only: on Windows names are UTF-16 and folders have no search bit.
 
 #include <QByteArray>
 #include <QDir>

@@ -7,6 +7,7 @@
 #include "core/assessment.h"
 #include "core/calculationsheet.h"
 #include "core/csvreader.h"
+#include "core/outsidetext.h"
 #include "core/structurerow.h"
 #include "io/filewriter.h"
 #include "io/ordinaryfile.h"
@@ -158,9 +159,10 @@ std::string parseArguments(int argc, char** argv, Options& options)
     return {};
 }
 
+// A message names files as given; bytes of a name that are not UTF-8 show as U+FFFD.
 void complain(const std::string& message)
 {
-    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    std::fprintf(stderr, "%s: %s\n", kProgram, shownUtf8(message).c_str());
 }
 
 #if !VANTOREL_BATCH_QT
@@ -220,7 +222,7 @@ public:
                 return false;
             }
             // The file reader's messages lead with the file's name; here the file as given leads.
-            const std::string leader = std::filesystem::path(input).filename().string() + ": ";
+            const std::string leader = shownUtf8(std::filesystem::path(input).filename().string()) + ": ";
             assess(reportName, [&input, &leader](const std::string& message) {
                 return input + ": " + (message.starts_with(leader) ? message.substr(leader.size()) : message);
             });
@@ -314,7 +316,7 @@ private:
         if (result.outcome != Outcome::Assessed) {
             m_anyNotAssessed = true;
             if (!m_quiet)
-                std::fprintf(stderr, "%s\n", oneLine(where(result.message)).c_str());
+                std::fprintf(stderr, "%s\n", shownUtf8(oneLine(where(result.message))).c_str());
         } else if (m_report) {
             std::string error;
             if (!m_report(m_row, m_assessment, reportName, reportFile, error)) {

@@ -209,7 +209,10 @@ bool isValidUtf8(std::string_view text)
     return true;
 }
 
-std::string repairedUtf8(std::string_view text)
+namespace {
+
+// The bytes with each one that is not part of well-formed UTF-8 as `replacement`.
+std::string withIllFormedReplaced(std::string_view text, std::string_view replacement)
 {
     std::string out;
     std::size_t i = 0;
@@ -221,11 +224,23 @@ std::string repairedUtf8(std::string_view text)
             out += text.substr(i, length);
             i += length;
         } else {
-            out += '?';
+            out += replacement;
             ++i;
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string repairedUtf8(std::string_view text)
+{
+    return withIllFormedReplaced(text, "?");
+}
+
+std::string shownUtf8(std::string_view text)
+{
+    return isValidUtf8(text) ? std::string(text) : withIllFormedReplaced(text, "\uFFFD");
 }
 
 }  // namespace vantorel

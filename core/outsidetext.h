@@ -71,4 +71,8 @@ bool isValidUtf8(std::string_view text);
 // The bytes with each one that is not part of well-formed UTF-8 as '?'.
 std::string repairedUtf8(std::string_view text);
 
+// The bytes for a message, a file name among them: each byte that is not part of
+// well-formed UTF-8 shows as the replacement character U+FFFD.
+std::string shownUtf8(std::string_view text);
+
 }  // namespace vantorel

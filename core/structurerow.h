@@ -57,7 +57,7 @@ struct StructureDetails {
 // would hold, or why the row cannot stand for one.
 struct StructureRow {
     std::size_t line = 0;  // of the input, where the row began
-    std::string id;        // always valid UTF-8
+    std::string id;        // valid UTF-8 from a table; an assessment file's name as given
     StructurePage page;
     FactorChoices option = kNoFactorChoices;  // chosen on pages A..E
     StructureDetails details;

@@ -4,7 +4,9 @@
 #include "core/shapes.h"
 #include "core/tables.h"
 #include "files/coretext.h"
+#include "files/filelookup.h"
 #include "files/jsontokens.h"
+#include "files/nativename.h"
 #include "files/savefile.h"
 #include "io/ordinaryfile.h"
 
@@ -360,20 +362,24 @@ AssessmentRead parseAssessment(const QByteArray& bytes, const QString& fileName)
 AssessmentRead readAssessmentFile(const QString& path)
 {
     const QFileInfo info(path);
-    const QString name = info.fileName().isEmpty() ? path : info.fileName();
+    const QString name = shownName(info.fileName().isEmpty() ? path : info.fileName());
     const auto refuse = [&name](const QString& problem) { return AssessmentRead{{}, name + u": "_s + problem}; };
-    if (!info.exists())
-        return refuse(u"the file does not exist"_s);
-    if (info.isDir())
+    // The name goes to the system as the bytes it came as, so that one that is not
+    // UTF-8 still finds its file.
+    const std::string native = nativeName(path).toStdString();
+    const FileStamp stamp = fileStamp(native);
+    if (!stamp.exists)
+        return refuse(whyNotThere(path, stamp));
+    if (stamp.folder)
         return refuse(u"this is a folder, not a file"_s);
-    if (info.size() > kMaxAssessmentFileBytes)
+    if (stamp.size > kMaxAssessmentFileBytes)
         return refuse(u"the file is larger than 1 MiB, too large for an assessment"_s);
 
     // A named pipe or a device is refused before it is opened for good, so that the
     // program never waits for a writer that may never come.
     std::string reason;
     bool wrongKind = false;
-    const int fd = openOrdinaryFile(QFile::encodeName(path).toStdString(), reason, &wrongKind);
+    const int fd = openOrdinaryFile(native, reason, &wrongKind);
     if (fd < 0) {
         const QString why = QString::fromLocal8Bit(reason);
         return refuse(wrongKind ? why : u"the file cannot be read (%1)"_s.arg(why));

@@ -1,6 +1,6 @@
 #include "files/savefile.h"
 
-#include <QFile>
+#include "files/nativename.h"
 
 namespace vantorel {
 
@@ -8,7 +8,7 @@ namespace {
 
 std::string localPath(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return nativeName(path).toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "io/filestamp.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace vantorel {
@@ -13,14 +14,18 @@ FileStamp stampOf(const struct stat& status)
     stamp.size = status.st_size;
     stamp.modifiedSeconds = status.st_mtim.tv_sec;
     stamp.modifiedNanoseconds = status.st_mtim.tv_nsec;
+    stamp.folder = S_ISDIR(status.st_mode);
     return stamp;
 }
 
 FileStamp fileStamp(const std::string& path)
 {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return {};
+    if (::stat(path.c_str(), &status) != 0) {
+        FileStamp missing;
+        missing.error = errno;
+        return missing;
+    }
     return stampOf(status);
 }
 

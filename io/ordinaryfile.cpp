@@ -1,5 +1,7 @@
 #include "io/ordinaryfile.h"
 
+#include "io/pathreach.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -36,7 +38,7 @@ int openOrdinaryFile(const std::string& path, std::string& reason, bool* wrongKi
     // again once open, in case the name was given to something else in between.
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
-        reason = std::strerror(errno);
+        reason = unreachableReason(path, errno);
         return -1;
     }
     if (reason = refusal(status.st_mode); !reason.empty()) {

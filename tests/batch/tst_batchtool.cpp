@@ -1,10 +1,12 @@
 #include "tests/batch/batchtool.h"
+#include "tests/support/filenames.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace vantorel::test;
@@ -16,6 +18,29 @@ const QByteArray kResultHeader = "id,area,ng,p,factor,po,one_in,verdict,message,
 const QByteArray kWorkedRow = "worked,0,20,10,5,,uk,0.6,1,4,1,2,1";
 const QByteArray kWorkedResult =
     "\"worked\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,,\r\n";
+
+// Runs `command`, a program and its arguments, in `folder`, in the environment runTool
+// gives the tool.
+ToolRun runCommand(const QStringList& command, const QString& folder)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(command.constFirst(), command.mid(1));
+    ToolRun run;
+    if (!process.waitForStarted())
+        return run;
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    run.crashed = process.exitStatus() != QProcess::NormalExit;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
 
 }  // namespace
 
@@ -43,6 +68,9 @@ private slots:
     void existingReportsNeedForce();
     void reportFolderThatCannotBeMade();
     void assessmentFiles();
+    void namesInTheSystemsBytes();
+    void inputsInAFolderThatCannotBeSearched_data();
+    void inputsInAFolderThatCannotBeSearched();
     void workingInsteadOfResults();
     void calculationPageOnRequest();
 
@@ -641,6 +669,70 @@ void TestBatchTool::assessmentFiles()
     };
     QVERIFY(at("1 Mill Lane") >= 0);
     QCOMPARE(at("Caldenbury"), at("1 Mill Lane") + 1);
+}
+
+// Names as the system gives them, in bytes that are not UTF-8: the files are found and
+// written under those bytes, the results' id keeps them, and messages show U+FFFD.
+void TestBatchTool::namesInTheSystemsBytes()
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray example = readAll(QStringLiteral(VANTOREL_SOURCE_DIR "/examples/worked-example.vantorel"));
+    const auto cleanUp = qScopeGuard([&folder] { removeNativeTree(folder); });
+    QVERIFY(writeNative(folder + "/caf\xE9.vantorel", example));
+    QVERIFY(writeNative(folder + "/bad\xFF.vantorel", QByteArray(example).replace("\"B\": 4", "\"B\": 9")));
+
+    // The shell gives the tool the bytes, which QProcess would pass as UTF-8.
+    const QString script = QStringLiteral("exec \"$0\" --pdf \"$(printf 'r\\377')\" \"$(printf 'caf\\351.vantorel')\" "
+                                          "\"$(printf 'bad\\377.vantorel')\"");
+    const ToolRun run =
+        runCommand({QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral(VANTOREL_BATCH_TOOL)},
+                   dir.path());
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.err, QByteArray("bad\uFFFD.vantorel: factor B option 9 does not exist (the page has 7)\n"));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, kResultHeader +
+                          "\"caf\xE9.vantorel\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT "
+                          "REQUIRED,,caf\xE9.pdf\r\n"
+                          "\"bad\xFF.vantorel\",,,,,,,,bad\uFFFD.vantorel: factor B option 9 does not exist (the page has "
+                          "7),\r\n");
+    QCOMPARE(nativeNamesIn(folder + "/r\xFF"), QList<QByteArray>{"caf\xE9.pdf"});
+
+    // A folder given as bytes that cannot be made is named as it shows.
+    QVERIFY(writeNative(folder + "/f\xFF", "a file"));
+    const ToolRun refused = runCommand(
+        {QStringLiteral("sh"), QStringLiteral("-c"),
+         QStringLiteral("exec \"$0\" --pdf \"$(printf 'f\\377/r')\" \"$(printf 'caf\\351.vantorel')\""),
+         QStringLiteral(VANTOREL_BATCH_TOOL)},
+        dir.path());
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.err.startsWith("vantorel-batch: f\uFFFD/r: "), refused.err.constData());
+}
+
+// A table or a file in a folder that lost its search permission: the message names the
+// folder, not the file, as what cannot be reached.
+void TestBatchTool::inputsInAFolderThatCannotBeSearched_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("table") << QStringLiteral("locked/in.csv");
+    QTest::newRow("assessment file") << QStringLiteral("locked/a.vantorel");
+}
+
+void TestBatchTool::inputsInAFolderThatCannotBeSearched()
+{
+    QFETCH(QString, input);
+    QTemporaryDir dir;
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(locked));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("locked/in.csv")), kHeader + "\n" + kWorkedRow + "\n"));
+    QVERIFY(QFile::copy(QStringLiteral(VANTOREL_SOURCE_DIR "/examples/worked-example.vantorel"),
+                        dir.filePath(QStringLiteral("locked/a.vantorel"))));
+    QVERIFY(makeUnsearchable(dir.path(), locked));
+    const ToolRun run = runCommand(commandAsNobody(QStringLiteral(VANTOREL_BATCH_TOOL), {input}), dir.path());
+    makeSearchable(locked);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, "vantorel-batch: " + input.toUtf8() + ": the folder " + QFile::encodeName(locked) +
+                          " cannot be searched (Permission denied)\n");
 }
 
 void TestBatchTool::workingInsteadOfResults()

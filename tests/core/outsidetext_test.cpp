@@ -51,6 +51,28 @@ TEST(QuotedForMessage, CutsLongTextsAtACharacter)
     EXPECT_EQ(quotedForMessage("a\xFF"), "\"a?\"");
 }
 
+// File names from the system may hold any bytes; a message shows each byte that is not
+// part of well-formed UTF-8 as U+FFFD and keeps the rest as it was.
+TEST(ShownUtf8, ReplacesEachByteThatIsNotUtf8)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain", "caf\xC3\xA9.vantorel", "caf\xC3\xA9.vantorel"},
+        {"Latin-1 byte", "caf\xE9.vantorel", "caf\xEF\xBF\xBD.vantorel"},
+        {"byte 0xFF alone", "\xFF", "\xEF\xBF\xBD"},
+        {"two stray bytes", "a\xFF\xFE", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"cut-off sequence", "x\xE2\x82", "x\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"encoded surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shownUtf8(c.bytes), c.shown) << c.name;
+}
+
 TEST(NumberCellFromOutside, ReadsEachCellByTheTablesDecimalMark)
 {
     constexpr auto point = DecimalMark::Point;

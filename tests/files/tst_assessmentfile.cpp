@@ -1,17 +1,21 @@
 #include "core/tables.h"
 #include "files/assessmentfile.h"
+#include "files/nativename.h"
 #include "tests/support/dimensiontexts.h"
+#include "tests/support/filenames.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>
 
 using namespace vantorel;
+using namespace vantorel::test;
 
 namespace {
 
@@ -61,6 +65,9 @@ private slots:
     void badFiles();
     void sizeLimit();
     void missingAndFolder();
+    void namesInTheSystemsBytes_data();
+    void namesInTheSystemsBytes();
+    void fileInAFolderThatCannotBeSearched();
     void failedSaveKeepsTheEarlierFile();
     void saveIntoMissingFolder();
 };
@@ -351,6 +358,66 @@ void TestAssessmentFile::missingAndFolder()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.vantorel")));
     QCOMPARE(readAssessmentFile(dir.filePath(QStringLiteral("folder.vantorel"))).problem,
              QStringLiteral("folder.vantorel: this is a folder, not a file"));
+}
+
+// Names as the system gives them: a byte that is not UTF-8 is carried without loss
+// from the system to the file and back, and shown as U+FFFD.
+void TestAssessmentFile::namesInTheSystemsBytes_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9.vantorel") << QStringLiteral("caf\u00E9.vantorel");
+    QTest::newRow("Latin-1 e acute") << QByteArray("caf\xE9.vantorel") << QStringLiteral("caf\uFFFD.vantorel");
+    QTest::newRow("0xFF 0xFE") << QByteArray("\xFF\xFE.vantorel") << QStringLiteral("\uFFFD\uFFFD.vantorel");
+    QTest::newRow("encoded surrogate") << QByteArray("\xED\xB3\xA9.vantorel")
+                                       << QStringLiteral("\uFFFD\uFFFD\uFFFD.vantorel");
+    QTest::newRow("UTF-8 beside a stray byte") << QByteArray("\xC3\xA9\x80\xF0\x9F\x98\x80.vantorel")
+                                               << QStringLiteral("\u00E9\uFFFD\U0001F600.vantorel");
+}
+
+void TestAssessmentFile::namesInTheSystemsBytes()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    const QString carried = nameFromNative(name);
+    QCOMPARE(nativeName(carried), name);
+    QCOMPARE(shownName(carried), shown);
+
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QVERIFY(writeNative(folder + '/' + name, readAll(kExample)));
+    const auto cleanUp = qScopeGuard([&folder] { removeNativeTree(folder); });
+    const QString path = QFile::decodeName(folder) + u'/' + carried;
+    const AssessmentRead read = readAssessmentFile(path);
+    QVERIFY2(read.ok(), qPrintable(read.problem));
+
+    // Saved back under the same bytes, not beside them under Qt's reading of the name.
+    AssessmentFile changed = read.data;
+    changed.project.projectName = QStringLiteral("Saved again");
+    QCOMPARE(writeAssessmentFile(path, changed), QString());
+    QCOMPARE(nativeNamesIn(folder), QList<QByteArray>{name});
+    QCOMPARE(readAssessmentFile(path).data.project.projectName, QStringLiteral("Saved again"));
+
+    // A message names the file as it shows.
+    QVERIFY(::unlink((folder + '/' + name).constData()) == 0);
+    QCOMPARE(readAssessmentFile(path).problem, shown + QStringLiteral(": the file does not exist"));
+}
+
+// Not "the file does not exist": the folder that stops the way is named.
+void TestAssessmentFile::fileInAFolderThatCannotBeSearched()
+{
+    QTemporaryDir dir;
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(locked));
+    QVERIFY(writeBytes(locked + QStringLiteral("/a.vantorel"), readAll(kExample)));
+    QVERIFY(makeUnsearchable(dir.path(), locked));
+    QString problem;
+    {
+        const ActAsNobody nobody;
+        problem = readAssessmentFile(locked + QStringLiteral("/a.vantorel")).problem;
+    }
+    makeSearchable(locked);
+    QCOMPARE(problem, QStringLiteral("a.vantorel: the folder %1 cannot be searched (Permission denied)").arg(locked));
 }
 
 // A disk that fills up part-way: the file size limit makes the write fail as ENOSPC

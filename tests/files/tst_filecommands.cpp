@@ -1,5 +1,8 @@
 #include "core/tables.h"
 #include "files/assessmentfile.h"
+#include "files/nativename.h"
+#include "files/recentfiles.h"
+#include "tests/support/filenames.h"
 #include "tests/support/mainwindowharness.h"
 #include "ui/dialogs/frmdetails.h"
 
@@ -22,6 +25,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
+
+#include <sys/stat.h>
 
 using namespace vantorel;
 using namespace vantorel::test;
@@ -89,6 +95,11 @@ private slots:
     void newReturnsToStart();
     void saveFailureIsReported();
     void recentFiles();
+    void namesInTheSystemsBytes();
+    void messagesNameWhatFailed_data();
+    void messagesNameWhatFailed();
+    void settingsThatAreNotAFileAreIgnored();
+    void programStartsBesideSettingsThatAreAPipe();
     void exportPdfIsThePrintedReport();
     void shortcutsFromADimensionField();
 
@@ -739,6 +750,162 @@ void TestFileCommands::recentFiles()
              qPrintable(m_alerts.events[0]));
     QCOMPARE(recentTexts(), (QStringList{"&1 b.vantorel", "&2 e.vantorel", "&3 R&&D.vantorel"}));
     QCOMPARE(m_window->filePath(), paths[1]);
+}
+
+// A name in bytes that are not UTF-8 (as an older system or a copied disk gives them)
+// opens, saves back under the same bytes and is remembered; it shows with U+FFFD.
+void TestFileCommands::namesInTheSystemsBytes()
+{
+    const QByteArray folder = QFile::encodeName(m_dir->path());
+    const QByteArray name = "caf\xE9.vantorel";
+    QVERIFY(writeNative(folder + '/' + name, readAll(kExample)));
+    const auto cleanUp = qScopeGuard([&folder] { removeNativeTree(folder); });
+    const QString path = QFile::decodeName(folder) + u'/' + nameFromNative(name);
+
+    open(path);
+    QCOMPARE(m_alerts.events, QStringList());
+    QCOMPARE(tabs()->currentIndex(), 6);
+    QCOMPARE(nativeName(m_window->filePath()), folder + '/' + name);
+    QCOMPARE(m_window->windowTitle(), kCaption + QStringLiteral(" - caf\uFFFD.vantorel[*]"));
+    QCOMPARE(control<QAction>(QStringLiteral("mnuRecent1"))->text(), QStringLiteral("&1 caf\uFFFD.vantorel"));
+
+    // Saved where it came from: not "removed by another program", and no second file.
+    tabs()->setCurrentIndex(0);
+    control<QLineEdit>(QStringLiteral("txtDim1"))->setText(QStringLiteral("25"));
+    trigger(QStringLiteral("mnuSave"));
+    QCOMPARE(m_alerts.events, QStringList());
+    QCOMPARE(nativeNamesIn(folder), QList<QByteArray>{name});
+    QCOMPARE(readAssessmentFile(path).data.dimensions[0], QStringLiteral("25"));
+
+    // The next run's recent file opens it.
+    stopWindow();
+    QVERIFY(startWindow());
+    trigger(QStringLiteral("mnuRecent1"));
+    QCOMPARE(m_alerts.events, QStringList());
+    QCOMPARE(nativeName(m_window->filePath()), folder + '/' + name);
+    QCOMPARE(control<QLineEdit>(QStringLiteral("txtDim1"))->text(), QStringLiteral("25"));
+
+    // Named relative to the working folder, as on the command line, and saved again.
+    trigger(QStringLiteral("mnuNew"));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    const bool opened = m_window->openFile(nameFromNative(name));
+    QDir::setCurrent(before);
+    QVERIFY(opened);
+    QCOMPARE(nativeName(m_window->filePath()), folder + '/' + name);
+    trigger(QStringLiteral("mnuSave"));
+    QCOMPARE(m_alerts.events, QStringList());
+    QCOMPARE(nativeNamesIn(folder), QList<QByteArray>{name});
+}
+
+// What stops a file being read is named: a folder on the way that cannot be searched is
+// not a file removed or gone, and a named pipe in a recent file's place is not a file
+// that is no longer there. Either way the file stays on the recent files.
+void TestFileCommands::messagesNameWhatFailed_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("pipe");  // a named pipe in the file's place, else its folder locked
+    QTest::addColumn<QString>("message");
+    const QString locked = QStringLiteral(" the folder %1 cannot be searched (Permission denied)");
+    QTest::newRow("save, folder locked") << "mnuSave" << false
+                                         << "warning:Save:a.vantorel could not be saved:" + locked;
+    QTest::newRow("open, folder locked") << "mnuOpen" << false << "warning:Open:a.vantorel:" + locked;
+    QTest::newRow("recent, folder locked") << "mnuRecent1" << false
+                                           << "warning:Open:a.vantorel cannot be opened:" + locked;
+    QTest::newRow("recent, named pipe") << "mnuRecent1" << true
+                                        << "warning:Open:a.vantorel cannot be opened: this is a named pipe, not a file";
+}
+
+void TestFileCommands::messagesNameWhatFailed()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, pipe);
+    QFETCH(QString, message);
+    const QString folder = m_dir->filePath(QStringLiteral("locked"));
+    const QString path = folder + QStringLiteral("/a.vantorel");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeNative(QFile::encodeName(path), readAll(kExample)));
+    open(path);
+    if (action != u"mnuSave")
+        trigger(QStringLiteral("mnuNew"));
+    if (action == u"mnuOpen")
+        m_fileDialogs.answers << path;
+    m_alerts.events.clear();
+
+    if (pipe) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        trigger(action);
+    } else {
+        QVERIFY(makeUnsearchable(m_dir->path(), folder));
+        {
+            const ActAsNobody nobody;
+            trigger(action);
+        }
+        makeSearchable(folder);
+    }
+    QCOMPARE(m_alerts.events, QStringList{message.contains(u"%1") ? message.arg(folder) : message});
+    QCOMPARE(control<QAction>(QStringLiteral("mnuRecent1"))->text(), QStringLiteral("&1 a.vantorel"));
+    QCOMPARE(QFileInfo(path).isFile(), !pipe);
+}
+
+// A named pipe where the settings file belongs would keep Qt reading for ever: the
+// window starts without it, remembers the recent files for this run only and leaves
+// the pipe alone.
+void TestFileCommands::settingsThatAreNotAFileAreIgnored()
+{
+    stopWindow();
+    QVERIFY(QDir(m_settings.path()).mkpath(QStringLiteral("Calden")));
+    const QString settingsFile = m_settings.filePath(QStringLiteral("Calden/Vantorel.ini"));
+    QVERIFY(QFile::remove(settingsFile) || !QFileInfo::exists(settingsFile));
+    QVERIFY(::mkfifo(QFile::encodeName(settingsFile).constData(), 0600) == 0);
+    const auto removePipe = qScopeGuard([&settingsFile] { QFile::remove(settingsFile); });
+
+    QCOMPARE(RecentFiles::settingsProblem(), settingsFile + QStringLiteral(": this is a named pipe, not a file"));
+    {
+        const PipeReaderWatch watch(QFile::encodeName(settingsFile));
+        QVERIFY(startWindow());
+        const QString saved = m_dir->filePath(QStringLiteral("kept.vantorel"));
+        m_fileDialogs.answers << saved;
+        trigger(QStringLiteral("mnuSaveAs"));
+        QCOMPARE(m_alerts.events, QStringList());
+        QCOMPARE(control<QAction>(QStringLiteral("mnuRecent1"))->text(), QStringLiteral("&1 kept.vantorel"));
+        QVERIFY2(!watch.readerSeen(), "the settings pipe was opened to be read");
+    }
+    QVERIFY(!QFileInfo(settingsFile).isFile());
+    QVERIFY(QFileInfo(settingsFile).exists());
+}
+
+// The program itself: it says on standard error that the settings are ignored, and
+// goes on to its window without ever reading the pipe.
+void TestFileCommands::programStartsBesideSettingsThatAreAPipe()
+{
+    QTemporaryDir config;
+    QVERIFY(QDir(config.path()).mkpath(QStringLiteral("Calden")));
+    const QString settingsFile = config.filePath(QStringLiteral("Calden/Vantorel.ini"));
+    QVERIFY(::mkfifo(QFile::encodeName(settingsFile).constData(), 0600) == 0);
+
+    const PipeReaderWatch watch(QFile::encodeName(settingsFile));
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VANTOREL_PROGRAM), QStringList());
+    QVERIFY(program.waitForStarted());
+    program.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    while (!err.contains('\n') && program.waitForReadyRead(20000))
+        err += program.readAllStandardError();
+    // Long enough for the window to come up and any reading of the settings to start.
+    QTest::qWait(1500);
+    QCOMPARE(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished();
+    QCOMPARE(err.left(err.indexOf('\n') + 1), "vantorel: " + QFile::encodeName(settingsFile) +
+                      ": this is a named pipe, not a file; the settings in it are ignored and recent files are "
+                      "not kept\n");
+    QVERIFY2(!watch.readerSeen(), "the settings pipe was opened to be read");
 }
 
 void TestFileCommands::exportPdfIsThePrintedReport()

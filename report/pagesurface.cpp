@@ -180,6 +180,7 @@ void PageSurface::printWrapped(const Wrapped& wrapped)
     const double startX = m_x;
     const QString lineBreak = QStringLiteral("\r\n");
     QString text = wrapped.text;
+    bool truncated = false;
     if (wrapped.maxLines > 0) {
         // No line holds more than this many characters at any scale a page is drawn
         // at: what lies beyond cannot be printed, and laying it out would cost time
@@ -191,8 +192,7 @@ void PageSurface::printWrapped(const Wrapped& wrapped)
             if (text.at(cut - 1).isHighSurrogate())
                 --cut;
             text.truncate(cut);
-            // Marks that more follows, so that the last line is elided.
-            text += lineBreak;
+            truncated = true;
         }
     }
     int linesLeft = wrapped.maxLines > 0 ? wrapped.maxLines : std::numeric_limits<int>::max();
@@ -200,7 +200,8 @@ void PageSurface::printWrapped(const Wrapped& wrapped)
     for (;;) {
         const qsizetype at = text.indexOf(lineBreak, start);
         const QString segment = text.mid(start, at < 0 ? -1 : at - start);
-        const bool moreAfter = at >= 0 && at + lineBreak.size() < text.size();
+        // Whether anything follows this segment, so that its last line may be elided.
+        const bool moreAfter = at >= 0 ? at + lineBreak.size() < text.size() : truncated;
         linesLeft -= wrapSegment(segment, startX, linesLeft, moreAfter);
         if (at < 0 || linesLeft <= 0 || m_failed)
             break;
@@ -248,11 +249,14 @@ int PageSurface::wrapSegment(const QString& segment, double startX, int maxLines
             break;
         const double room = rightEdge(m_x, m_y, lineHeight()) - m_x;
         const bool last = lines == maxLines;
-        // The last line the text may take leaves room for the ellipsis, in case
-        // something is left over.
-        line.setLineWidth(std::max(room - (last ? textWidth(ellipsis) : 0), 0.0) / twipsPerPixelX);
+        line.setLineWidth(std::max(room, 0.0) / twipsPerPixelX);
+        const auto leftOver = [&] { return line.textStart() + line.textLength() < visible.size() || moreAfter; };
+        // The last line the text may take makes room for the ellipsis when something
+        // is left over.
+        const bool cut = last && leftOver();
+        if (cut)
+            line.setLineWidth(std::max(room - textWidth(ellipsis), 0.0) / twipsPerPixelX);
         QString piece = visible.mid(line.textStart(), line.textLength());
-        const bool cut = last && (line.textStart() + line.textLength() < visible.size() || moreAfter);
         if (cut)
             piece = withoutTrailingSpaces(piece) + ellipsis;
         check(drawText(m_x, m_y, piece));

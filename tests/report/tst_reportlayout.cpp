@@ -102,6 +102,8 @@ private slots:
     void longValuesWrap();
     void wrappedTextOnSurface_data();
     void wrappedTextOnSurface();
+    void wrappedTextTakesAtMostItsLines_data();
+    void wrappedTextTakesAtMostItsLines();
     void failureStopsDrawing_data();
     void failureStopsDrawing();
 
@@ -765,6 +767,56 @@ void TestReportLayout::wrappedTextOnSurface()
     QVERIFY(near(texts.back().x, 1000 + ruler.width(lines.back(), "Arial", 9)));
     QCOMPARE(texts.back().y, texts[lines.size() - 1].y);
     QVERIFY(near(surface->currentY(), texts.back().y + body));
+}
+
+void TestReportLayout::wrappedTextTakesAtMostItsLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<QStringList>("lines");
+
+    const QString ellipsis = QString(QChar(0x2026));
+    QTest::newRow("as many lines as it may take") << "Mill Lane\r\nCaldenbury" << 2
+                                                  << QStringList{"Mill Lane", "Caldenbury"};
+    QTest::newRow("a line too many") << "Mill Lane\r\nCaldenbury\r\nCS1 4QT" << 2
+                                     << QStringList{"Mill Lane", "Caldenbury" + ellipsis};
+    QTest::newRow("the last line empty, more after it") << "Mill Lane\r\n\r\nCS1 4QT" << 2
+                                                        << QStringList{"Mill Lane", ellipsis};
+    QTest::newRow("a trailing line break adds nothing") << "Mill Lane\r\n" << 1 << QStringList{"Mill Lane"};
+    QTest::newRow("one line of many words")
+        << QStringLiteral("Caldenbury and Wexley Lightning Protection ").repeated(40) << 1
+        << QStringList{};  // checked below: as much as fits, then the ellipsis
+}
+
+// A text with a limit of lines takes no more; the last ends in "…" when more is left,
+// and holds as much as fits with it.
+void TestReportLayout::wrappedTextTakesAtMostItsLines()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxLines);
+    QFETCH(QStringList, lines);
+    surface->setFontName(QStringLiteral("Arial"));
+    surface->setFontSize(9);
+    surface->setFontBold(false);
+    surface->setCurrentX(1000);
+    surface->setCurrentY(2000);
+    surface->print({Wrapped{text, maxLines}});
+
+    QStringList printed;
+    for (const Step& step : surface->texts())
+        printed << step.text;
+    if (!lines.isEmpty()) {
+        QCOMPARE(printed, lines);
+        return;
+    }
+    QCOMPARE(printed.size(), maxLines);
+    const QString last = printed.back();
+    QVERIFY2(last.endsWith(QChar(0x2026)), qPrintable(last));
+    QVERIFY(text.startsWith(last.chopped(1)));
+    const double room = 11500 - 1000;
+    QVERIFY2(ruler.width(last, "Arial", 9) <= room, qPrintable(last));
+    const QString nextWord = text.mid(last.size() - 1).section(u' ', 0, 0, QString::SectionSkipEmpty);
+    QVERIFY2(ruler.width(last.chopped(1) + u' ' + nextWord + QChar(0x2026), "Arial", 9) > room, qPrintable(last));
 }
 
 void TestReportLayout::failureStopsDrawing_data()

@@ -56,9 +56,10 @@ public:
 
     QString refusal(const QString& printer) const override
     {
+        // A server that cannot be reached takes no job: Qt's printer would drop the pages.
         const Http http = connect(kAnswerMilliseconds);
         if (!http)
-            return {};
+            return u"the print system cannot be reached"_s;
         char uri[HTTP_MAX_URI];
         httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
                          "/printers/%s", queueOf(printer).constData());

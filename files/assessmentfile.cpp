@@ -250,6 +250,9 @@ QString readProject(const QJsonObject& root, AssessmentFile& out)
         if (!text.isString())
             return mustBe(u"project."_s + key, u"text"_s, text);
         *field = text.toString();
+        if (field != &details.address && field->size() > kMaxDetailLength)
+            return u"project.%1 is too long: %2 characters, at most %3"_s.arg(key).arg(field->size()).arg(
+                kMaxDetailLength);
     }
     details.address = addressFromFile(details.address);
 

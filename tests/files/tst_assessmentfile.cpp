@@ -312,6 +312,8 @@ void TestAssessmentFile::badFiles_data()
         "\"project\" must be an object, not text");
     row("project name number", exampleWith(R"("name": "")", R"("name": 12)"),
         "\"project.name\" must be text, not the number 12");
+    row("project name too long", exampleWith(R"("name": "")", ("\"name\": \"" + QByteArray(1001, 'x') + "\"").constData()),
+        "project.name is too long: 1001 characters, at most 1000");
     row("address list", exampleWith(R"("address": "")", R"("address": ["a", "b"])"),
         "\"project.address\" must be text, not a list");
     row("print logo text", exampleWith(R"("printLogo": true)", R"("printLogo": "yes")"),

@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QScopeGuard>
 
@@ -101,6 +102,8 @@ private slots:
     void settingsThatAreNotAFileAreIgnored();
     void programStartsBesideSettingsThatAreAPipe();
     void exportPdfIsThePrintedReport();
+    void exportPdfOnTheChosenPaper_data();
+    void exportPdfOnTheChosenPaper();
     void shortcutsFromADimensionField();
 
 private:
@@ -962,6 +965,52 @@ void TestFileCommands::exportPdfIsThePrintedReport()
     QCOMPARE(m_alerts.warnings(), 1);
     QVERIFY2(m_alerts.events.constLast().startsWith(QStringLiteral("warning:Export PDF:report.pdf could not be written: ")),
              qPrintable(m_alerts.events.constLast()));
+}
+
+void TestFileCommands::exportPdfOnTheChosenPaper_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("chosen");  // the filter chosen; empty: the one offered first
+    QTest::addColumn<QString>("paper");   // as pdfinfo names the page size
+
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    const QString a4 = QStringLiteral("PDF on A4 paper (*.pdf)");
+    const QString letter = QStringLiteral("PDF on US Letter paper (*.pdf)");
+    QTest::newRow("British, as offered") << british << QString() << "A4";
+    QTest::newRow("American, as offered") << american << QString() << "letter";
+    QTest::newRow("British, Letter chosen") << british << letter << "letter";
+    QTest::newRow("American, A4 chosen") << american << a4 << "A4";
+    QTest::newRow("American, all files") << american << QStringLiteral("All files (*)") << "letter";
+}
+
+// Export PDF offers A4 and Letter, the paper of the user's country first.
+void TestFileCommands::exportPdfOnTheChosenPaper()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, chosen);
+    QFETCH(QString, paper);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    walkToResults();
+    m_fileDialogs.filterAnswer = chosen;
+    const QString file = m_dir->filePath(QStringLiteral("paper.pdf"));
+    m_fileDialogs.answers << file;
+    trigger(QStringLiteral("mnuExportPdf"));
+    QCOMPARE(m_alerts.events, QStringList());
+
+    const bool american = locale.territory() == QLocale::UnitedStates;
+    const QString a4 = QStringLiteral("PDF on A4 paper (*.pdf)");
+    const QString letter = QStringLiteral("PDF on US Letter paper (*.pdf)");
+    const QStringList offered = american ? QStringList{letter, a4} : QStringList{a4, letter};
+    QCOMPARE(m_fileDialogs.filters.constLast(), offered.join(QStringLiteral(";;")) + QStringLiteral(";;All files (*)"));
+    QCOMPARE(m_fileDialogs.startFilters.constLast(), offered.constFirst());
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo is not installed");
+    const QString info = runTool(QStringLiteral("pdfinfo"), {file});
+    QVERIFY2(info.contains(QStringLiteral("(%1)").arg(paper)), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))), qPrintable(info));
 }
 
 // The File menu's shortcuts reach the window also from a dimension field, where a text

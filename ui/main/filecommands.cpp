@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
@@ -426,15 +427,24 @@ void MainWindow::exportPdf()
 {
     if (!mnuExportPdf->isEnabled())
         return;
-    QString path = m_fileDialogs->saveFileName(this, tr("Export PDF"), suggestedPath(u"pdf"_s),
-                                               tr("PDF files (*.pdf);;All files (*)"), u"pdf"_s);
+    // The paper is chosen with the file's type; the locale's paper comes first.
+    const QString a4 = tr("PDF on A4 paper (*.pdf)");
+    const QString letter = tr("PDF on US Letter paper (*.pdf)");
+    const QPageSize::PageSizeId local = localPaper(QLocale());
+    QString chosen = local == QPageSize::Letter ? letter : a4;
+    const QString filters = (local == QPageSize::Letter ? letter + u";;"_s + a4 : a4 + u";;"_s + letter)
+                            + u";;"_s + tr("All files (*)");
+    QString path =
+        m_fileDialogs->saveFileName(this, tr("Export PDF"), suggestedPath(u"pdf"_s), filters, u"pdf"_s, &chosen);
     if (path.isEmpty())
         return;
     path = withSuffix(path, u"pdf"_s);
+    const QPageSize::PageSizeId paper = chosen == letter ? QPageSize::Letter : chosen == a4 ? QPageSize::A4 : local;
     const CalculationWorking calculation = working();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString reason =
-        writeReportPdf(path, {m_calculated, m_sheet, m_project, m_includeCalculation ? &calculation : nullptr}, m_clock);
+        writeReportPdf(path, {m_calculated, m_sheet, m_project, m_includeCalculation ? &calculation : nullptr}, m_clock,
+                       paper);
     QGuiApplication::restoreOverrideCursor();
     if (!reason.isEmpty())
         m_alerts.warning(this, tr("Export PDF"),

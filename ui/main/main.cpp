@@ -5,6 +5,7 @@
 #include "files/programinfo.h"
 #include "report/fontsubstitutes.h"
 #include "ui/common/printdialog.h"
+#include "report/printsystem.h"
 #include "ui/common/focusframestyle.h"
 #include "ui/main/mainwindow.h"
 
@@ -73,7 +74,11 @@ int main(int argc, char* argv[])
 
     vantorel::SystemAlerts alerts;
     vantorel::SystemClock clock;
-    vantorel::SystemPrintDialog printDialog;
+    // Shared with the thread that asks whether the print system answers, which may
+    // outlive the question.
+    const std::shared_ptr<const vantorel::PrintSystem> printSystem = vantorel::systemPrintSystem();
+    vantorel::SystemPrintDialog printDialog(
+        [printSystem](int milliseconds) { return printSystem->reachable(milliseconds); });
     vantorel::MainWindow window(alerts, clock, printDialog);
     window.show();
     if (!parser.positionalArguments().isEmpty()) {

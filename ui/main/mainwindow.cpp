@@ -5,6 +5,7 @@
 #include "files/coretext.h"
 #include "files/decimalseparator.h"
 #include "report/printreport.h"
+#include "report/printsystem.h"
 #include "ui/common/accessibledescriptions.h"
 #include "ui/common/alerts.h"
 #include "ui/common/announcer.h"
@@ -35,6 +36,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,7 +60,7 @@ constexpr int kResultsTab = kResultsPage;
 }  // namespace
 
 MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDialog, QWidget* parent)
-    : QMainWindow(parent), m_alerts(alerts), m_clock(clock), m_printDialog(printDialog)
+    : QMainWindow(parent), m_alerts(alerts), m_clock(clock), m_printDialog(printDialog), m_printSystem(systemPrintSystem())
 {
     setObjectName(QStringLiteral("frmMain"));
     updateCaption();
@@ -100,6 +102,11 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::setPrintSystem(std::unique_ptr<PrintSystem> system)
+{
+    m_printSystem = std::move(system);
+}
 
 void MainWindow::createTabs()
 {
@@ -631,13 +638,42 @@ FrmAbout* MainWindow::aboutDialog()
 
 void MainWindow::printReport()
 {
+    // The print system is asked first, off the window's thread: one that does not
+    // answer would hold the print dialog, and the window with it, for minutes.
+    const QString unavailable = m_printDialog.lookUpPrinters(this);
+    if (!unavailable.isEmpty()) {
+        if (m_alerts.offerInstead(this, tr("Print"),
+                                  tr("Printing is not available: %1.\n\nThe report can be exported as a PDF file "
+                                     "instead.")
+                                      .arg(unavailable),
+                                  tr("Export PDF...")))
+            exportPdf();
+        return;
+    }
     // A cancelled dialog ends the report quietly: nothing printed, nothing said.
-    QPrinter* printer = m_printDialog.choose(this);
+    QPrinter* printer = m_printDialog.choose(this, suggestedPath(QStringLiteral("pdf")));
     if (!printer)
         return;
+    const bool toFile = printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty();
+    const QString where = toFile ? QDir::toNativeSeparators(printer->outputFileName()) : printer->printerName();
+    const int copies = std::max(1, printer->copyCount());
     const CalculationWorking calculation = working();
-    PrintReport(*printer, {m_calculated, m_sheet, m_project, m_includeCalculation ? &calculation : nullptr},
-                m_clock);
+    const QString reason =
+        PrintReport(*printer, {m_calculated, m_sheet, m_project, m_includeCalculation ? &calculation : nullptr},
+                    m_clock, m_printSystem.get());
+    if (!reason.isEmpty()) {
+        m_alerts.warning(this, tr("Print"),
+                         tr("The report could not be printed on %1: %2.\n\nIt can still be exported as a PDF "
+                            "file with File > Export PDF.")
+                             .arg(where, reason));
+        return;
+    }
+    const QString count = copies == 1 ? tr("1 copy") : tr("%1 copies").arg(copies);
+    const QString sent = (toFile ? tr("Printed to %1: %2") : tr("Sent to %1: %2")).arg(where, count);
+    // Long enough to be read; the pointer's hints come back after it.
+    constexpr int kShownMilliseconds = 15000;
+    StatusBar1->showMessage(sent, kShownMilliseconds);
+    announceLater([sent] { return sent; });
 }
 
 CalculationWorking MainWindow::working() const

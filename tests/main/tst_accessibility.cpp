@@ -382,19 +382,24 @@ void TestAccessibility::notesAreInTheirOptionsDescriptions()
     }
 }
 
-// A check box inside its menu, with a state whether ticked or not.
+// A menu entry with a state whether ticked or not: "not checked" in its description
+// while unticked, the checked state once ticked.
 void TestAccessibility::includeCalculationHasAState()
 {
     auto* include = m_window->findChild<QAction*>(QStringLiteral("mnuIncludeCalculation"));
     QVERIFY(include);
     QAccessibleInterface* iface = accessible(include);
-    QCOMPARE(iface->role(), QAccessible::CheckBox);
+    QCOMPARE(iface->role(), QAccessible::MenuItem);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Include the calculation in the report"));
     QVERIFY(iface->state().checkable);
     QVERIFY(!iface->state().checked);
-    QCOMPARE(iface->parent()->object(), include->associatedObjects().value(0));
+    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("not checked"));
+    QAccessibleInterface* menu = iface->parent();
+    QCOMPARE(menu->object(), include->associatedObjects().value(0));
+    QCOMPARE(menu->child(menu->indexOfChild(iface)), iface);
     m_window->setIncludeCalculation(true);
     QVERIFY(iface->state().checked);
+    QVERIFY(iface->text(QAccessible::Description).isEmpty());
     iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QVERIFY(!m_window->includeCalculation());
 }

@@ -28,7 +28,8 @@ public:
     bool isValid() const override { return m_action && menu(); }
     QObject* object() const override { return m_action; }
     QWindow* window() const override { return menu() ? menu()->window()->windowHandle() : nullptr; }
-    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+    // A menu entry still: the menu counts only those among its children.
+    QAccessible::Role role() const override { return QAccessible::MenuItem; }
 
     QAccessible::State state() const override
     {
@@ -64,6 +65,8 @@ public:
             return withoutMnemonic(m_action->text());
         case QAccessible::Accelerator:
             return m_action->shortcut().toString(QKeySequence::NativeText);
+        case QAccessible::Description:
+            return m_action->isChecked() ? QString() : QStringLiteral("not checked");
         default:
             return {};
         }
@@ -119,7 +122,7 @@ QAccessibleInterface* checkableMenuEntryAccessible(const QString& className, QOb
 
 }  // namespace
 
-void readCheckableMenuEntriesAsCheckBoxes()
+void tellStateOfCheckableMenuEntries()
 {
     static const bool installed = [] {
         QAccessible::installFactory(checkableMenuEntryAccessible);

@@ -2,10 +2,11 @@
 
 namespace vantorel {
 
-// Qt reports a menu entry that can be ticked as a plain menu entry that is checked or
-// not, so a screen reader says "checked" for a ticked one and nothing at all for an
-// unticked one. From the first call on, such an entry is a check box inside its menu,
-// which is read with its state either way ("not checked").
-void readCheckableMenuEntriesAsCheckBoxes();
+// A menu entry that can be ticked is read by Orca with its state only when it is ticked
+// ("checked"): Qt 6.4 does not tell AT-SPI that an entry can be ticked at all, so an
+// unticked one sounded like a plain command. From the first call on, such an entry's
+// description says "not checked" while it is unticked; ticked, the screen reader says
+// "checked" itself.
+void tellStateOfCheckableMenuEntries();
 
 }  // namespace vantorel

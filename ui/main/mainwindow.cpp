@@ -69,7 +69,7 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     setFont(sansSerifFont());
     // Before any control exists, so that assistive tools see every one the same way.
     nameOptionsByTheirOwnCaption();
-    readCheckableMenuEntriesAsCheckBoxes();
+    tellStateOfCheckableMenuEntries();
 
     auto* client = new QWidget(this);
     client->setFixedSize(twipsSize(8655, 6870));

@@ -89,7 +89,9 @@ FrmMap::FrmMap(QWidget* mainWindow, QWidget* parent)
     createButtonAndTitle();
     createKeys();
     describeMapMarkers(Picture2);
-    m_announcer = new Announcer(this);
+    // Told through the main window: a screen reader tells a notification inside a dialog
+    // with the dialog's name and texts before it, every time the view moves.
+    m_announcer = new Announcer(mainWindow ? mainWindow : this);
 }
 
 void FrmMap::createViewport()
@@ -310,7 +312,7 @@ QString FrmMap::whereTheViewIs() const
 void FrmMap::tellWhereTheViewIs()
 {
     m_viewTellingPending = false;
-    if (isVisible())
+    if (isVisible() && m_announcer)
         m_announcer->announce(whereTheViewIs());
 }
 

@@ -108,7 +108,7 @@ private:
     // that have not moved a bar yet.
     double m_wheelRemainderH = 0;
     double m_wheelRemainderV = 0;
-    Announcer* m_announcer = nullptr;  // what a screen reader hears as the view moves
+    QPointer<Announcer> m_announcer;  // what a screen reader hears as the view moves
     bool m_viewTellingPending = false;
 };
 

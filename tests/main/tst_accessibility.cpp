@@ -290,6 +290,10 @@ void TestAccessibility::resultValuesAreTiedToCaptions()
         const QString tiedTo = *caption ? QString::fromUtf8(caption) : control<QLabel>(QStringLiteral("Label29"))->text();
         QVERIFY2(labelsOf(label).contains(tiedTo), value);
     }
+    // The flat roof's unused fourth row is not read at all (an empty label in a frame
+    // would be read by the frame's title).
+    for (const char* unused : {"lblDim4cap", "lblSumDim4"})
+        QVERIFY2(accessible(control(QString::fromLatin1(unused)))->state().invisible, unused);
 }
 
 // Once the keyboard moves the focus, an option with a note shows or hides it as the

@@ -154,6 +154,11 @@ void ResultsTab::showSheet(const ResultSheet& sheet)
     for (int i = 0; i < 4; ++i) {
         lblDimCap[i]->setText(qs(sheet.dimCaption[std::size_t(i)]));
         lblSumDim[i]->setText(qs(sheet.dimValue[std::size_t(i)]));
+        // A row the shape does not use is empty, and hidden: assistive tools would read
+        // an empty label in the frame by the frame's title ("Summary"). Nothing is drawn
+        // either way.
+        lblDimCap[i]->setHidden(lblDimCap[i]->text().isEmpty());
+        lblSumDim[i]->setHidden(lblSumDim[i]->text().isEmpty());
     }
     for (int i = 0; i < 5; ++i)
         factorValues[i]->setText(qs(sheet.factorText[std::size_t(i)]));

@@ -387,7 +387,9 @@ void TestMainWindow::structureRefusals()
     click(QStringLiteral("cmdContinue1"));
 
     QCOMPARE(m_alerts.events, (QStringList{QStringLiteral("beep"), QStringLiteral("warning:%1:%2").arg(title, message)}));
-    QCOMPARE(m_alerts.filledFieldsAtWarning, filledBefore);  // the field is emptied after the box
+    QStringList filledAtWarning = filledBefore;
+    filledAtWarning.removeAll(emptied);  // the refused field is emptied before the box opens
+    QCOMPARE(m_alerts.filledFieldsAtWarning, filledAtWarning);
     QCOMPARE(m_alerts.focusAtWarning, QStringLiteral("cmdContinue1"));
     for (int i = 1; i <= 4; ++i) {
         const QString name = QStringLiteral("txtDim%1").arg(i);

@@ -11,11 +11,13 @@
 #include "ui/common/announcer.h"
 #include "ui/common/buttonkeys.h"
 #include "ui/common/centring.h"
+#include "ui/common/checkablemenuentry.h"
 #include "ui/common/filedialogs.h"
 #include "files/clock.h"
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/printdialog.h"
 #include "ui/common/fonts.h"
+#include "ui/common/optionaccessible.h"
 #include "ui/common/twips.h"
 #include "ui/dialogs/frmabout.h"
 #include "ui/dialogs/frmdetails.h"
@@ -67,6 +69,9 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(sansSerifFont());
+    // Before any control exists, so that assistive tools see every one the same way.
+    nameOptionsByTheirOwnCaption();
+    tellStateOfCheckableMenuEntries();
 
     auto* client = new QWidget(this);
     client->setFixedSize(twipsSize(8655, 6870));
@@ -82,6 +87,7 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     pressFocusedButtonOnEnter(this);
     m_announcer = new Announcer(centralWidget());
     describeWithoutMouseWording(this);
+    describeNotes();
 
     m_frameStyle = new FrameStyle;
     m_frameStyle->setParent(this);
@@ -121,10 +127,6 @@ void MainWindow::createTabs()
         m_factorTabs[i] = new FactorTab(tables[std::size_t(i)], i, m_assessment);
         SSTab1->addTab(m_factorTabs[i], qs(tables[std::size_t(i)].pageCaption));
         connect(m_factorTabs[i], &FactorTab::continueClicked, this, [this, i] { continueFromFactor(i); });
-        // The value label changes beside the option, away from the focus, which the
-        // click moves on to Continue.
-        connect(m_factorTabs[i], &FactorTab::optionChosen, this,
-                [this](const QString& valueText) { announceLater([valueText] { return valueText; }); });
     }
     m_resultsTab = new ResultsTab;
     SSTab1->addTab(m_resultsTab, QStringLiteral("Results"));
@@ -201,9 +203,11 @@ void MainWindow::createMenus()
         if (!enabled && m_calculation)
             m_calculation->hide();
     });
-    mnuIncludeCalculation = mnuOptions->addAction(tr("Include the calculation in the report"));
+    // Checkable before it joins the menu, where assistive tools first meet it.
+    mnuIncludeCalculation = new QAction(tr("Include the calculation in the report"), mnuOptions);
     mnuIncludeCalculation->setObjectName(QStringLiteral("mnuIncludeCalculation"));
     mnuIncludeCalculation->setCheckable(true);
+    mnuOptions->addAction(mnuIncludeCalculation);
     mnuIncludeCalculation->setChecked(false);
     // The entry shows the window's flag, which the assessment file keeps.
     connect(mnuIncludeCalculation, &QAction::toggled, this, &MainWindow::setIncludeCalculation);
@@ -241,6 +245,20 @@ void MainWindow::createNotes()
     for (const NoteRule& note : notes())
         m_factorTabs[std::size_t(note.factor)]->addNote(qs(note.name), qs(note.text), note.left, note.top, note.width,
                                                          note.height);
+}
+
+// A note shows while the keyboard focus is on an option that shows it; a screen reader
+// hears it as part of that option's description.
+void MainWindow::describeNotes()
+{
+    for (auto rule = m_pointerRules.cbegin(); rule != m_pointerRules.cend(); ++rule) {
+        auto* option = qobject_cast<QRadioButton*>(rule.key());
+        if (!option || !rule->note || rule->noteEffect != NoteEffect::Show)
+            continue;
+        const QString described = option->accessibleDescription();
+        option->setAccessibleDescription(described.isEmpty() ? rule->note->text()
+                                                             : described + QStringLiteral(". ") + rule->note->text());
+    }
 }
 
 void MainWindow::setFocusOrder()
@@ -537,11 +555,15 @@ void MainWindow::continueFromStructure()
 {
     const Validation result = ValidateStructure(m_assessment, m_structureTab->state());
     if (!result.ok) {
+        // The refused field is emptied before the warning opens, while the focus is
+        // still on Continue: a screen reader that heard the field change first would
+        // take the focus's return to it as nothing new and say nothing. The user still
+        // meets the beep, the message, the emptied field and the focus in that order.
         m_alerts.beep();
-        m_alerts.warning(this, QString::fromStdString(result.title), QString::fromStdString(result.message));
         if (result.emptyField >= 1 && result.emptyField <= 4)
             m_structureTab->dimensionFields()[std::size_t(result.emptyField - 1)]->clear();
-        m_structureTab->focusTarget(result.focus)->setFocus();
+        m_alerts.warning(this, QString::fromStdString(result.title), QString::fromStdString(result.message));
+        m_structureTab->focusTarget(result.focus)->setFocus(Qt::OtherFocusReason);
         return;
     }
     SSTab1->setTabEnabled(1, true);

@@ -103,6 +103,7 @@ private:
     void createMenus();
     void createStatusBar(const Clock& clock);
     void createNotes();
+    void describeNotes();
     void setFocusOrder();
     void watchPointer();
     void load();

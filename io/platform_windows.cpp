@@ -340,14 +340,17 @@ SystemError folderError(const std::string& target, DWORD code)
 
 BOOL WINAPI removeUnfinishedAndEnd(DWORD)
 {
-    std::lock_guard lock(namesLock);
-    forEachUnfinished([](const char* path) {
-        std::wstring wide;
-        if (wideOf(path, wide))
-            ::DeleteFileW(wide.c_str());
-    });
-    // The next handler, the system's own, ends the program.
-    return FALSE;
+    {
+        std::lock_guard lock(namesLock);
+        forEachUnfinished([](const char* path) {
+            std::wstring wide;
+            if (wideOf(path, wide))
+                ::DeleteFileW(wide.c_str());
+        });
+    }
+    // Ended as the system's own handler ends a program, with the status that says it
+    // was interrupted (Wine's handler would end it with 0, as if it had succeeded).
+    ::ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
 // One argument on a command line, as the C run-time of the program started reads it

@@ -238,6 +238,15 @@ void TestAssessmentFile::badFiles_data()
         "\"version\" must be a whole number, not text");
     row("version fraction", exampleWith(R"("version": 1)", R"("version": 1.5)"),
         "\"version\" must be a whole number, not the number 1.5");
+    row("version a double takes for 1", exampleWith(R"("version": 1)", R"("version": 1.0000000000000001)"),
+        "\"version\" must be a whole number, not the number 1.0000000000000001");
+    row("version repeated", exampleWith(R"("version": 1)", R"("version": 9, "version": 1)"),
+        "the key \"version\" appears more than once");
+    row("factor repeated", exampleWith(R"("B": 4)", R"("B": 4, "B": 5)"), "the key \"factors.B\" appears more than once");
+    row("key repeated through an escape", exampleWith(R"("shape": 0)", R"("shape": 0, "sh\u0061pe": 1)"),
+        "the key \"shape\" appears more than once");
+    row("unknown key repeated", exampleWith(R"("version": 1)", R"("version": 1, "note": "a", "note": "b")"),
+        "the key \"note\" appears more than once");
     row("flash density list", exampleWith(R"("flashDensity": {)", R"("flashDensity": [], "x": {)"),
         "\"flashDensity\" must be an object, not a list");
     row("uses mars", exampleWith(R"("uses": "uk")", R"("uses": "mars")"),
@@ -258,9 +267,17 @@ void TestAssessmentFile::badFiles_data()
     row("shape -1", exampleWith(R"("shape": 0)", R"("shape": -1)"),
         "shape -1 does not exist (the shapes are 0 to 4)");
     row("shape fraction", exampleWith(R"("shape": 0)", R"("shape": 0.5)"),
-        "shape 0.5 does not exist (the shapes are 0 to 4)");
+        "\"shape\" must be a whole number from 0 to 4, not the number 0.5");
     row("shape huge", exampleWith(R"("shape": 0)", R"("shape": 1e300)"),
-        "shape 1e+300 does not exist (the shapes are 0 to 4)");
+        "\"shape\" must be a whole number from 0 to 4, not the number 1e300");
+    row("shape huge in digits", exampleWith(R"("shape": 0)", R"("shape": 99999999999)"),
+        "shape 99999999999 does not exist (the shapes are 0 to 4)");
+    row("shape a double takes for 1", exampleWith(R"("shape": 0)", R"("shape": 0.99999999999999999)"),
+        "\"shape\" must be a whole number from 0 to 4, not the number 0.99999999999999999");
+    row("shape with an exponent", exampleWith(R"("shape": 0)", R"("shape": 1e0)"),
+        "\"shape\" must be a whole number from 0 to 4, not the number 1e0");
+    row("shape with a zero fraction", exampleWith(R"("shape": 0)", R"("shape": 1.0)"),
+        "\"shape\" must be a whole number from 0 to 4, not the number 1.0");
     row("shape text", exampleWith(R"("shape": 0)", R"("shape": "0")"),
         "\"shape\" must be a whole number from 0 to 4, not text");
     row("dimensions text", exampleWith(R"(["20", "10", "5", ""])", R"("20")"),
@@ -275,7 +292,11 @@ void TestAssessmentFile::badFiles_data()
     row("factor A 0", exampleWith(R"("A": 1)", R"("A": 0)"), "factor A option 0 does not exist (the page has 6)");
     row("factor D 4", exampleWith(R"("D": 2)", R"("D": 4)"), "factor D option 4 does not exist (the page has 3)");
     row("factor E fraction", exampleWith(R"("E": 1)", R"("E": 1.5)"),
-        "factor E option 1.5 does not exist (the page has 4)");
+        "factor E must be an option number or null, not the number 1.5");
+    row("factor B a double takes for 4", exampleWith(R"("B": 4)", R"("B": 3.99999999999999999)"),
+        "factor B must be an option number or null, not the number 3.99999999999999999");
+    row("factor A with an exponent", exampleWith(R"("A": 1)", R"("A": 1E0)"),
+        "factor A must be an option number or null, not the number 1E0");
     row("factor C text", exampleWith(R"("C": 1)", R"("C": "1")"),
         "factor C must be an option number or null, not text");
     row("factors list", exampleWith(R"({ "A": 1, "B": 4, "C": 1, "D": 2, "E": 1 })", "[1, 4, 1, 2, 1]"),

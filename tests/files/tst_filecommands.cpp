@@ -270,6 +270,26 @@ void TestFileCommands::badFileChangesNothing()
     QVERIFY(m_window->fileData() == before);
     QCOMPARE(tabs()->currentIndex(), 2);
     QCOMPARE(m_window->windowTitle(), caption);
+
+    // Numbers a double cannot tell from whole ones, and a key given twice, are refused
+    // whole: the file says something other than what it would be read as.
+    const struct {
+        const char* from;
+        const char* to;
+        const char* warning;
+    } refused[] = {
+        {R"("shape": 0)", R"("shape": 0.99999999999999999)",
+         "warning:Open:odd.vantorel: \"shape\" must be a whole number from 0 to 4, not the number 0.99999999999999999"},
+        {R"("version": 1)", R"("version": 9, "version": 1)",
+         "warning:Open:odd.vantorel: the key \"version\" appears more than once"},
+    };
+    for (const auto& c : refused) {
+        m_alerts.events.clear();
+        open(writeFile(QStringLiteral("odd.vantorel"), exampleWith({{c.from, c.to}})));
+        QCOMPARE(m_alerts.events, QStringList{QString::fromUtf8(c.warning)});
+        QVERIFY(m_window->fileData() == before);
+        QCOMPARE(tabs()->currentIndex(), 2);
+    }
 }
 
 // What a file holds is put into the fields as written: no character filter meant for

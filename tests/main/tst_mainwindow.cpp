@@ -42,7 +42,17 @@ using namespace vantorel::test;
 
 namespace {
 
+// A key as a keyboard layout delivers it: the key, the text it types, and whether it is
+// on the numpad.
+struct LayoutKey {
+    int key = 0;
+    QString text;
+    bool numpad = false;
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(LayoutKey)
 
 class TestMainWindow : public QObject, private MainWindowHarness {
     Q_OBJECT
@@ -78,6 +88,8 @@ private slots:
     void centredByTheFrame();
     void keyFilter_data();
     void keyFilter();
+    void numpadDecimalKey_data();
+    void numpadDecimalKey();
     void pasteIntoDimensionField_data();
     void pasteIntoDimensionField();
     void everyWayOfPastingKeepsTheRule();
@@ -711,6 +723,44 @@ void TestMainWindow::keyFilter()
     QCOMPARE(m_alerts.events.count(QStringLiteral("beep")), beeps);
     QCOMPARE(m_alerts.events.size(), beeps);  // a refused key never shows a message
     QCOMPARE(QApplication::focusWidget(), field);
+}
+
+void TestMainWindow::numpadDecimalKey_data()
+{
+    QTest::addColumn<QList<LayoutKey>>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("beeps");
+
+    const LayoutKey one{Qt::Key_1, QStringLiteral("1"), false};
+    const LayoutKey two{Qt::Key_2, QStringLiteral("2"), false};
+    const LayoutKey five{Qt::Key_5, QStringLiteral("5"), true};
+    QTest::newRow("German numpad decimal key types a comma")
+        << QList<LayoutKey>{one, two, {Qt::Key_Comma, QStringLiteral(","), true}, five} << "12.5" << 0;
+    QTest::newRow("English numpad decimal key")
+        << QList<LayoutKey>{one, two, {Qt::Key_Period, QStringLiteral("."), true}, five} << "12.5" << 0;
+    QTest::newRow("Arabic decimal separator on the numpad")
+        << QList<LayoutKey>{one, two, {Qt::Key_unknown, QString(QChar(0x066B)), true}, five} << "12.5" << 0;
+    QTest::newRow("main keyboard's comma still refused")
+        << QList<LayoutKey>{one, two, {Qt::Key_Comma, QStringLiteral(","), false}, five} << "125" << 1;
+    QTest::newRow("other numpad keys pass through the filter")
+        << QList<LayoutKey>{one, {Qt::Key_Slash, QStringLiteral("/"), true}, {Qt::Key_Minus, QStringLiteral("-"), true}}
+        << "1/" << 1;
+}
+
+void TestMainWindow::numpadDecimalKey()
+{
+    QFETCH(QList<LayoutKey>, keys);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
+
+    auto* field = control<QLineEdit>(QStringLiteral("txtDim2"));
+    field->setFocus();
+    for (const LayoutKey& key : keys)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key(key.key), key.text,
+                            key.numpad ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(field->text(), text);
+    QCOMPARE(m_alerts.events.count(QStringLiteral("beep")), beeps);
+    QCOMPARE(m_alerts.events.size(), beeps);
 }
 
 void TestMainWindow::pasteIntoDimensionField_data()

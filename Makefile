@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD_RELEASE ?= build/release
 BUILD_TEST ?= build/test
 
-.PHONY: run test fuzz bench deps build build-test package clean monkey
+.PHONY: run test fuzz bench deps build build-test package clean monkey windows windows-build windows-test
 
 deps:
 	@scripts/install-deps run
@@ -80,6 +80,25 @@ fuzz:
 	  -dict=$(CURDIR)/tests/fuzz/file.dict file-corpus $(CURDIR)/tests/fuzz/file-seeds $(CURDIR)/tests/fuzz/file-regressions
 	cd $(BUILD_FUZZ) && ./tests/fuzz/csv_fuzz -max_total_time=$(FUZZ_EACH) -max_len=1024 -print_final_stats=1 \
 	  csv-corpus $(CURDIR)/tests/fuzz/csv-seeds $(CURDIR)/tests/fuzz/csv-regressions
+
+# Windows, cross-built with MinGW-w64 against Qt 6.4.2 for Windows (scripts/windows-qt
+# unpacks the ready one or builds it), in build/windows/: the programs, the zip of the
+# program folder and the installer. windows-test runs the tests under Wine and compares
+# the Windows batch tool's output with the Linux build's.
+BUILD_WINDOWS ?= build/windows
+windows-build:
+	@scripts/install-deps windows
+	qt=$$(scripts/windows-qt) && cmake -G Ninja -S . -B $(BUILD_WINDOWS) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH="$$qt" \
+	  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
+windows: windows-build
+	cmake --build $(BUILD_WINDOWS) --target windows_package -j $(JOBS)
+	@ls -l $(BUILD_WINDOWS)/Vantorel-*-win64.zip $(BUILD_WINDOWS)/Vantorel-*-setup.exe
+
+windows-test: windows-build
+	cmake --build $(BUILD_WINDOWS) --target all windows_package -j $(JOBS)
+	scripts/windows-test $(BUILD_WINDOWS) $(BUILD_RELEASE) $(JOBS)
 
 clean:
 	rm -rf build

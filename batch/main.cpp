@@ -172,13 +172,14 @@ void execQtProgram(char** argv)
 {
     const std::filesystem::path self = runningProgramPath();
     const std::filesystem::path folder = self.empty() ? std::filesystem::path(".") : self.parent_path();
-    const char* name = "vantorel-batch-qt";
+    const std::string name = std::string("vantorel-batch-qt") + kProgramSuffix;
+    SystemError error;
     for (const std::filesystem::path& candidate :
          {folder / name, (folder / VANTOREL_BATCH_QT_FROM_BIN / name).lexically_normal()}) {
-        ::execv(candidate.c_str(), argv);
+        error = runInstead(candidate, argv);
     }
     complain(std::string("reports and assessment files need ") + name + ", which is not installed beside " +
-             kProgram + ": " + std::strerror(errno));
+             kProgram + ": " + error.words);
 }
 #endif
 
@@ -370,6 +371,8 @@ int finish(int status)
 
 int main(int argc, char** argv)
 {
+    argv = commandLineAsUtf8(argc, argv);
+    useBinaryStandardStreams();
     // A line a refused row would cost a system call each; a run that refuses many writes
     // them in blocks, and every exit below goes through finish().
     static char diagnostics[64 * 1024];

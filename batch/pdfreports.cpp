@@ -54,6 +54,15 @@ PdfReports::PdfReports(std::string folder, bool overwrite)
 bool PdfReports::prepare(std::string& error)
 {
     std::error_code code;
+    // A link that leads nowhere takes the name but is no folder to make: said as such,
+    // not as the name being taken.
+    std::error_code looked;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(m_folder, looked)) &&
+        !std::filesystem::exists(m_folder, looked) && !looked) {
+        error = m_folder + ": a link to \"" + std::filesystem::read_symlink(m_folder, looked).string() +
+                "\", which does not exist";
+        return false;
+    }
     std::filesystem::create_directories(m_folder, code);
     if (code || !std::filesystem::is_directory(m_folder, code)) {
         error = shownUtf8(m_folder) + ": " + (code ? code.message() : std::string("not a folder"));

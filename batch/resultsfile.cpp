@@ -1,9 +1,9 @@
 #include "batch/resultsfile.h"
 
+#include "io/ordinaryfile.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantorel {
@@ -24,11 +24,11 @@ bool ResultsFile::open(const std::string& path, std::string& error)
     m_path = path;
     // Only an ordinary file is replaced whole: a device (/dev/null) or a pipe replaced
     // would become a plain file.
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-        m_fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (const FileKind kind = fileKindAt(path); kind == FileKind::Pipe || kind == FileKind::Device) {
+        std::string reason;
+        m_fd = openForWritingInto(path, reason);
         if (m_fd < 0) {
-            error = path + ": " + std::strerror(errno);
+            error = path + ": " + reason;
             return false;
         }
         m_buffer.reserve(kFlushBytes + 4096);

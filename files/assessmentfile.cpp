@@ -384,7 +384,7 @@ AssessmentRead readAssessmentFile(const QString& path)
     bool wrongKind = false;
     const int fd = openOrdinaryFile(native, reason, &wrongKind);
     if (fd < 0) {
-        const QString why = QString::fromLocal8Bit(reason);
+        const QString why = ioText(reason);
         return refuse(wrongKind ? why : u"the file cannot be read (%1)"_s.arg(why));
     }
     QFile file;

@@ -3,6 +3,7 @@
 #include "files/filelookup.h"
 #include "files/nativename.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -18,9 +19,25 @@ const QString kKey = u"recentFiles"_s;
 const QString kOrganization = u"Calden"_s;
 const QString kApplication = u"Vantorel"_s;
 
+// The publisher is the application's organisation when one is set (the tests set their
+// own), Calden otherwise.
+QString organization()
+{
+    const QString name = QCoreApplication::organizationName();
+    return name.isEmpty() ? kOrganization : name;
+}
+
+// Where Qt keeps a program's settings on each system: the registry on Windows
+// (HKEY_CURRENT_USER\Software\Calden\Vantorel); elsewhere Calden/Vantorel.ini in the
+// user's configuration folder, as it has always been.
 QSettings settings()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, kOrganization, kApplication);
+#ifdef Q_OS_WIN
+    constexpr QSettings::Format format = QSettings::NativeFormat;
+#else
+    constexpr QSettings::Format format = QSettings::IniFormat;
+#endif
+    return QSettings(format, QSettings::UserScope, organization(), kApplication);
 }
 
 QString canonical(const QString& path)
@@ -58,7 +75,7 @@ QString RecentFiles::settingsProblem()
     // Each scope's file for the program and, as a fallback, for its organization.
     for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
         const QDir folder(settingsFolder(scope));
-        for (const QString& name : {kOrganization + u'/' + kApplication + u".ini"_s, kOrganization + u".ini"_s}) {
+        for (const QString& name : {organization() + u'/' + kApplication + u".ini"_s, organization() + u".ini"_s}) {
             const QString file = folder.filePath(name);
             if (isGone(fileStamp(nativeName(file).toStdString())))
                 continue;

@@ -4,24 +4,25 @@
 
 namespace vantorel {
 
-namespace {
-
-std::string localPath(const QString& path)
+std::string ioPath(const QString& path)
 {
     return nativeName(path).toStdString();
 }
 
-}  // namespace
+QString ioText(const std::string& text)
+{
+    return shownName(nameFromNative(QByteArrayView(text.data(), qsizetype(text.size()))));
+}
 
 QString saveFileAtomically(const QString& path, const QByteArray& bytes, FileStamp* written)
 {
     const std::string reason =
-        writeWholeFile(localPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())), {}, written);
-    return QString::fromLocal8Bit(reason);
+        writeWholeFile(ioPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())), {}, written);
+    return ioText(reason);
 }
 
 FileWriterDevice::FileWriterDevice(const QString& path, const WriteOptions& options)
-    : m_file(localPath(path), options)
+    : m_file(ioPath(path), options)
 {
 }
 
@@ -45,7 +46,7 @@ bool FileWriterDevice::commit()
 
 QString FileWriterDevice::reason() const
 {
-    return QString::fromLocal8Bit(m_file.reason());
+    return ioText(m_file.reason());
 }
 
 qint64 FileWriterDevice::readData(char*, qint64)

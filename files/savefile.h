@@ -8,6 +8,11 @@
 
 namespace vantorel {
 
+// A file name as io/ takes it: the system's bytes on POSIX, UTF-8 on Windows.
+std::string ioPath(const QString& path);
+// A text of io/'s (a reason, which may hold a file name) for Qt.
+QString ioText(const std::string& text);
+
 // The one file writer (io/filewriter.h) for Qt's names and bytes: `bytes` become the
 // whole file at `path`, or the earlier file stays as it was. Returns the empty text on
 // success, else the reason in the system's words ("No space left on device").

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-struct stat;
-
 namespace vantorel {
 
 // What tells one state of a file from another: which file sits at a path, its size and
@@ -12,8 +10,8 @@ namespace vantorel {
 // stamp.
 struct FileStamp {
     bool exists = false;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
+    std::uint64_t device = 0;  // the volume's serial number on Windows
+    std::uint64_t inode = 0;   // the file's index on Windows
     std::int64_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
@@ -28,7 +26,5 @@ struct FileStamp {
 // The stamp of the file at `path` (through links); `exists` is false when there is none
 // or it cannot be looked at, and `error` says which.
 FileStamp fileStamp(const std::string& path);
-// The stamp of a file already looked at.
-FileStamp stampOf(const struct stat& status);
 
 }  // namespace vantorel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/filestamp.h"
+#include "io/systemfile.h"
 
 #include <string>
 #include <string_view>
@@ -16,10 +17,13 @@ struct WriteOptions {
 };
 
 // The one way the programs write a file. The bytes go into a new file beside the
-// target, every write, the sync and the size are checked, and only then does the new
-// file take the target's place, in one rename. Until then the target is untouched;
-// after any failure it is byte-identical to before (or still absent) and the new file
-// is gone. A file that is replaced keeps its permission bits.
+// target (without a name, where the system allows it), every write, the sync and the
+// size are checked, and only then does the new file take the target's place, in one
+// step. Until then the target is untouched; after any failure it is byte-identical to
+// before (or still absent) and the new file is gone. Only an ordinary file is replaced,
+// and only one the user may write: a read-only file, a folder, a named pipe or a device
+// is refused. A file that is replaced keeps its permission bits (on Windows, its
+// attributes).
 class FileWriter {
 public:
     explicit FileWriter(std::string path, WriteOptions options = {});
@@ -41,23 +45,23 @@ public:
     bool failed() const { return m_error != 0; }
     // The first failure's errno, 0 while there is none.
     int error() const { return m_error; }
-    // The first failure in the system's words ("No space left on device").
-    std::string reason() const;
+    // The first failure in the system's words ("No space left on device"), naming the
+    // folder or the link when it, not the file, is what failed.
+    std::string reason() const { return m_reason; }
     // The file written, as it stands after commit().
     const FileStamp& written() const { return m_written; }
 
 private:
-    bool fail(int error);
+    bool fail(const SystemError& error);
+    bool fail(int code) { return fail(systemError(code)); }
     bool flush();
-    void removeTemporary();
 
     std::string m_path;
     WriteOptions m_options;
-    std::string m_target;     // m_path, or the file a link there names
-    std::string m_temporary;  // the new file, while it exists
-    int m_fd = -1;
+    std::string m_target;  // m_path, or the file a link there names
+    systemfile::NewFile m_file;
     int m_error = 0;
-    int m_slot = -1;          // where the new file's name waits for a signal
+    std::string m_reason;
     unsigned long long m_bytes = 0;
     std::string m_buffer;
     FileStamp m_written;
@@ -69,9 +73,11 @@ private:
 std::string writeWholeFile(const std::string& path, std::string_view bytes, const WriteOptions& options = {},
                            FileStamp* written = nullptr);
 
-// From now on SIGINT, SIGTERM, SIGHUP and SIGPIPE first remove the new files of
-// unfinished FileWriters, then end the program as the signal would have. Signals that
-// the program was started ignoring stay ignored.
+// From now on the signals that end a program (SIGINT, SIGTERM, SIGHUP, SIGPIPE,
+// SIGQUIT, SIGUSR1, SIGALRM, and SIGXFSZ with a word on standard error) first remove the
+// new files of unfinished FileWriters, then end the program as the signal would have;
+// signals that the program was started ignoring stay ignored. On Windows, Ctrl+C,
+// Ctrl+Break and the closing of the console do the same.
 void removeUnfinishedFilesOnSignals();
 
 }  // namespace vantorel

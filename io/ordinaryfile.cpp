@@ -1,66 +1,66 @@
 #include "io/ordinaryfile.h"
 
 #include "io/pathreach.h"
+#include "io/systemfile.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vantorel {
 
-namespace {
-
-// Why a file of this kind is not read; empty for an ordinary file.
-std::string refusal(mode_t mode)
+std::string wrongKindReason(FileKind kind)
 {
-    if (S_ISREG(mode))
+    switch (kind) {
+    case FileKind::Missing:
+    case FileKind::Ordinary:
+    case FileKind::Link:
         return {};
-    if (S_ISDIR(mode))
-        return std::strerror(EISDIR);
-    if (S_ISFIFO(mode))
+    case FileKind::Folder:
+        return systemError(EISDIR).words;
+    case FileKind::Pipe:
         return "this is a named pipe, not a file";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
+    case FileKind::Device:
         return "this is a device, not a file";
-    if (S_ISSOCK(mode))
+    case FileKind::Socket:
         return "this is a socket, not a file";
+    case FileKind::Other:
+        break;
+    }
     return "this is not an ordinary file";
 }
 
-}  // namespace
+FileKind fileKindAt(const std::string& path)
+{
+    SystemError ignored;
+    return systemfile::kindAt(path, ignored);
+}
 
 int openOrdinaryFile(const std::string& path, std::string& reason, bool* wrongKind)
 {
     if (wrongKind)
         *wrongKind = false;
-    // Looked at before opening, since opening a device may already do something; and
-    // again once open, in case the name was given to something else in between.
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        reason = unreachableReason(path, errno);
-        return -1;
-    }
-    if (reason = refusal(status.st_mode); !reason.empty()) {
+    FileKind kind = FileKind::Missing;
+    SystemError error;
+    const int fd = systemfile::openForReading(path, kind, error);
+    if (fd >= 0)
+        return fd;
+    if (kind != FileKind::Missing && kind != FileKind::Ordinary) {
+        reason = wrongKindReason(kind);
         if (wrongKind)
-            *wrongKind = !S_ISDIR(status.st_mode);
-        return -1;
+            *wrongKind = kind != FileKind::Folder;
+    } else {
+        // A folder on the way that cannot be searched is named: the file itself is
+        // never what is refused there.
+        reason = error.code == EACCES ? unreachableReason(path, error.code) : error.words;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        reason = std::strerror(errno);
-        return -1;
-    }
-    if (::fstat(fd, &status) != 0) {
-        reason = std::strerror(errno);
-    } else if (reason = refusal(status.st_mode); !reason.empty() && wrongKind) {
-        *wrongKind = !S_ISDIR(status.st_mode);
-    }
-    if (!reason.empty()) {
-        ::close(fd);
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return -1;
+}
+
+int openForWritingInto(const std::string& path, std::string& reason)
+{
+    SystemError error;
+    const int fd = systemfile::openForWritingInto(path, error);
+    if (fd < 0)
+        reason = error.words;
     return fd;
 }
 

@@ -1,34 +1,58 @@
 #include "io/pathreach.h"
 
+#include "io/platform.h"
+
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
+#include <system_error>
 
 namespace vantorel {
+
+namespace {
+
+// io/'s names (bytes on POSIX, UTF-8 on Windows) as the standard library's paths, and back.
+std::filesystem::path pathOf(const std::string& name)
+{
+    if constexpr (kFileNamesAreUtf8)
+        return std::filesystem::path(std::u8string(name.begin(), name.end()));
+    else
+        return std::filesystem::path(name);
+}
+
+std::string nameOf(const std::filesystem::path& path)
+{
+    if constexpr (kFileNamesAreUtf8) {
+        const std::u8string name = path.u8string();
+        return std::string(name.begin(), name.end());
+    } else {
+        return path.string();
+    }
+}
+
+}  // namespace
 
 std::string unsearchableFolder(const std::string& path)
 {
     std::error_code code;
-    std::filesystem::path folder = std::filesystem::absolute(path, code);
+    std::filesystem::path folder = std::filesystem::absolute(pathOf(path), code);
     if (code)
         return {};
     folder = folder.lexically_normal();
     if (!folder.has_filename())
         folder = folder.parent_path();  // "a/b/" names b
-    struct stat status {};
     do {
         const std::filesystem::path parent = folder.parent_path();
         if (parent == folder)
             return {};
         folder = parent;
-    } while (::stat(folder.c_str(), &status) != 0);
-    return folder.string();
+        std::filesystem::status(folder, code);
+    } while (code);
+    return nameOf(folder);
 }
 
 std::string unreachableReason(const std::string& path, int error)
 {
-    const std::string words = std::strerror(error);
+    const std::string words = systemError(error).words;
     if (error != EACCES)
         return words;
     const std::string folder = unsearchableFolder(path);
@@ -39,7 +63,7 @@ std::string currentFolder()
 {
     std::error_code code;
     const std::filesystem::path folder = std::filesystem::current_path(code);
-    return code ? std::string() : folder.string();
+    return code ? std::string() : nameOf(folder);
 }
 
 }  // namespace vantorel

@@ -17,7 +17,9 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vantorel;
 using namespace vantorel::test;
@@ -40,6 +42,49 @@ QStringList faultVariables(const QString& fault, const QString& folder)
 {
     return {QStringLiteral("VANTOREL_FAULT=") + fault,
             QStringLiteral("VANTOREL_FAULT_DIR=") + QFileInfo(folder).canonicalFilePath()};
+}
+
+// Whether the process `pid` has a file open in `folder`: a new file there, named or not.
+bool writesInto(qint64 pid, const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath() + u'/';
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo& fd : descriptors.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (fd.symLinkTarget().startsWith(canonical))
+            return true;
+    }
+    return false;
+}
+
+// What runs the tool as a user who cannot override permissions: nothing when this
+// test is not root, else setpriv dropping to nobody.
+QStringList unprivileged()
+{
+    if (::geteuid() != 0)
+        return {};
+    return {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+            QStringLiteral("--clear-groups")};
+}
+
+ToolRun runUnprivileged(const QStringList& arguments, const QString& workingFolder)
+{
+    QStringList command = unprivileged() << QStringLiteral(VANTOREL_BATCH_TOOL);
+    command += arguments;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder);
+    process.start(command.takeFirst(), command);
+    ToolRun run;
+    if (!process.waitForStarted())
+        return run;
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    run.crashed = process.exitStatus() != QProcess::NormalExit;
+    run.exitCode = process.exitCode();
+    run.err = process.readAllStandardError();
+    return run;
 }
 
 // The same fault in this process while it lives, for the window.
@@ -79,6 +124,16 @@ private slots:
     void signalKeepsTheResults();
     void replacedFilesKeepTheirPermissions();
     void windowRefusesANamedPipe();
+    void windowReplacesOnlyOrdinaryFiles_data();
+    void windowReplacesOnlyOrdinaryFiles();
+    void windowRefusesWhatItMayNotWrite_data();
+    void windowRefusesWhatItMayNotWrite();
+    void batchRefusesWhatItMayNotWrite_data();
+    void batchRefusesWhatItMayNotWrite();
+    void batchWritesThroughALinkToANewFile();
+    void sizeLimitKeepsTheResults();
+    void killedRunLeavesNothingBehind();
+    void pdfFolderThatIsALinkToNothing();
     void batchRefusesWhatIsNotAFile_data();
     void batchRefusesWhatIsNotAFile();
 
@@ -273,6 +328,9 @@ void TestFileEdges::signalKeepsTheResults_data()
     QTest::newRow("SIGTERM") << SIGTERM;
     QTest::newRow("SIGHUP") << SIGHUP;
     QTest::newRow("SIGPIPE") << SIGPIPE;
+    QTest::newRow("SIGQUIT") << SIGQUIT;
+    QTest::newRow("SIGUSR1") << SIGUSR1;
+    QTest::newRow("SIGALRM") << SIGALRM;
 }
 
 // A run ended by a signal while it writes: the new file goes, the old one stays.
@@ -298,7 +356,7 @@ void TestFileEdges::signalKeepsTheResults()
     QVERIFY(process.waitForStarted());
     // The tool waits for the rest of its input, its new file open beside the old.
     process.write(kHeader + kWorkedRow);
-    QTRY_COMPARE(filesIn(m_out).size(), 2);
+    QTRY_VERIFY(writesInto(process.processId(), m_out));
     QVERIFY(::kill(pid_t(process.processId()), signal) == 0);
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
@@ -361,6 +419,238 @@ void TestFileEdges::batchRefusesWhatIsNotAFile()
     QVERIFY(!run.crashed);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("vantorel-batch: " + message), run.err.constData());
+}
+
+void TestFileEdges::windowReplacesOnlyOrdinaryFiles_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");  // in out/
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("Save As onto a named pipe")
+        << QStringLiteral("mnuSaveAs") << QStringLiteral("pipe.vantorel")
+        << QStringLiteral("warning:Save:pipe.vantorel could not be saved: this is a named pipe, not a file");
+    QTest::newRow("Save As onto a link to a device")
+        << QStringLiteral("mnuSaveAs") << QStringLiteral("null.vantorel")
+        << QStringLiteral("warning:Save:null.vantorel could not be saved: this is a device, not a file");
+    QTest::newRow("Export PDF onto a named pipe")
+        << QStringLiteral("mnuExportPdf") << QStringLiteral("pipe.pdf")
+        << QStringLiteral("warning:Export PDF:pipe.pdf could not be written: this is a named pipe, not a file");
+    QTest::newRow("Export PDF onto a link to a device")
+        << QStringLiteral("mnuExportPdf") << QStringLiteral("null.pdf")
+        << QStringLiteral("warning:Export PDF:null.pdf could not be written: this is a device, not a file");
+}
+
+// A pipe or a device is never replaced by a file (as root, /dev/null would be), nor
+// written into: refused by what it is, and left as it was.
+void TestFileEdges::windowReplacesOnlyOrdinaryFiles()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(QString, warning);
+    for (const char* pipe : {"pipe.vantorel", "pipe.pdf"})
+        QVERIFY(::mkfifo(QFile::encodeName(m_out + u'/' + QLatin1String(pipe)).constData(), 0600) == 0);
+    for (const char* link : {"null.vantorel", "null.pdf"})
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), m_out + u'/' + QLatin1String(link)));
+    walkToResults();
+    m_fileDialogs.answers << m_out + u'/' + name;
+    m_alerts.events.clear();
+    QCOMPARE(trigger(command), warning);
+    QCOMPARE(m_alerts.warnings(), 1);
+    const QFileInfo after(m_out + u'/' + name);
+    QVERIFY(name.startsWith(u"pipe") ? !after.isFile() && !after.isSymLink() : after.isSymLink());
+    QVERIFY(QFileInfo(QStringLiteral("/dev/null")).exists());
+    QCOMPARE(filesIn(m_out).size(), 4);
+}
+
+void TestFileEdges::windowRefusesWhatItMayNotWrite_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<QString>("target");  // in out/, what Save writes
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file made read-only")
+        << QStringLiteral("read-only") << QStringLiteral("ro.vantorel") << QStringLiteral("Permission denied");
+    QTest::newRow("a file in a folder made read-only")
+        << QStringLiteral("read-only folder") << QStringLiteral("ro/in.vantorel")
+        << QStringLiteral("the folder \"%1/ro\" is not writable: Permission denied");
+    QTest::newRow("a link into a folder made unsearchable")
+        << QStringLiteral("unsearchable") << QStringLiteral("link.vantorel")
+        << QStringLiteral("the link cannot be followed: Permission denied");
+}
+
+// Save over a file that the user protected after opening it: refused with the reason,
+// the file as it was. Root may write anything, so this runs as nobody (ctest runs
+// this test function as nobody too).
+void TestFileEdges::windowRefusesWhatItMayNotWrite()
+{
+    if (::geteuid() == 0)
+        QSKIP("root writes whatever it likes; tst_fileedges_unprivileged runs this as nobody");
+    QFETCH(QString, setUp);
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    QVERIFY(QDir(m_out).mkpath(QStringLiteral("ro")) && QDir(m_out).mkpath(QStringLiteral("locked")));
+    const QString file = m_out + u'/' + target;
+    const QString opened = setUp == u"unsearchable" ? m_out + QStringLiteral("/locked/in.vantorel") : file;
+    QVERIFY(QFile::copy(kExample, opened));
+    if (setUp == u"unsearchable")
+        QVERIFY(QFile::link(QStringLiteral("locked/in.vantorel"), file));
+    m_fileDialogs.answers << file;
+    trigger(QStringLiteral("mnuOpen"));
+    control<QLineEdit>(QStringLiteral("txtDim1"))->setText(QStringLiteral("25"));
+    const QByteArray before = readAll(opened);
+    // Read-only: the file itself; else its folder, without writing or without search.
+    QString protect = file;
+    QFile::Permissions permissions = QFile::ReadOwner;
+    if (setUp == u"read-only folder") {
+        protect = m_out + QStringLiteral("/ro");
+        permissions = QFile::ReadOwner | QFile::ExeOwner;
+    } else if (setUp == u"unsearchable") {
+        protect = m_out + QStringLiteral("/locked");
+        permissions = QFile::ReadOwner | QFile::WriteOwner;
+    }
+    QVERIFY(QFile::setPermissions(protect, permissions));
+    m_alerts.events.clear();
+    // Whatever the window first asks about a file it can no longer look at, the answer
+    // is to save.
+    m_alerts.overwrite = true;
+    const QString warning = trigger(QStringLiteral("mnuSave"));
+    QFile::setPermissions(protect, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (reason.contains(u"%1"))
+        reason = reason.arg(m_out);
+    QCOMPARE(
+        warning, QStringLiteral("warning:Save:%1 could not be saved: %2").arg(QFileInfo(target).fileName(), reason));
+    QCOMPARE(readAll(opened), before);
+    QVERIFY(m_window->isWindowModified());
+    if (setUp == u"unsearchable")
+        QVERIFY(QFileInfo(file).isSymLink());
+}
+
+void TestFileEdges::batchRefusesWhatItMayNotWrite_data()
+{
+    QTest::addColumn<QString>("output");  // in out/
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("a read-only file") << QStringLiteral("ro.csv") << QByteArray("Permission denied");
+    QTest::newRow("a link into a folder without search permission")
+        << QStringLiteral("link.csv") << QByteArray("the link cannot be followed: Permission denied");
+    QTest::newRow("a link in a loop") << QStringLiteral("loop.csv")
+                                      << QByteArray("the link cannot be followed: Too many levels of symbolic links");
+    QTest::newRow("a writable file in a read-only folder")
+        << QStringLiteral("ro/out.csv") << QByteArray("the folder \"out/ro\" is not writable: Permission denied");
+}
+
+// As a user without root: a target the user protected is refused, exit 2, named with
+// what refused, and left byte for byte; a link stays a link.
+void TestFileEdges::batchRefusesWhatItMayNotWrite()
+{
+    QFETCH(QString, output);
+    QFETCH(QByteArray, reason);
+    QVERIFY(writeFile(m_dir->filePath(QStringLiteral("in.csv")), kHeader + kWorkedRow));
+    QVERIFY(QDir(m_out).mkpath(QStringLiteral("ro")) && QDir(m_out).mkpath(QStringLiteral("locked")));
+    for (const char* file : {"ro.csv", "ro/out.csv", "locked/results.csv"})
+        QVERIFY(writeFile(m_out + u'/' + QLatin1String(file), kOldResults));
+    QVERIFY(QFile::link(QStringLiteral("locked/results.csv"), m_out + QStringLiteral("/link.csv")));
+    QVERIFY(QFile::link(QStringLiteral("loop.csv"), m_out + QStringLiteral("/loop.csv")));
+    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(m_dir->path(), all));
+    QVERIFY(QFile::setPermissions(m_out, all | QFile::WriteGroup | QFile::WriteOther));
+    QVERIFY(QFile::setPermissions(
+        m_out + QStringLiteral("/ro.csv"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(m_out + QStringLiteral("/ro/out.csv"),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
+    QVERIFY(QFile::setPermissions(
+        m_out + QStringLiteral("/ro"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(m_out + QStringLiteral("/locked"), QFile::ReadOwner | QFile::WriteOwner));
+
+    const ToolRun run = runUnprivileged(
+        {QStringLiteral("-o"), QStringLiteral("out/") + output, QStringLiteral("in.csv")}, m_dir->path());
+    QFile::setPermissions(m_out + QStringLiteral("/locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(m_out + QStringLiteral("/ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, 2);
+    const QByteArray message = "vantorel-batch: out/" + output.toUtf8() + ": " + reason + "\n";
+    QVERIFY2(run.err.contains(message), run.err.constData());
+    for (const char* file : {"ro.csv", "ro/out.csv", "locked/results.csv"})
+        QCOMPARE(readAll(m_out + u'/' + QLatin1String(file)), kOldResults);
+    QVERIFY(QFileInfo(m_out + QStringLiteral("/link.csv")).isSymLink());
+    QVERIFY(QFileInfo(m_out + QStringLiteral("/loop.csv")).isSymLink());
+    QCOMPARE(filesIn(m_out),
+        (QStringList{QStringLiteral("link.csv"), QStringLiteral("locked"), QStringLiteral("loop.csv"),
+            QStringLiteral("ro"), QStringLiteral("ro.csv")}));
+}
+
+// A link whose file does not exist yet is written through, as a shell's `>` does: the
+// file is made where the link points, and the link stays.
+void TestFileEdges::batchWritesThroughALinkToANewFile()
+{
+    QVERIFY(QDir(m_out).mkpath(QStringLiteral("data")));
+    QVERIFY(QFile::link(QStringLiteral("data/results.csv"), m_out + QStringLiteral("/link.csv")));
+    const ToolRun run = runTool({QStringLiteral("-o"), QStringLiteral("out/link.csv"), QStringLiteral("-")},
+        kHeader + kWorkedRow, m_dir->path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFileInfo(m_out + QStringLiteral("/link.csv")).isSymLink());
+    QVERIFY(readAll(m_out + QStringLiteral("/data/results.csv")).startsWith("id,area"));
+    QCOMPARE(filesIn(m_out), (QStringList{QStringLiteral("data"), QStringLiteral("link.csv")}));
+}
+
+// A file size limit (ulimit -f) met part-way: the write fails as on a full disk, with
+// a message, instead of the signal ending the tool with its new file left behind.
+void TestFileEdges::sizeLimitKeepsTheResults()
+{
+    QByteArray table = kHeader;
+    for (int i = 0; i < 20000; ++i)
+        table += kWorkedRow;
+    QVERIFY(writeFile(m_dir->filePath(QStringLiteral("in.csv")), table));
+    const QString results = m_out + QStringLiteral("/results.csv");
+    QVERIFY(writeFile(results, kOldResults));
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    process.setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{256 * 1024, 256 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(QStringLiteral(VANTOREL_BATCH_TOOL), {QStringLiteral("-o"), results, QStringLiteral("in.csv")});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    const QByteArray err = process.readAllStandardError();
+    QVERIFY2(err.contains(QFile::encodeName(results) + ": File too large\n"), err.constData());
+    QCOMPARE(readAll(results), kOldResults);
+    QCOMPARE(filesIn(m_out), QStringList{QStringLiteral("results.csv")});
+}
+
+// A run killed outright while it writes leaves the earlier results and nothing else;
+// so does the next run, which replaces them.
+void TestFileEdges::killedRunLeavesNothingBehind()
+{
+    const QString results = m_out + QStringLiteral("/results.csv");
+    QVERIFY(writeFile(results, kOldResults));
+    QProcess process;
+    process.start(QStringLiteral(VANTOREL_BATCH_TOOL), {QStringLiteral("-o"), results, QStringLiteral("-")});
+    QVERIFY(process.waitForStarted());
+    process.write(kHeader + kWorkedRow);
+    QTRY_VERIFY(writesInto(process.processId(), m_out));
+    process.kill();
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(readAll(results), kOldResults);
+    QCOMPARE(filesIn(m_out), QStringList{QStringLiteral("results.csv")});
+
+    const ToolRun run = runTool({QStringLiteral("-o"), results, QStringLiteral("-")}, kHeader + kWorkedRow);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(readAll(results).startsWith("id,area"));
+    QCOMPARE(filesIn(m_out), QStringList{QStringLiteral("results.csv")});
+}
+
+// --pdf at a link that leads nowhere: said as such, not as a name that is taken.
+void TestFileEdges::pdfFolderThatIsALinkToNothing()
+{
+    QVERIFY(QFile::link(QStringLiteral("gone"), m_out + QStringLiteral("/dl")));
+    const ToolRun run = runTool(
+        {QStringLiteral("--pdf"), QStringLiteral("out/dl"), QStringLiteral("-")}, kHeader + kWorkedRow, m_dir->path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(
+        run.err.contains("vantorel-batch: out/dl: a link to \"gone\", which does not exist\n"), run.err.constData());
+    QCOMPARE(filesIn(m_out), QStringList{QStringLiteral("dl")});
 }
 
 QTEST_MAIN(TestFileEdges)

@@ -139,7 +139,9 @@ void TestFileCommands::initTestCase()
 
 void TestFileCommands::init()
 {
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Calden"), QStringLiteral("Vantorel")).clear();
+    RecentFiles recent;
+    for (const QString& path : recent.paths())
+        recent.remove(path);
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(startWindow());
 }

@@ -30,6 +30,10 @@ protected:
     static void prepareApplication()
     {
         QLocale::setDefault(QLocale::c());
+        // What the windows remember (the recent files) is kept under a publisher of the
+        // tests' own: where settings cannot be moved to a scratch folder (the registry on
+        // Windows), they still never touch the user's.
+        QCoreApplication::setOrganizationName(QStringLiteral("Calden tests"));
         installFontSubstitutes();
         QApplication::setStyle(new FocusFrameStyle);
     }

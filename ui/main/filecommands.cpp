@@ -8,6 +8,7 @@
 #include "files/filelookup.h"
 #include "files/nativename.h"
 #include "files/programinfo.h"
+#include "files/savefile.h"
 #include "ui/common/alerts.h"
 #include "ui/common/filedialogs.h"
 #include "ui/common/filteredlineedit.h"

@@ -3,6 +3,7 @@
 #include "files/nativename.h"
 #include "files/recentfiles.h"
 #include "files/programinfo.h"
+#include "io/filewriter.h"
 #include "report/fontsubstitutes.h"
 #include "ui/common/printdialog.h"
 #include "report/printsystem.h"
@@ -68,6 +69,8 @@ int main(int argc, char* argv[])
                      problem.toUtf8().constData());
 
     QApplication app(argc, argv);
+    // A window stopped while it saves or exports leaves no half-written file behind.
+    vantorel::removeUnfinishedFilesOnSignals();
     vantorel::installFontSubstitutes();
     QApplication::setStyle(new vantorel::FocusFrameStyle);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));

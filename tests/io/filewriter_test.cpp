@@ -1,0 +1,418 @@
+// The one file writer, the opening of files to read and the file stamp. Written once
+// for both systems and run natively and under Wine; a test that only makes sense on
+// one system says why.
+#include "io/filestamp.h"
+#include "io/filewriter.h"
+#include "io/ordinaryfile.h"
+#include "io/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+#else
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+using namespace vantorel;
+namespace fs = std::filesystem;
+
+namespace {
+
+// io/ takes the system's names on POSIX and UTF-8 on Windows; the names here are all
+// UTF-8, which is both.
+std::string nameOf(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+fs::path pathOf(const std::string& utf8)
+{
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writePlain(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(nameOf(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A folder of its own for each test, open to every user (a test may drop to nobody).
+class Folder {
+public:
+    Folder()
+    {
+        std::random_device random;
+        m_path = fs::temp_directory_path() / ("vantorel-io-" + std::to_string(random()));
+        fs::create_directories(m_path);
+        fs::permissions(m_path, fs::perms::all);
+    }
+    ~Folder()
+    {
+        std::error_code ignored;
+        // What a test locked is opened again, so that it can be removed.
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_path, ignored))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(m_path, ignored);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    const fs::path& path() const { return m_path; }
+    fs::path operator/(const std::string& utf8) const { return m_path / pathOf(utf8); }
+
+private:
+    fs::path m_path;
+};
+
+const std::string kOld = "the earlier file\r\n";
+const std::string kNew = "id,area\r\nworked,618.54\r\n";
+
+#if !defined(_WIN32)
+// Runs `body` as a user without the power to ignore permissions: here when this test
+// is one already, else in a child process that drops to nobody first.
+void asUnprivileged(const std::function<void()>& body)
+{
+    if (::geteuid() != 0) {
+        body();
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        body();
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged part failed, status " << status;
+}
+#endif
+
+// A test that makes io/ fail leaves it as it found it.
+class FailingSteps : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        failNextStepForTest(FailingStep::Write, 0, 0);
+        useNamedNewFilesForTest(false);
+    }
+};
+
+}  // namespace
+
+TEST(FileWriter, ReplacesTheWholeFileAndLeavesNothingBeside)
+{
+    const Folder folder;
+    const fs::path target = folder / "results.csv";
+    writePlain(target, kOld + kOld + kOld);
+    FileStamp written;
+    EXPECT_EQ(writeWholeFile(nameOf(target), kNew, {}, &written), "");
+    EXPECT_EQ(readAll(target), kNew);
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"results.csv"});
+    EXPECT_EQ(written, fileStamp(nameOf(target)));
+    EXPECT_EQ(written.size, std::int64_t(kNew.size()));
+}
+
+TEST(FileWriter, LeavesAnExistingFileWhenNotToReplaceIt)
+{
+    const Folder folder;
+    const fs::path target = folder / "report.pdf";
+    writePlain(target, kOld);
+    FileWriter file(nameOf(target), {.replaceExisting = false});
+    EXPECT_FALSE(file.open());
+    EXPECT_EQ(file.error(), EEXIST);
+    EXPECT_EQ(readAll(target), kOld);
+
+    const fs::path fresh = folder / "fresh.pdf";
+    EXPECT_EQ(writeWholeFile(nameOf(fresh), kNew, {.replaceExisting = false}), "");
+    EXPECT_EQ(readAll(fresh), kNew);
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"fresh.pdf", "report.pdf"}));
+}
+
+// A disk that fills up or fails at any step: the earlier file stays byte for byte,
+// nothing is left beside it, and the reason is the system's.
+TEST_F(FailingSteps, AFailedStepLeavesTheEarlierFile)
+{
+    const struct {
+        const char* name;
+        FailingStep step;
+        int nth;
+        int code;
+        bool named;  // the new file has a name beside the target from the start
+    } kCases[] = {
+        {"the first write, disk full", FailingStep::Write, 1, ENOSPC, false},
+        {"a later write, failing disk", FailingStep::Write, 3, EIO, false},
+        {"the sync", FailingStep::Sync, 1, EIO, false},
+        {"the move into place", FailingStep::PutInPlace, 1, ENOSPC, false},
+        {"a write into a named new file", FailingStep::Write, 2, ENOSPC, true},
+        {"the move of a named new file", FailingStep::PutInPlace, 1, EIO, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const Folder folder;
+        const fs::path target = folder / "old.vantorel";
+        writePlain(target, kOld);
+        useNamedNewFilesForTest(c.named);
+        failNextStepForTest(c.step, c.nth, c.code);
+        FileWriter file(nameOf(target));
+        ASSERT_TRUE(file.open());
+        // Past the buffer, three times, so that every write reaches the disk.
+        const std::string block(200 * 1024, 'x');
+        bool ok = true;
+        for (int i = 0; i < 3 && ok; ++i)
+            ok = file.write(block);
+        ok = ok && file.commit();
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(file.error(), c.code);
+        EXPECT_EQ(file.reason(), systemError(c.code).words);
+        EXPECT_FALSE(file.write("more")) << "a writer that failed writes nothing more";
+        EXPECT_EQ(readAll(target), kOld);
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"old.vantorel"});
+    }
+}
+
+TEST(FileWriter, NamesOutsideAsciiRoundTrip)
+{
+    const Folder folder;
+    for (const std::string name : {"café.vantorel", "Gebäude.csv", "報告書/結果.pdf"}) {
+        SCOPED_TRACE(name);
+        const fs::path target = folder / name;
+        fs::create_directories(target.parent_path());
+        EXPECT_EQ(writeWholeFile(nameOf(target), kNew), "");
+        // Seen by the system under that very name, and read back through io/.
+        EXPECT_EQ(readAll(target), kNew);
+        EXPECT_TRUE(fileStamp(nameOf(target)).exists);
+        std::string reason;
+        const int fd = openOrdinaryFile(nameOf(target), reason);
+        EXPECT_GE(fd, 0) << reason;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"Gebäude.csv", "café.vantorel", "報告書"}));
+}
+
+// A pipe or a device is neither replaced by a file nor opened to read: refused at once,
+// by what it is.
+TEST(FileWriter, RefusesWhatIsNotAnOrdinaryFile)
+{
+    const Folder folder;
+#if defined(_WIN32)
+    const std::string pipe = "\\\\.\\pipe\\vantorel-io-test";
+    const HANDLE server = ::CreateNamedPipeW(L"\\\\.\\pipe\\vantorel-io-test", PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
+                                             4, 4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    const std::string device = "NUL";
+#else
+    const std::string pipe = nameOf(folder / "pipe.csv");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string device = "/dev/null";
+#endif
+    const struct {
+        std::string path;
+        std::string reason;
+    } kCases[] = {
+        {pipe, "this is a named pipe, not a file"},
+        {device, "this is a device, not a file"},
+        {nameOf(folder.path()), systemError(EISDIR).words},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.path);
+        FileWriter file(c.path);
+        EXPECT_FALSE(file.open());
+        EXPECT_EQ(file.reason(), c.reason);
+        EXPECT_EQ(fileKindAt(c.path) == FileKind::Ordinary, false);
+        std::string reason;
+        EXPECT_EQ(openOrdinaryFile(c.path, reason), -1);
+        EXPECT_EQ(reason, c.reason);
+    }
+#if defined(_WIN32)
+    ::CloseHandle(server);
+#else
+    EXPECT_EQ(fileKindAt(pipe), FileKind::Pipe);
+#endif
+}
+
+// The user's write protection holds, as a shell's redirection respects it.
+TEST(FileWriter, RefusesAReadOnlyFile)
+{
+    const Folder folder;
+    const fs::path target = folder / "ro.csv";
+    const auto check = [&] {
+        writePlain(target, kOld);
+#if defined(_WIN32)
+        ASSERT_TRUE(::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+#else
+        fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+#endif
+        FileWriter file(nameOf(target));
+        EXPECT_FALSE(file.open());
+        EXPECT_EQ(file.error(), EACCES);
+        EXPECT_EQ(file.reason(), systemError(EACCES).words);
+        EXPECT_EQ(readAll(target), kOld);
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"ro.csv"});
+#if defined(_WIN32)
+        ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
+    };
+#if defined(_WIN32)
+    check();
+#else
+    asUnprivileged(check);
+#endif
+}
+
+// A run stopped for good (a kill, a power cut) leaves new files behind where the
+// system cannot make them without a name; the next write beside the same target
+// removes those of runs that have ended, and nothing else.
+TEST_F(FailingSteps, RemovesNewFilesThatEndedRunsLeftBeside)
+{
+    const Folder folder;
+    // No process has this id: the largest a process id can be on either system is
+    // smaller.
+    const std::string ended = "2147483646";
+    const std::string running = std::to_string(
+#if defined(_WIN32)
+        long(::GetCurrentProcessId())
+#else
+        long(::getpid())
+#endif
+    );
+    const std::vector<std::string> kept = {
+        "." + ended + ".results.csv.Ab3dEf9h",     // not the pattern
+        ".other.csv." + ended + ".Ab3dEf9h",        // beside another target
+        ".results.csv." + ended + ".Ab3dEf9",       // an ending one letter short
+        ".results.csv." + running + ".Ab3dEf9h",    // a run still going
+        ".results.csv.x" + ended + ".Ab3dEf9h",     // not a number
+        "results.csv",
+    };
+    const std::vector<std::string> removed = {
+        ".results.csv." + ended + ".Ab3dEf9h",
+        ".results.csv.1" + ended.substr(1) + ".zzzzzzzz",
+    };
+    for (const std::string& name : kept)
+        writePlain(folder / name, kOld);
+    for (const std::string& name : removed)
+        writePlain(folder / name, kOld);
+    useNamedNewFilesForTest(true);
+    EXPECT_EQ(writeWholeFile(nameOf(folder / "results.csv"), kNew), "");
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(folder.path()), expected);
+    EXPECT_EQ(readAll(folder / "results.csv"), kNew);
+}
+
+#if defined(__linux__)
+// Linux makes the new file without a name, so a run killed while it writes leaves
+// nothing behind; other systems fall back on the clean-up above.
+TEST(FileWriter, TheNewFileHasNoNameWhileItIsWritten)
+{
+    const Folder folder;
+    const fs::path target = folder / "results.csv";
+    writePlain(target, kOld);
+    FileWriter file(nameOf(target));
+    ASSERT_TRUE(file.open());
+    ASSERT_TRUE(file.write(std::string(300 * 1024, 'x')));
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"results.csv"});
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(fs::file_size(target), 300u * 1024);
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"results.csv"});
+}
+#endif
+
+#if !defined(_WIN32)
+// POSIX only: Windows makes links only with a privilege that users and these tests
+// lack.
+TEST(FileWriter, ALinkKeepsPointingWhereItDid)
+{
+    const struct {
+        const char* name;
+        const char* leadsTo;  // from the link's folder
+        bool fileThere;
+        const char* reason;   // empty: written through the link
+        const char* written;  // the file that receives the bytes
+    } kCases[] = {
+        {"to a file", "data/results.csv", true, "", "data/results.csv"},
+        {"to a file not there yet", "data/results.csv", false, "", "data/results.csv"},
+        {"to a link to a file not there yet", "second", false, "", "data/results.csv"},
+        {"into a folder not there", "nowhere/results.csv", false, "No such file or directory", nullptr},
+        {"in a loop", "loop", false, "the link cannot be followed: Too many levels of symbolic links", nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const Folder folder;
+        fs::create_directories(folder / "data");
+        if (c.fileThere)
+            writePlain(folder / "data/results.csv", kOld);
+        fs::create_symlink("data/results.csv", folder / "second");
+        fs::create_symlink("loop", folder / "loop");
+        fs::create_symlink(c.leadsTo, folder / "link.csv");
+        const std::string reason = writeWholeFile(nameOf(folder / "link.csv"), kNew);
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_TRUE(fs::is_symlink(folder / "link.csv"));
+        EXPECT_EQ(fs::read_symlink(folder / "link.csv"), c.leadsTo);
+        if (c.written) {
+            EXPECT_EQ(readAll(folder / c.written), kNew);
+        }
+        EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"data", "link.csv", "loop", "second"}));
+    }
+}
+
+// POSIX only: the permissions that make these failures are POSIX's.
+TEST(FileWriter, NamesTheFolderOrLinkThatRefuses)
+{
+    const Folder folder;
+    asUnprivileged([&] {
+        // A file the user may write, in a folder they may not.
+        fs::create_directories(folder / "ro");
+        writePlain(folder / "ro/out.csv", kOld);
+        fs::permissions(folder / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_EQ(writeWholeFile(nameOf(folder / "ro/out.csv"), kNew),
+                  "the folder \"" + nameOf(folder / "ro") + "\" is not writable: Permission denied");
+        EXPECT_EQ(readAll(folder / "ro/out.csv"), kOld);
+
+        // A link into a folder the user may not search.
+        fs::create_directories(folder / "locked");
+        writePlain(folder / "locked/out.csv", kOld);
+        fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_write);
+        fs::create_symlink("locked/out.csv", folder / "link.csv");
+        EXPECT_EQ(writeWholeFile(nameOf(folder / "link.csv"), kNew),
+                  "the link cannot be followed: Permission denied");
+        EXPECT_TRUE(fs::is_symlink(folder / "link.csv"));
+        fs::permissions(folder / "locked", fs::perms::owner_all);
+        EXPECT_EQ(readAll(folder / "locked/out.csv"), kOld);
+    });
+}
+#endif

@@ -40,12 +40,23 @@ std::string unsearchableFolder(const std::string& path)
     folder = folder.lexically_normal();
     if (!folder.has_filename())
         folder = folder.parent_path();  // "a/b/" names b
+    // A link is looked for where it leads: the folder in the way is on the road to its
+    // file, not beside the link.
+    for (int hop = 0; hop < 40; ++hop) {
+        const std::filesystem::file_status kind = std::filesystem::symlink_status(folder, code);
+        if (code || !std::filesystem::is_symlink(kind))
+            break;
+        const std::filesystem::path target = std::filesystem::read_symlink(folder, code);
+        if (code)
+            break;
+        folder = (target.is_absolute() ? target : folder.parent_path() / target).lexically_normal();
+    }
     do {
         const std::filesystem::path parent = folder.parent_path();
         if (parent == folder)
             return {};
         folder = parent;
-        std::filesystem::status(folder, code);
+        (void)std::filesystem::status(folder, code);
     } while (code);
     return nameOf(folder);
 }

@@ -860,8 +860,10 @@ void TestFileCommands::messagesNameWhatFailed()
 void TestFileCommands::settingsThatAreNotAFileAreIgnored()
 {
     stopWindow();
-    QVERIFY(QDir(m_settings.path()).mkpath(QStringLiteral("Calden")));
-    const QString settingsFile = m_settings.filePath(QStringLiteral("Calden/Vantorel.ini"));
+    // Where this program's settings are kept: under the tests' own organisation.
+    const QString organization = QCoreApplication::organizationName();
+    QVERIFY(QDir(m_settings.path()).mkpath(organization));
+    const QString settingsFile = m_settings.filePath(organization + QStringLiteral("/Vantorel.ini"));
     QVERIFY(QFile::remove(settingsFile) || !QFileInfo::exists(settingsFile));
     QVERIFY(::mkfifo(QFile::encodeName(settingsFile).constData(), 0600) == 0);
     const auto removePipe = qScopeGuard([&settingsFile] { QFile::remove(settingsFile); });

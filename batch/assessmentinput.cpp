@@ -1,7 +1,9 @@
 #include "batch/assessmentinput.h"
 
+#include "core/outsidetext.h"
 #include "core/structurerow.h"
 #include "files/assessmentfile.h"
+#include "files/nativename.h"
 #include "io/ordinaryfile.h"
 
 #include <QFileInfo>
@@ -25,16 +27,18 @@ bool readAssessmentRow(const std::string& path, StructureRow& row, std::string& 
     std::string reason;
     const int fd = openOrdinaryFile(path, reason);
     if (fd < 0) {
-        error = path + ": " + reason;
+        error = shownUtf8(path) + ": " + reason;
         return false;
     }
     ::close(fd);
 
-    const QString file = QString::fromLocal8Bit(path.c_str());
+    // The name as given, bytes that are not UTF-8 and all: it finds the file, and the
+    // results' id keeps it.
+    const QString file = nameFromNative(path);
     const AssessmentRead read = readAssessmentFile(file);
     row = StructureRow();
-    row.id = QString::fromLocal8Bit(path.c_str()).toStdString();
-    reportName = utf8(QFileInfo(file).completeBaseName());
+    row.id = path;
+    reportName = nativeName(QFileInfo(file).completeBaseName()).toStdString();
     if (!read.ok()) {
         row.problem = utf8(read.problem);
         return true;

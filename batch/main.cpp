@@ -7,6 +7,7 @@
 #include "core/assessment.h"
 #include "core/calculationsheet.h"
 #include "core/csvreader.h"
+#include "core/outsidetext.h"
 #include "core/structurerow.h"
 #include "io/filewriter.h"
 #include "io/ordinaryfile.h"
@@ -39,7 +40,8 @@ using namespace vantorel;
 constexpr const char* kProgram = "vantorel-batch";
 
 constexpr const char* kUsage =
-    "Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] [--working] [-d CHAR] [-q] INPUT...\n"
+    "Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] [--working] [-d CHAR]\n"
+    "                      [--decimal-comma] [-q] INPUT...\n"
     "Assesses every structure of the INPUT tables (CSV; - reads standard input) and\n"
     "assessment files (.vantorel) as the Vantorel window does, and writes one results\n"
     "row per structure: id,area,ng,p,factor,po,one_in,verdict,message,report.\n"
@@ -53,6 +55,11 @@ constexpr const char* kUsage =
     "  -d, --delimiter CHAR    the tables' separator: one character, or tab; without\n"
     "                          it the header row decides: a comma, or a semicolon or a\n"
     "                          tab when the header has no comma\n"
+    "      --decimal-comma     numbers in the tables use the comma as the decimal mark\n"
+    "                          (12,5; an entry 0,6), as spreadsheets in many countries\n"
+    "                          export them; a full stop in a number is then refused.\n"
+    "                          The results are written the same way: fields\n"
+    "                          separated by ';', decimal commas\n"
     "  -q, --quiet             do not report refused and malformed rows on standard\n"
     "                          error\n"
     "  -h, --help              show this help and exit\n"
@@ -60,7 +67,8 @@ constexpr const char* kUsage =
     "\n"
     "Each refused or malformed row is also reported on standard error as\n"
     "FILE:LINE: ID: message, LINE the line of FILE where the row begins (an\n"
-    "assessment file as FILE: message).\n"
+    "assessment file as FILE: message). Every id in the results is quoted, so that a\n"
+    "spreadsheet keeps it as text.\n"
     "\n"
     "Exit status: 0 every structure was assessed; 1 a row was refused or malformed\n"
     "(the results are complete all the same); 2 a usage or file error.\n";
@@ -73,6 +81,7 @@ struct Options {
     bool force = false;
     bool working = false;
     bool quiet = false;
+    bool decimalComma = false;
     bool help = false;
     bool version = false;
 };
@@ -124,6 +133,8 @@ std::string parseArguments(int argc, char** argv, Options& options)
             options.working = true;
         } else if (arg == "-q" || arg == "--quiet") {
             options.quiet = true;
+        } else if (arg == "--decimal-comma") {
+            options.decimalComma = true;
         } else if (arg == "-d" || is("--delimiter")) {
             std::string text;
             problem = value(arg == "-d" ? "-d" : "--delimiter", text);
@@ -148,9 +159,10 @@ std::string parseArguments(int argc, char** argv, Options& options)
     return {};
 }
 
+// A message names files as given; bytes of a name that are not UTF-8 show as U+FFFD.
 void complain(const std::string& message)
 {
-    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    std::fprintf(stderr, "%s: %s\n", kProgram, shownUtf8(message).c_str());
 }
 
 #if !VANTOREL_BATCH_QT
@@ -189,10 +201,13 @@ std::string oneLine(std::string text)
 class Batch {
 public:
     // `working`: each structure's calculation as text instead of its results row.
-    // `separator`: of every table, else each header decides. `quiet`: no line on
-    // standard error for a row that was not assessed.
-    Batch(ResultsFile& results, ReportWriter report, bool working, std::optional<char> separator, bool quiet)
-        : m_results(results), m_report(std::move(report)), m_working(working), m_separator(separator), m_quiet(quiet)
+    // `separator`: of every table, else each header decides. `mark`: of the numbers in
+    // the tables and in the results. `quiet`: no line on standard error for a row that
+    // was not assessed.
+    Batch(ResultsFile& results, ReportWriter report, bool working, std::optional<char> separator, DecimalMark mark,
+          bool quiet)
+        : m_results(results), m_report(std::move(report)), m_working(working), m_separator(separator), m_mark(mark),
+          m_quiet(quiet)
     {
     }
 
@@ -208,7 +223,7 @@ public:
                 return false;
             }
             // The file reader's messages lead with the file's name; here the file as given leads.
-            const std::string leader = std::filesystem::path(input).filename().string() + ": ";
+            const std::string leader = shownUtf8(std::filesystem::path(input).filename().string()) + ": ";
             assess(reportName, [&input, &leader](const std::string& message) {
                 return input + ": " + (message.starts_with(leader) ? message.substr(leader.size()) : message);
             });
@@ -265,9 +280,16 @@ private:
         const auto where = [this, &name](const std::string& message) {
             return name + ":" + std::to_string(m_row.line) + ": " + m_row.id + ": " + message;
         };
+        bool hinted = false;
         while (!m_results.failed() && reader.next()) {
-            if (readStructureRow(columns, reader, m_row))
-                assess(m_row.id, where);
+            if (!readStructureRow(columns, reader, m_row, m_mark))
+                continue;
+            assess(m_row.id, where);
+            // One hint a table: every row of a sheet exported so has its commas refused.
+            if (m_row.decimalCommaRefused && !hinted) {
+                hinted = true;
+                complain(name + ": the table seems to use decimal commas: try --decimal-comma");
+            }
         }
         if (readError != 0) {
             complain(name + ": " + std::strerror(readError));
@@ -295,7 +317,7 @@ private:
         if (result.outcome != Outcome::Assessed) {
             m_anyNotAssessed = true;
             if (!m_quiet)
-                std::fprintf(stderr, "%s\n", oneLine(where(result.message)).c_str());
+                std::fprintf(stderr, "%s\n", shownUtf8(oneLine(where(result.message))).c_str());
         } else if (m_report) {
             std::string error;
             if (!m_report(m_row, m_assessment, reportName, reportFile, error)) {
@@ -308,7 +330,7 @@ private:
         if (m_working)
             appendWorking(result);
         else
-            appendResultLine(m_line, m_row, result, m_assessment, reportFile);
+            appendResultLine(m_line, m_row, result, m_assessment, reportFile, m_mark);
         m_results.write(m_line);
     }
 
@@ -327,6 +349,7 @@ private:
     ReportWriter m_report;
     bool m_working;
     std::optional<char> m_separator;
+    DecimalMark m_mark;
     bool m_quiet;
     StructureRow m_row;
     Assessment m_assessment;
@@ -335,17 +358,31 @@ private:
     bool m_reportFailed = false;
 };
 
+// The diagnostics are written out before the exit status is given: to a full disk they
+// fail as the results would.
+int finish(int status)
+{
+    if (std::fflush(stderr) != 0 && status == 0)
+        return 2;
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     argv = commandLineAsUtf8(argc, argv);
     useBinaryStandardStreams();
+    // A line a refused row would cost a system call each; a run that refuses many writes
+    // them in blocks, and every exit below goes through finish().
+    static char diagnostics[64 * 1024];
+    std::setvbuf(stderr, diagnostics, _IOFBF, sizeof diagnostics);
+
     Options options;
     if (const std::string problem = parseArguments(argc, argv, options); !problem.empty()) {
         complain(problem);
         std::fprintf(stderr, "Try '%s --help'.\n", kProgram);
-        return 2;
+        return finish(2);
     }
     if (options.help) {
         std::fputs(kUsage, stdout);
@@ -360,8 +397,9 @@ int main(int argc, char** argv)
     if (!options.pdfFolder.empty() ||
         std::any_of(options.inputs.begin(), options.inputs.end(),
                     [](const std::string& input) { return isAssessmentFile(input); })) {
+        std::fflush(stderr);
         execQtProgram(argv);
-        return 2;
+        return finish(2);
     }
 #endif
 
@@ -390,7 +428,7 @@ int main(int argc, char** argv)
         reports = std::make_unique<PdfReports>(options.pdfFolder, options.force);
         if (std::string error; !reports->prepare(error)) {
             complain(error);
-            return 2;
+            return finish(2);
         }
         report = [&reports](const StructureRow& row, const Assessment& a, const std::string& name,
                             std::string& fileName, std::string& error) {
@@ -402,12 +440,13 @@ int main(int argc, char** argv)
     ResultsFile results;
     if (std::string error; !results.open(options.output, error)) {
         complain(error);
-        return 2;
+        return finish(2);
     }
+    const DecimalMark mark = options.decimalComma ? DecimalMark::Comma : DecimalMark::Point;
     if (!options.working)
-        results.write(kResultHeader);
+        results.write(resultHeader(mark));
 
-    Batch batch(results, report, options.working, options.separator, options.quiet);
+    Batch batch(results, report, options.working, options.separator, mark, options.quiet);
     bool fileError = false;
     for (const std::string& input : options.inputs) {
         if (!batch.run(input))
@@ -417,11 +456,11 @@ int main(int argc, char** argv)
     // output has had the rows all along.
     if (fileError || batch.reportFailed()) {
         results.discard();
-        return 2;
+        return finish(2);
     }
     if (std::string error; !results.commit(error)) {
         complain(error);
-        return 2;
+        return finish(2);
     }
-    return batch.anyNotAssessed() ? 1 : 0;
+    return finish(batch.anyNotAssessed() ? 1 : 0);
 }

@@ -1,9 +1,11 @@
 #include "batch/pdfreports.h"
 
 #include "core/assessment.h"
+#include "core/outsidetext.h"
 #include "core/structurerow.h"
 #include "files/coretext.h"
 #include "files/decimalseparator.h"
+#include "files/nativename.h"
 #include "files/projectdetails.h"
 #include "report/calculationpage.h"
 #include "report/printreport.h"
@@ -63,7 +65,7 @@ bool PdfReports::prepare(std::string& error)
     }
     std::filesystem::create_directories(m_folder, code);
     if (code || !std::filesystem::is_directory(m_folder, code)) {
-        error = m_folder + ": " + (code ? code.message() : std::string("not a folder"));
+        error = shownUtf8(m_folder) + ": " + (code ? code.message() : std::string("not a folder"));
         return false;
     }
     return true;
@@ -87,15 +89,15 @@ bool PdfReports::write(const StructureRow& row, const Assessment& assessment, co
     if (row.details.includeCalculation)
         working = workingOf(assessment, row.page, m_decimalSeparator);
     int code = 0;
-    const QString reason = writeReportPdf(QString::fromLocal8Bit(path.c_str()),
+    const QString reason = writeReportPdf(nameFromNative(path),
                                           {assessment, sheet, details, working ? &*working : nullptr}, m_clock,
                                           {.replaceExisting = m_overwrite, .followLink = false}, &code);
     if (reason.isEmpty()) {
         fileName = reportName;
         return true;
     }
-    error = path + ": " + (code == EEXIST ? std::string("exists, left as it is (--force replaces it)")
-                                          : reason.toLocal8Bit().toStdString());
+    error = shownUtf8(path) + ": " + (code == EEXIST ? std::string("exists, left as it is (--force replaces it)")
+                                                     : reason.toStdString());
     return false;
 }
 

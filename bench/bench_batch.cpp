@@ -89,8 +89,9 @@ struct ChildRun {
     int status = -1;
 };
 
-// Runs the tool in a fresh process with its output on /dev/null unless given -o.
-ChildRun runTool(const std::vector<std::string>& arguments)
+// Runs the tool in a fresh process with its output on /dev/null unless given -o, and its
+// standard error into `errors` when given.
+ChildRun runTool(const std::vector<std::string>& arguments, const std::filesystem::path& errors = {})
 {
     std::vector<char*> argv;
     std::string tool = VANTOREL_BATCH_TOOL;
@@ -105,6 +106,10 @@ ChildRun runTool(const std::vector<std::string>& arguments)
     if (pid == 0) {
         std::FILE* null = std::fopen("/dev/null", "w");
         ::dup2(::fileno(null), STDOUT_FILENO);
+        if (!errors.empty()) {
+            std::FILE* file = std::fopen(errors.c_str(), "w");
+            ::dup2(::fileno(file), STDERR_FILENO);
+        }
         ::execv(argv[0], argv.data());
         std::_Exit(127);
     }
@@ -157,6 +162,29 @@ void toolMeasurements(std::size_t millionRows, int pages)
                     "(exit %d, %.1f MB in)\n",
                     rows, median(seconds), *std::min_element(seconds.begin(), seconds.end()), median(cpu),
                     peak / 1024.0, status, std::filesystem::file_size(in) / 1e6);
+        std::filesystem::remove(in);
+    }
+
+    // A table of which 40 % is refused: every refused row writes a line on standard error.
+    {
+        const auto in = dir / "refused.csv";
+        std::string text = kHeader;
+        for (std::size_t i = 0; i < millionRows; ++i)
+            text += "R" + std::to_string(i) + (i % 5 < 2 ? ",0,0.5,10,5,,uk,0.6,1,4,1,2,1\n" : ",0,20,10,5,,uk,0.6,1,4,1,2,1\n");
+        writeFile(in, text);
+        const auto errors = dir / "errors.txt";
+        for (const bool quiet : {true, false}) {
+            std::vector<double> seconds;
+            for (int i = 0; i < 3; ++i) {
+                std::vector<std::string> arguments{in.string()};
+                if (quiet)
+                    arguments.insert(arguments.begin(), "-q");
+                seconds.push_back(runTool(arguments, errors).seconds);
+            }
+            std::printf("  %9zu rows, 40 %% refused, %-14s wall median %7.3f s (%.1f MB on standard error)\n",
+                        millionRows, quiet ? "with -q:" : "reported:", median(seconds),
+                        std::filesystem::file_size(errors) / 1e6);
+        }
         std::filesystem::remove(in);
     }
 

@@ -2,12 +2,8 @@
 
 namespace vantorel {
 
-void appendCsvField(std::string& out, std::string_view field)
+void appendQuotedCsvField(std::string& out, std::string_view field)
 {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out += field;
-        return;
-    }
     out += '"';
     for (const char c : field) {
         if (c == '"')
@@ -17,15 +13,25 @@ void appendCsvField(std::string& out, std::string_view field)
     out += '"';
 }
 
-void appendCsvText(std::string& out, std::string_view text)
+void appendCsvField(std::string& out, std::string_view field, char separator)
+{
+    const char special[] = {separator, '"', '\r', '\n'};
+    if (field.find_first_of(std::string_view(special, sizeof special)) == std::string_view::npos) {
+        out += field;
+        return;
+    }
+    appendQuotedCsvField(out, field);
+}
+
+void appendCsvText(std::string& out, std::string_view text, char separator)
 {
     if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
         std::string guarded = "'";
         guarded += text;
-        appendCsvField(out, guarded);
+        appendCsvField(out, guarded, separator);
         return;
     }
-    appendCsvField(out, text);
+    appendCsvField(out, text, separator);
 }
 
 }  // namespace vantorel

@@ -32,10 +32,127 @@ DimensionText dimensionTextFromOutside(std::string_view text)
     return result;
 }
 
-std::string unreadableDimensionMessage(std::string_view text)
+std::string unreadableDimensionMessage(std::string_view text, DecimalMark mark)
 {
-    return quotedForMessage(text) +
-           " is not a number the program can read: use digits and a full stop, for example 10.5";
+    return quotedForMessage(text) + (mark == DecimalMark::Comma
+                                         ? " is not a number the program can read: use digits and a decimal comma, "
+                                           "for example 10,5"
+                                         : " is not a number the program can read: use digits and a full stop, for "
+                                           "example 10.5");
+}
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The integer and fraction digits of a plain decimal without the zeros that do not
+// count (leading ones of the integer, trailing ones of the fraction); false when the
+// text is no plain decimal.
+bool decimalDigits(std::string_view text, std::string_view& whole, std::string_view& fraction)
+{
+    const std::size_t point = text.find('.');
+    whole = text.substr(0, point);
+    fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (whole.empty() && fraction.empty())
+        return false;
+    for (const std::string_view part : {whole, fraction}) {
+        for (const char c : part) {
+            if (!isDigit(c))
+                return false;
+        }
+    }
+    while (!whole.empty() && whole.front() == '0')
+        whole.remove_prefix(1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.remove_suffix(1);
+    return true;
+}
+
+}  // namespace
+
+bool looksGrouped(std::string_view text)
+{
+    std::size_t lead = 0;
+    while (lead < text.size() && isDigit(text[lead]))
+        ++lead;
+    if (lead == 0 || lead > 3 || text.front() == '0' || lead == text.size())
+        return false;
+    for (std::size_t at = lead; at < text.size(); at += 4) {
+        if (text[at] != '.' || text.size() - at < 4)
+            return false;
+        for (std::size_t k = 1; k <= 3; ++k) {
+            if (!isDigit(text[at + k]))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool looksDecimalComma(std::string_view text)
+{
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos || text.size() == 1)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i != comma && !isDigit(text[i]))
+            return false;
+    }
+    return true;
+}
+
+NumberCell numberCellFromOutside(std::string_view cell, DecimalMark mark, bool groupingAmbiguous)
+{
+    NumberCell result;
+    const std::string_view trimmed = trimSpaces(cell);
+    if ((groupingAmbiguous || mark == DecimalMark::Comma) && looksGrouped(trimmed)) {
+        std::string digits;
+        for (const char c : trimmed) {
+            if (c != '.')
+                digits += c;
+        }
+        const bool several = trimmed.find('.') != trimmed.rfind('.');
+        result.problem = quotedForMessage(trimmed) + " may be " + digits + " written with " +
+                         (several ? "grouping points" : "a grouping point") +
+                         ": export the sheet without thousands separators";
+        return result;
+    }
+    if (mark == DecimalMark::Comma) {
+        if (trimmed.find('.') != std::string_view::npos) {
+            result.problem = quotedForMessage(trimmed) +
+                             " has a full stop, which in a table with decimal commas can only group digits: write "
+                             "the number with a decimal comma and without grouping";
+            return result;
+        }
+        std::string text(trimmed);
+        for (char& c : text) {
+            if (c == ',')
+                c = '.';
+        }
+        if (!dimensionTextFromOutside(text).readable) {
+            result.problem = unreadableDimensionMessage(trimmed, mark);
+            return result;
+        }
+        result.text = std::move(text);
+        return result;
+    }
+    const DimensionText dimension = dimensionTextFromOutside(trimmed);
+    if (!dimension.readable) {
+        result.problem = unreadableDimensionMessage(dimension.text, mark);
+        result.decimalComma = looksDecimalComma(dimension.text);
+        return result;
+    }
+    result.text.assign(dimension.text);
+    return result;
+}
+
+bool sameDecimalValue(std::string_view a, std::string_view b)
+{
+    std::string_view wholeA, fractionA, wholeB, fractionB;
+    return decimalDigits(a, wholeA, fractionA) && decimalDigits(b, wholeB, fractionB) && wholeA == wholeB &&
+           fractionA == fractionB;
 }
 
 std::string quotedForMessage(std::string_view text)
@@ -92,7 +209,10 @@ bool isValidUtf8(std::string_view text)
     return true;
 }
 
-std::string repairedUtf8(std::string_view text)
+namespace {
+
+// The bytes with each one that is not part of well-formed UTF-8 as `replacement`.
+std::string withIllFormedReplaced(std::string_view text, std::string_view replacement)
 {
     std::string out;
     std::size_t i = 0;
@@ -104,11 +224,23 @@ std::string repairedUtf8(std::string_view text)
             out += text.substr(i, length);
             i += length;
         } else {
-            out += '?';
+            out += replacement;
             ++i;
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string repairedUtf8(std::string_view text)
+{
+    return withIllFormedReplaced(text, "?");
+}
+
+std::string shownUtf8(std::string_view text)
+{
+    return isValidUtf8(text) ? std::string(text) : withIllFormedReplaced(text, "\uFFFD");
 }
 
 }  // namespace vantorel

@@ -26,10 +26,40 @@ struct DimensionText {
 };
 DimensionText dimensionTextFromOutside(std::string_view text);
 
+// The decimal mark of the numbers in a table: the full stop, or the comma of a sheet
+// exported where 12,5 is twelve and a half (vantorel-batch --decimal-comma).
+enum class DecimalMark { Point, Comma };
+
 // Why an unreadable dimension text is refused, naming the text as it was trimmed:
 // "\"10,5\" is not a number the program can read: use digits and a full stop, for
-// example 10.5". Callers put where it came from in front.
-std::string unreadableDimensionMessage(std::string_view text);
+// example 10.5" (with the comma's words for a table written with decimal commas).
+// Callers put where it came from in front.
+std::string unreadableDimensionMessage(std::string_view text, DecimalMark mark = DecimalMark::Point);
+
+// Whether the text is shaped like a number written with grouping points, 25.000 or
+// 1.250.000: a leading group of one to three digits (not starting with 0), then groups
+// of a point and three digits.
+bool looksGrouped(std::string_view text);
+
+// Whether the text is a number with one decimal comma and nothing else (10,5 or ,5).
+bool looksDecimalComma(std::string_view text);
+
+// A number in a cell of a table, read by the table's decimal mark. `groupingAmbiguous`:
+// whether 25.000 may mean 25000 where the cell comes from (the comma is the decimal
+// mark, or fields are separated by ';' as such spreadsheets write them); then such a
+// text is refused, never read. With the comma as the mark a full stop is refused (it can
+// only group digits) and each comma stands for the full stop a user would type.
+struct NumberCell {
+    std::string text;           // what a field takes: readable by dimensionTextFromOutside
+    std::string problem;        // why the cell is refused, naming its text; empty when read
+    bool decimalComma = false;  // refused for a decimal comma that --decimal-comma would read
+};
+NumberCell numberCellFromOutside(std::string_view cell, DecimalMark mark, bool groupingAmbiguous);
+
+// Whether two plain decimal texts (digits with at most one full stop, at least one digit)
+// are the same number, compared as written: "0.60" and ".6" are "0.6", "1" is "1.0",
+// "0.60000001" is not "0.6". False when either is no plain decimal.
+bool sameDecimalValue(std::string_view a, std::string_view b);
 
 // A text of the user's in a message: in double quotes, cut to 40 bytes with "..." at a
 // character boundary, bytes that are not UTF-8 shown as '?'.
@@ -40,5 +70,9 @@ bool isValidUtf8(std::string_view text);
 
 // The bytes with each one that is not part of well-formed UTF-8 as '?'.
 std::string repairedUtf8(std::string_view text);
+
+// The bytes for a message, a file name among them: each byte that is not part of
+// well-formed UTF-8 shows as the replacement character U+FFFD.
+std::string shownUtf8(std::string_view text);
 
 }  // namespace vantorel

@@ -37,30 +37,14 @@ bool readWhole(std::string_view text, int& value)
     return !text.empty() && ec == std::errc() && ptr == end;
 }
 
-// A plain decimal number (digits with at most one point) and nothing else.
-bool readDecimal(std::string_view text, double& value)
-{
-    if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos)
-        return false;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    return ec == std::errc() && ptr == end;
-}
-
-// The list's entry for a text: the entry's own text, or the same number written
-// otherwise ("1" for "1.0", as a spreadsheet writes it). -1 when there is none.
-template <typename List, typename Number>
-int entryOf(const List& list, std::string_view text, Number number)
+// The list's entry for a text: the entry's own text, or the same decimal number written
+// otherwise ("1" for "1.0", as a spreadsheet writes it; "0.60000001" is no entry). -1
+// when there is none.
+template <typename List>
+int entryOf(const List& list, std::string_view text)
 {
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].text == text)
-            return static_cast<int>(i);
-    }
-    double value = 0;
-    if (!readDecimal(text, value))
-        return -1;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (static_cast<float>(value) == number(list[i]))
+        if (list[i].text == text || sameDecimalValue(text, list[i].text))
             return static_cast<int>(i);
     }
     return -1;
@@ -68,18 +52,20 @@ int entryOf(const List& list, std::string_view text, Number number)
 
 int ukEntryOf(std::string_view text)
 {
-    return entryOf(ukFlashDensities(), text, [](const UkEntry& entry) { return entry.density; });
+    return entryOf(ukFlashDensities(), text);
 }
 
 int worldEntryOf(std::string_view text)
 {
-    return entryOf(worldThunderstormDays(), text, [](const WorldEntry& entry) { return entry.days; });
+    return entryOf(worldThunderstormDays(), text);
 }
 
 class RowReader {
 public:
-    RowReader(const StructureColumns& columns, const CsvReader& record, StructureRow& row)
-        : m_columns(columns), m_record(record), m_row(row)
+    RowReader(const StructureColumns& columns, const CsvReader& record, StructureRow& row, DecimalMark mark)
+        : m_columns(columns), m_record(record), m_row(row), m_mark(mark),
+          // Spreadsheets that write ';' between fields are those that write 25.000 for 25000.
+          m_groupingAmbiguous(mark == DecimalMark::Comma || record.separator() == ';')
     {
     }
 
@@ -126,12 +112,13 @@ public:
                 fail("column " + name(column) + ": not valid UTF-8");
                 continue;
             }
-            const DimensionText dimension = dimensionTextFromOutside(cell);
-            if (!dimension.readable) {
-                fail("column " + name(column) + ": " + unreadableDimensionMessage(dimension.text));
+            NumberCell number = numberCellFromOutside(cell, m_mark, m_groupingAmbiguous);
+            if (!number.problem.empty()) {
+                m_row.decimalCommaRefused = m_row.decimalCommaRefused || number.decimalComma;
+                fail("column " + name(column) + ": " + number.problem);
                 continue;
             }
-            dim.assign(dimension.text);
+            dim = std::move(number.text);
         }
 
         for (std::size_t i = 0; i < 5; ++i)
@@ -206,7 +193,20 @@ private:
         const std::string_view entry = text(Column::Entry);
         if (entry.empty())
             return;  // nothing selected: Continue refuses it
-        const int index = page.ukChosen ? ukEntryOf(entry) : worldEntryOf(entry);
+        const NumberCell number = numberCellFromOutside(entry, m_mark, m_groupingAmbiguous);
+        if (number.decimalComma) {
+            m_row.decimalCommaRefused = true;
+            std::string point(entry);
+            point[point.find(',')] = '.';
+            fail("column entry: " + quotedForMessage(entry) + " has a decimal comma: write " + point +
+                 ", or give --decimal-comma for a table written so");
+            return;
+        }
+        if (!number.problem.empty() && (m_mark == DecimalMark::Comma || looksGrouped(entry))) {
+            fail("column entry: " + number.problem);
+            return;
+        }
+        const int index = page.ukChosen ? ukEntryOf(number.text) : worldEntryOf(number.text);
         if (index < 0) {
             fail("column entry: " + quotedForMessage(entry) + " is not in the " + (page.ukChosen ? "uk" : "world") +
                  " list");
@@ -268,12 +268,18 @@ private:
     const StructureColumns& m_columns;
     const CsvReader& m_record;
     StructureRow& m_row;
+    DecimalMark m_mark;
+    bool m_groupingAmbiguous;
 };
 
-void appendNumber(std::string& out, float value)
+char decimalCharacter(DecimalMark mark)
 {
-    out += numberText(value, '.');
-    out += ',';
+    return mark == DecimalMark::Comma ? ',' : '.';
+}
+
+char resultSeparator(DecimalMark mark)
+{
+    return mark == DecimalMark::Comma ? ';' : ',';
 }
 
 }  // namespace
@@ -373,7 +379,7 @@ std::string readTableHeader(CsvReader& reader, StructureColumns& columns, bool s
     return "no usable header row: expected columns such as id, shape, dim1 \u2026" + hint;
 }
 
-bool readStructureRow(const StructureColumns& columns, const CsvReader& record, StructureRow& row)
+bool readStructureRow(const StructureColumns& columns, const CsvReader& record, StructureRow& row, DecimalMark mark)
 {
     if (record.problem() == CsvProblem::None) {
         bool blank = true;
@@ -384,7 +390,8 @@ bool readStructureRow(const StructureColumns& columns, const CsvReader& record, 
     }
     row.line = record.line();
     row.problem.clear();
-    RowReader(columns, record, row).read();
+    row.decimalCommaRefused = false;
+    RowReader(columns, record, row, mark).read();
     return true;
 }
 
@@ -399,27 +406,36 @@ StructureResult assessStructure(const StructureRow& row, Assessment& a)
     return {Outcome::Assessed, {}};
 }
 
-void appendResultLine(std::string& out, const StructureRow& row, const StructureResult& result, const Assessment& a,
-                      std::string_view report)
+std::string resultHeader(DecimalMark mark)
 {
-    // The id as given, so that the results join back to the table by it.
-    appendCsvField(out, row.id);
-    out += ',';
-    if (result.outcome == Outcome::Assessed) {
-        appendNumber(out, a.Ac);
-        appendNumber(out, a.Ng);
-        appendNumber(out, a.P);
-        appendNumber(out, a.totalfactor);
-        appendNumber(out, a.Po);
-        appendNumber(out, a.Prob);
-        appendCsvField(out, a.Result);
-        out += ',';
-    } else {
-        out += ",,,,,,,";
-        appendCsvText(out, result.message);
+    std::string header(kResultHeader);
+    for (char& c : header) {
+        if (c == ',')
+            c = resultSeparator(mark);
     }
-    out += ',';
-    appendCsvField(out, report);
+    return header;
+}
+
+void appendResultLine(std::string& out, const StructureRow& row, const StructureResult& result, const Assessment& a,
+                      std::string_view report, DecimalMark mark)
+{
+    const char separator = resultSeparator(mark);
+    // The id as given, so that the results join back to the table by it.
+    appendQuotedCsvField(out, row.id);
+    out += separator;
+    if (result.outcome == Outcome::Assessed) {
+        for (const float value : {a.Ac, a.Ng, a.P, a.totalfactor, a.Po, a.Prob}) {
+            out += numberText(value, decimalCharacter(mark));
+            out += separator;
+        }
+        appendCsvField(out, a.Result, separator);
+        out += separator;
+    } else {
+        out.append(7, separator);
+        appendCsvText(out, result.message, separator);
+    }
+    out += separator;
+    appendCsvField(out, report, separator);
     out += "\r\n";
 }
 

@@ -57,11 +57,13 @@ struct StructureDetails {
 // would hold, or why the row cannot stand for one.
 struct StructureRow {
     std::size_t line = 0;  // of the input, where the row began
-    std::string id;        // always valid UTF-8
+    std::string id;        // valid UTF-8 from a table; an assessment file's name as given
     StructurePage page;
     FactorChoices option = kNoFactorChoices;  // chosen on pages A..E
     StructureDetails details;
     std::string problem;  // malformed: the message naming the column; else empty
+    // A number was refused for a decimal comma, which --decimal-comma would have read.
+    bool decimalCommaRefused = false;
 };
 
 // Reads a table's header row, the reader's first record, into `columns`. Unless the
@@ -73,10 +75,12 @@ struct StructureRow {
 std::string readTableHeader(CsvReader& reader, StructureColumns& columns, bool separatorForced);
 
 // Reads the reader's current record into `row`, each field without the spaces at its
-// ends; dimension texts must be readable as typed ones (dimensionTextFromOutside).
-// Returns false for a row whose fields are all empty or spaces, which stands for no
-// structure.
-bool readStructureRow(const StructureColumns& columns, const CsvReader& record, StructureRow& row);
+// ends; dimension texts and the entry are numbers by the table's decimal mark
+// (numberCellFromOutside), read as typed ones would be; in a table separated by ';' a
+// number shaped like 25.000 is refused whatever the mark. Returns false for a row whose
+// fields are all empty or spaces, which stands for no structure.
+bool readStructureRow(const StructureColumns& columns, const CsvReader& record, StructureRow& row,
+                      DecimalMark mark = DecimalMark::Point);
 
 enum class Outcome { Assessed, Refused, Malformed };
 
@@ -91,10 +95,16 @@ StructureResult assessStructure(const StructureRow& row, Assessment& a);
 
 inline constexpr std::string_view kResultHeader = "id,area,ng,p,factor,po,one_in,verdict,message,report\r\n";
 
-// Appends the row's line of the results table: the id as the row has it, numbers as
-// number texts with '.', or empty ones and the message, then the name of the row's
-// report file (empty for none). Ends with CR LF.
+// The results table's header for numbers written with `mark`: kResultHeader, or with
+// ';' between the fields where the comma is the decimal mark.
+std::string resultHeader(DecimalMark mark);
+
+// Appends the row's line of the results table: the id as the row has it, always quoted
+// so that a spreadsheet keeps it as text (007, 1E5, 3/4), numbers as number texts, or
+// empty ones and the message, then the name of the row's report file (empty for none).
+// Fields are separated by ',' with '.' as the decimal mark, or by ';' with ','. Ends
+// with CR LF.
 void appendResultLine(std::string& out, const StructureRow& row, const StructureResult& result,
-                      const Assessment& a, std::string_view report = {});
+                      const Assessment& a, std::string_view report = {}, DecimalMark mark = DecimalMark::Point);
 
 }  // namespace vantorel

@@ -4,6 +4,9 @@
 #include "core/shapes.h"
 #include "core/tables.h"
 #include "files/coretext.h"
+#include "files/filelookup.h"
+#include "files/jsontokens.h"
+#include "files/nativename.h"
 #include "files/savefile.h"
 #include "io/ordinaryfile.h"
 
@@ -15,6 +18,7 @@
 #include <QJsonValue>
 
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <unistd.h>
@@ -50,8 +54,30 @@ QString mustBe(const QString& field, const QString& what, const QJsonValue& valu
     return u"\"%1\" must be %2, not %3"_s.arg(field, what, describe(value));
 }
 
-// A JSON number that is a whole number an int holds.
-std::optional<int> wholeNumber(const QJsonValue& value)
+// The numbers as the file writes them, for the fields that take whole numbers: a double
+// cannot tell 0.99999999999999999 from 1, the text can.
+struct Numbers {
+    const JsonTokens& tokens;
+
+    // The number's text as written, else as Qt has it.
+    QString text(const QStringList& path, const QJsonValue& value) const
+    {
+        const QByteArray written = tokens.numberAt(path);
+        return written.isEmpty() ? QString::number(value.toDouble()) : QString::fromLatin1(written);
+    }
+
+    // Written as a whole number: no fraction, no exponent.
+    bool integral(const QStringList& path) const
+    {
+        const QByteArray written = tokens.numberAt(path);
+        return !written.isEmpty() && !written.contains('.') && !written.contains('e') && !written.contains('E');
+    }
+
+    // The value when an int holds it.
+    static std::optional<int> wholeNumber(const QJsonValue& value);
+};
+
+std::optional<int> Numbers::wholeNumber(const QJsonValue& value)
 {
     if (!value.isDouble())
         return std::nullopt;
@@ -127,19 +153,21 @@ QString readFlashDensity(const QJsonObject& root, AssessmentFile& out)
     return {};
 }
 
-QString readShape(const QJsonObject& root, AssessmentFile& out)
+QString readShape(const QJsonObject& root, const Numbers& numbers, AssessmentFile& out)
 {
     const QJsonValue value = root.value(u"shape"_s);
     if (value.isUndefined())
         return {};
-    const std::optional<int> shape = wholeNumber(value);
-    if (!shape) {
-        if (value.isDouble())
-            return u"shape %1 does not exist (the shapes are 0 to %2)"_s.arg(value.toDouble()).arg(kShapeCount - 1);
-        return mustBe(u"shape"_s, u"a whole number from 0 to %1"_s.arg(kShapeCount - 1), value);
-    }
-    if (!shapeAt(*shape))
-        return u"shape %1 does not exist (the shapes are 0 to %2)"_s.arg(*shape).arg(kShapeCount - 1);
+    const QStringList path{u"shape"_s};
+    const QString what = u"a whole number from 0 to %1"_s.arg(kShapeCount - 1);
+    if (!value.isDouble())
+        return mustBe(u"shape"_s, what, value);
+    const QString written = numbers.text(path, value);
+    if (!numbers.integral(path))
+        return u"\"shape\" must be %1, not the number %2"_s.arg(what, written);
+    const std::optional<int> shape = Numbers::wholeNumber(value);
+    if (!shape || !shapeAt(*shape))
+        return u"shape %1 does not exist (the shapes are 0 to %2)"_s.arg(written).arg(kShapeCount - 1);
     out.shape = *shape;
     return {};
 }
@@ -172,7 +200,7 @@ QString readDimensions(const QJsonObject& root, AssessmentFile& out)
     return {};
 }
 
-QString readFactors(const QJsonObject& root, AssessmentFile& out)
+QString readFactors(const QJsonObject& root, const Numbers& numbers, AssessmentFile& out)
 {
     const QJsonValue value = root.value(u"factors"_s);
     if (value.isUndefined())
@@ -186,16 +214,15 @@ QString readFactors(const QJsonObject& root, AssessmentFile& out)
         if (option.isNull() || option.isUndefined())
             continue;
         const qsizetype count = qsizetype(factorTables()[i].options.size());
-        const std::optional<int> number = wholeNumber(option);
-        if (!number) {
-            if (option.isDouble())
-                return u"factor %1 option %2 does not exist (the page has %3)"_s.arg(letter)
-                    .arg(option.toDouble())
-                    .arg(count);
+        const QStringList path{u"factors"_s, QString(letter)};
+        if (!option.isDouble())
             return u"factor %1 must be an option number or null, not %2"_s.arg(QString(letter), describe(option));
-        }
-        if (*number < 1 || *number > count)
-            return u"factor %1 option %2 does not exist (the page has %3)"_s.arg(letter).arg(*number).arg(count);
+        const QString written = numbers.text(path, option);
+        if (!numbers.integral(path))
+            return u"factor %1 must be an option number or null, not the number %2"_s.arg(QString(letter), written);
+        const std::optional<int> number = Numbers::wholeNumber(option);
+        if (!number || *number < 1 || *number > count)
+            return u"factor %1 option %2 does not exist (the page has %3)"_s.arg(letter).arg(written).arg(count);
         out.factorOptions[i] = *number - 1;
     }
     return {};
@@ -223,6 +250,9 @@ QString readProject(const QJsonObject& root, AssessmentFile& out)
         if (!text.isString())
             return mustBe(u"project."_s + key, u"text"_s, text);
         *field = text.toString();
+        if (field != &details.address && field->size() > kMaxDetailLength)
+            return u"project.%1 is too long: %2 characters, at most %3"_s.arg(key).arg(field->size()).arg(
+                kMaxDetailLength);
     }
     details.address = addressFromFile(details.address);
 
@@ -235,7 +265,7 @@ QString readProject(const QJsonObject& root, AssessmentFile& out)
     return {};
 }
 
-QString readRoot(const QJsonObject& root, AssessmentFile& out)
+QString readRoot(const QJsonObject& root, const Numbers& numbers, AssessmentFile& out)
 {
     const QJsonValue format = root.value(u"format"_s);
     if (format.isUndefined())
@@ -248,16 +278,26 @@ QString readRoot(const QJsonObject& root, AssessmentFile& out)
     const QJsonValue version = root.value(u"version"_s);
     if (version.isUndefined())
         return u"the file has no \"version\""_s;
-    const std::optional<int> number = wholeNumber(version);
-    if (!number)
+    const QStringList versionPath{u"version"_s};
+    if (!version.isDouble())
         return mustBe(u"version"_s, u"a whole number"_s, version);
+    const QString written = numbers.text(versionPath, version);
+    if (!numbers.integral(versionPath))
+        return u"\"version\" must be a whole number, not the number %1"_s.arg(written);
+    const std::optional<int> number = Numbers::wholeNumber(version);
+    if (!number)
+        return u"file version %1 does not exist"_s.arg(written);
     if (*number > kVersion)
         return u"the file was written by a newer Vantorel (file version %1; this one reads version %2)"_s.arg(*number)
             .arg(kVersion);
     if (*number < 1)
         return u"file version %1 does not exist"_s.arg(*number);
 
-    for (auto read : {readFlashDensity, readShape, readDimensions, readFactors, readProject}) {
+    const auto shape = [&numbers](const QJsonObject& r, AssessmentFile& o) { return readShape(r, numbers, o); };
+    const auto factors = [&numbers](const QJsonObject& r, AssessmentFile& o) { return readFactors(r, numbers, o); };
+    using Read = std::function<QString(const QJsonObject&, AssessmentFile&)>;
+    for (const Read& read : {Read(readFlashDensity), Read(shape), Read(readDimensions), Read(factors),
+                             Read(readProject)}) {
         const QString problem = read(root, out);
         if (!problem.isEmpty())
             return problem;
@@ -287,7 +327,11 @@ QString parseProblem(const QByteArray& bytes, AssessmentFile& out)
         return u"the file is not valid JSON (%1 at byte %2)"_s.arg(error.errorString()).arg(error.offset + skipped);
     if (!document.isObject())
         return u"this is not a Vantorel assessment (it holds no JSON object)"_s;
-    return readRoot(document.object(), out);
+    // The parser keeps the last of two values for one key; such a file says two things.
+    const JsonTokens tokens = scanJsonTokens(bytes.mid(skipped));
+    if (!tokens.repeatedKey.isEmpty())
+        return u"the key \"%1\" appears more than once"_s.arg(tokens.repeatedKey);
+    return readRoot(document.object(), Numbers{tokens}, out);
 }
 
 // Qt sorts an object's keys; the file keeps its fields in the documented order, so that
@@ -321,20 +365,24 @@ AssessmentRead parseAssessment(const QByteArray& bytes, const QString& fileName)
 AssessmentRead readAssessmentFile(const QString& path)
 {
     const QFileInfo info(path);
-    const QString name = info.fileName().isEmpty() ? path : info.fileName();
+    const QString name = shownName(info.fileName().isEmpty() ? path : info.fileName());
     const auto refuse = [&name](const QString& problem) { return AssessmentRead{{}, name + u": "_s + problem}; };
-    if (!info.exists())
-        return refuse(u"the file does not exist"_s);
-    if (info.isDir())
+    // The name goes to the system as the bytes it came as, so that one that is not
+    // UTF-8 still finds its file.
+    const std::string native = nativeName(path).toStdString();
+    const FileStamp stamp = fileStamp(native);
+    if (!stamp.exists)
+        return refuse(whyNotThere(path, stamp));
+    if (stamp.folder)
         return refuse(u"this is a folder, not a file"_s);
-    if (info.size() > kMaxAssessmentFileBytes)
+    if (stamp.size > kMaxAssessmentFileBytes)
         return refuse(u"the file is larger than 1 MiB, too large for an assessment"_s);
 
     // A named pipe or a device is refused before it is opened for good, so that the
     // program never waits for a writer that may never come.
     std::string reason;
     bool wrongKind = false;
-    const int fd = openOrdinaryFile(ioPath(path), reason, &wrongKind);
+    const int fd = openOrdinaryFile(native, reason, &wrongKind);
     if (fd < 0) {
         const QString why = ioText(reason);
         return refuse(wrongKind ? why : u"the file cannot be read (%1)"_s.arg(why));

@@ -1,8 +1,13 @@
 #include "files/recentfiles.h"
 
+#include "files/filelookup.h"
+#include "files/nativename.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QVariant>
 
 namespace vantorel {
 
@@ -11,11 +16,20 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 const QString kKey = u"recentFiles"_s;
+const QString kOrganization = u"Calden"_s;
+const QString kApplication = u"Vantorel"_s;
+
+// The publisher is the application's organisation when one is set (the tests set their
+// own), Calden otherwise.
+QString organization()
+{
+    const QString name = QCoreApplication::organizationName();
+    return name.isEmpty() ? kOrganization : name;
+}
 
 // Where Qt keeps a program's settings on each system: the registry on Windows
 // (HKEY_CURRENT_USER\Software\Calden\Vantorel); elsewhere Calden/Vantorel.ini in the
-// user's configuration folder, as it has always been. The publisher is the application's
-// organisation when one is set (the tests set their own), Calden otherwise.
+// user's configuration folder, as it has always been.
 QSettings settings()
 {
 #ifdef Q_OS_WIN
@@ -23,21 +37,69 @@ QSettings settings()
 #else
     constexpr QSettings::Format format = QSettings::IniFormat;
 #endif
-    const QString organisation = QCoreApplication::organizationName();
-    return QSettings(format, QSettings::UserScope, organisation.isEmpty() ? u"Calden"_s : organisation,
-                     u"Vantorel"_s);
+    return QSettings(format, QSettings::UserScope, organization(), kApplication);
 }
 
 QString canonical(const QString& path)
 {
-    return QFileInfo(path).absoluteFilePath();
+    return absoluteName(path);
+}
+
+// The folder QSettings keeps a scope's files in, asked of QSettings itself (so that
+// QSettings::setPath counts) for a name whose files are not there to be read.
+QString settingsFolder(QSettings::Scope scope)
+{
+    const QString probe = QSettings(QSettings::IniFormat, scope, u"Vantorel settings probe"_s, u"probe"_s).fileName();
+    return QFileInfo(QFileInfo(probe).absolutePath()).absolutePath();
+}
+
+// A name that is not UTF-8 is kept as its bytes, since the settings file would change
+// a carried byte; the others as text, as earlier versions kept them all.
+QVariant storedPath(const QString& path)
+{
+    const QByteArray native = nativeName(path);
+    return native == path.toUtf8() ? QVariant(path) : QVariant(native);
+}
+
+QString pathStored(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QByteArray ? nameFromNative(value.toByteArray()) : value.toString();
 }
 
 }  // namespace
 
+RecentFiles::RecentFiles() : m_settingsUsable(settingsProblem().isEmpty()) {}
+
+QString RecentFiles::settingsProblem()
+{
+    // Each scope's file for the program and, as a fallback, for its organization.
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        const QDir folder(settingsFolder(scope));
+        for (const QString& name : {organization() + u'/' + kApplication + u".ini"_s, organization() + u".ini"_s}) {
+            const QString file = folder.filePath(name);
+            if (isGone(fileStamp(nativeName(file).toStdString())))
+                continue;
+            if (const QString problem = whyNotReadable(file); !problem.isEmpty())
+                return shownName(QDir::toNativeSeparators(file)) + u": "_s + problem;
+        }
+    }
+    return {};
+}
+
 QStringList RecentFiles::paths() const
 {
-    QStringList paths = settings().value(kKey).toStringList();
+    QStringList paths;
+    if (!m_settingsUsable) {
+        paths = m_thisRun;
+    } else {
+        const QVariant value = settings().value(kKey);
+        // One entry reads back as a single value, several as a list.
+        const QVariantList list = value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList
+                                      ? value.toList()
+                                      : QVariantList{value};
+        for (const QVariant& entry : list)
+            paths << pathStored(entry);
+    }
     paths.removeAll(QString());
     paths.removeDuplicates();
     return paths.mid(0, kMaxCount);
@@ -49,14 +111,32 @@ void RecentFiles::add(const QString& path)
     const QString file = canonical(path);
     list.removeAll(file);
     list.prepend(file);
-    settings().setValue(kKey, list.mid(0, kMaxCount));
+    store(list.mid(0, kMaxCount));
 }
 
 void RecentFiles::remove(const QString& path)
 {
     QStringList list = paths();
     list.removeAll(canonical(path));
-    settings().setValue(kKey, list);
+    store(list);
+}
+
+void RecentFiles::store(const QStringList& paths)
+{
+    if (!m_settingsUsable) {
+        m_thisRun = paths;
+        return;
+    }
+    QVariantList values;
+    bool allText = true;
+    for (const QString& path : paths) {
+        values << storedPath(path);
+        allText = allText && values.constLast().typeId() == QMetaType::QString;
+    }
+    if (allText)
+        settings().setValue(kKey, paths);
+    else
+        settings().setValue(kKey, values);
 }
 
 }  // namespace vantorel

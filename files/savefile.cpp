@@ -1,19 +1,17 @@
 #include "files/savefile.h"
 
-#include "io/platform.h"
-
-#include <QFile>
+#include "files/nativename.h"
 
 namespace vantorel {
 
 std::string ioPath(const QString& path)
 {
-    return (kFileNamesAreUtf8 ? path.toUtf8() : QFile::encodeName(path)).toStdString();
+    return nativeName(path).toStdString();
 }
 
 QString ioText(const std::string& text)
 {
-    return kFileNamesAreUtf8 ? QString::fromStdString(text) : QString::fromLocal8Bit(text);
+    return shownName(nameFromNative(QByteArrayView(text.data(), qsizetype(text.size()))));
 }
 
 QString saveFileAtomically(const QString& path, const QByteArray& bytes, FileStamp* written)

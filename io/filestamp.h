@@ -15,11 +15,16 @@ struct FileStamp {
     std::int64_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    bool folder = false;
+    // Why there is no stamp: the system's error number (ENOENT when nothing is there,
+    // EACCES when a folder on the way cannot be searched); 0 when the file exists.
+    int error = 0;
 
     bool operator==(const FileStamp&) const = default;
 };
 
-// The stamp of the file at `path` (through links); `exists` is false when there is none.
+// The stamp of the file at `path` (through links); `exists` is false when there is none
+// or it cannot be looked at, and `error` says which.
 FileStamp fileStamp(const std::string& path);
 
 }  // namespace vantorel

@@ -1,5 +1,6 @@
 #include "io/ordinaryfile.h"
 
+#include "io/pathreach.h"
 #include "io/systemfile.h"
 
 #include <cerrno>
@@ -47,7 +48,9 @@ int openOrdinaryFile(const std::string& path, std::string& reason, bool* wrongKi
         if (wrongKind)
             *wrongKind = kind != FileKind::Folder;
     } else {
-        reason = error.words;
+        // A folder on the way that cannot be searched is named: the file itself is
+        // never what is refused there.
+        reason = error.code == EACCES ? unreachableReason(path, error.code) : error.words;
     }
     return -1;
 }

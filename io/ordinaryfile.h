@@ -19,8 +19,9 @@ FileKind fileKindAt(const std::string& path);
 // named pipe, a device or a socket is refused at once: the open neither waits for a
 // writer nor touches a device. Returns a C run-time descriptor (closed on exec), or -1
 // with `reason` set: the system's words ("No such file or directory", "Is a
-// directory"), or "this is a named pipe, not a file" and the like, when `wrongKind` is
-// set true.
+// directory"; a folder on the way that cannot be searched is named, as
+// unreachableReason() does), or "this is a named pipe, not a file" and the like, when
+// `wrongKind` is set true.
 int openOrdinaryFile(const std::string& path, std::string& reason, bool* wrongKind = nullptr);
 
 // Opens the named pipe or device at `path` for writing into, as a shell's redirection

@@ -106,6 +106,7 @@ FileStamp stampOf(const struct stat& status)
     stamp.modifiedSeconds = status.st_mtim.tv_sec;
     stamp.modifiedNanoseconds = status.st_mtim.tv_nsec;
 #endif
+    stamp.folder = S_ISDIR(status.st_mode);
     return stamp;
 }
 
@@ -563,8 +564,11 @@ int openForWritingInto(const std::string& path, SystemError& error)
 FileStamp stampAt(const std::string& path)
 {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return {};
+    if (::stat(path.c_str(), &status) != 0) {
+        FileStamp missing;
+        missing.error = errno;
+        return missing;
+    }
     return stampOf(status);
 }
 

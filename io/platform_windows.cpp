@@ -218,6 +218,7 @@ FileStamp stampOf(const BY_HANDLE_FILE_INFORMATION& info)
     stamp.size = std::int64_t(wholeOf(info.nFileSizeHigh, info.nFileSizeLow));
     stamp.modifiedSeconds = ticks / 10000000;
     stamp.modifiedNanoseconds = (ticks % 10000000) * 100;
+    stamp.folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     return stamp;
 }
 
@@ -340,14 +341,17 @@ SystemError folderError(const std::string& target, DWORD code)
 
 BOOL WINAPI removeUnfinishedAndEnd(DWORD)
 {
-    std::lock_guard lock(namesLock);
-    forEachUnfinished([](const char* path) {
-        std::wstring wide;
-        if (wideOf(path, wide))
-            ::DeleteFileW(wide.c_str());
-    });
-    // The next handler, the system's own, ends the program.
-    return FALSE;
+    {
+        std::lock_guard lock(namesLock);
+        forEachUnfinished([](const char* path) {
+            std::wstring wide;
+            if (wideOf(path, wide))
+                ::DeleteFileW(wide.c_str());
+        });
+    }
+    // Ended as the system's own handler ends a program, with the status that says it
+    // was interrupted (Wine's handler would end it with 0, as if it had succeeded).
+    ::ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
 // One argument on a command line, as the C run-time of the program started reads it
@@ -684,9 +688,12 @@ FileStamp stampAt(const std::string& path)
     if (!wideOf(path, wide))
         return {};
     BY_HANDLE_FILE_INFORMATION info{};
-    SystemError ignored;
-    if (probe(wide, &info, ignored) == FileKind::Missing)
-        return {};
+    SystemError error;
+    if (probe(wide, &info, error) == FileKind::Missing) {
+        FileStamp missing;
+        missing.error = error.code;
+        return missing;
+    }
     if (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0 && info.dwVolumeSerialNumber == 0)
         return {};
     return stampOf(info);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 namespace vantorel {
@@ -58,6 +59,13 @@ QString withoutControls(const QString& text)
     QString visible = text;
     visible.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
     return visible;
+}
+
+QString withoutTrailingSpaces(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
 }
 
 }  // namespace
@@ -125,9 +133,10 @@ double PageSurface::columnX(int column) const
     return (column - 1) * averageCharWidth();
 }
 
-double PageSurface::pageWidth() const
+QSizeF PageSurface::printableSize() const
 {
-    return metricsDevice().width() * 1440.0 / metricsDevice().logicalDpiX();
+    const QPaintDevice& device = metricsDevice();
+    return {device.width() * 1440.0 / device.logicalDpiX(), device.height() * 1440.0 / device.logicalDpiY()};
 }
 
 void PageSurface::print(std::initializer_list<PrintItem> items, LineEnd end)
@@ -138,7 +147,7 @@ void PageSurface::print(std::initializer_list<PrintItem> items, LineEnd end)
         if (const auto* text = std::get_if<QString>(&item)) {
             printText(*text);
         } else if (const auto* wrapped = std::get_if<Wrapped>(&item)) {
-            printWrapped(wrapped->text);
+            printWrapped(*wrapped);
         } else if (const auto* number = std::get_if<float>(&item)) {
             printText(QString::fromStdString(numberText(*number, m_decimalSeparator)));
         } else {
@@ -166,29 +175,58 @@ void PageSurface::printText(const QString& text)
     drawSegment(text.mid(start));
 }
 
-void PageSurface::printWrapped(const QString& text)
+void PageSurface::printWrapped(const Wrapped& wrapped)
 {
     const double startX = m_x;
     const QString lineBreak = QStringLiteral("\r\n");
+    QString text = wrapped.text;
+    bool truncated = false;
+    if (wrapped.maxLines > 0) {
+        // No line holds more than this many characters at any scale a page is drawn
+        // at: what lies beyond cannot be printed, and laying it out would cost time
+        // in proportion to the whole text.
+        constexpr qsizetype kMostPerLine = 4096;
+        const qsizetype most = qsizetype(wrapped.maxLines) * kMostPerLine;
+        if (text.size() > most) {
+            qsizetype cut = most;
+            if (text.at(cut - 1).isHighSurrogate())
+                --cut;
+            text.truncate(cut);
+            truncated = true;
+        }
+    }
+    int linesLeft = wrapped.maxLines > 0 ? wrapped.maxLines : std::numeric_limits<int>::max();
     qsizetype start = 0;
-    for (qsizetype at = text.indexOf(lineBreak); at >= 0; at = text.indexOf(lineBreak, start)) {
-        wrapSegment(text.mid(start, at - start), startX);
+    for (;;) {
+        const qsizetype at = text.indexOf(lineBreak, start);
+        const QString segment = text.mid(start, at < 0 ? -1 : at - start);
+        // Whether anything follows this segment, so that its last line may be elided.
+        const bool moreAfter = at >= 0 ? at + lineBreak.size() < text.size() : truncated;
+        linesLeft -= wrapSegment(segment, startX, linesLeft, moreAfter);
+        if (at < 0 || linesLeft <= 0 || m_failed)
+            break;
         endLine();
         m_x = startX;
         start = at + lineBreak.size();
     }
-    wrapSegment(text.mid(start), startX);
 }
 
-void PageSurface::wrapSegment(const QString& segment, double startX)
+int PageSurface::wrapSegment(const QString& segment, double startX, int maxLines, bool moreAfter)
 {
+    const QString ellipsis = QStringLiteral("\u2026");
     const QString visible = withoutControls(segment);
-    if (visible.isEmpty() || m_failed || !makeRoom())
-        return;
-    if (textWidth(visible) <= rightEdge(m_x, m_y, lineHeight()) - m_x) {
+    if (visible.isEmpty()) {
+        if (maxLines == 1 && moreAfter)
+            drawSegment(ellipsis);
+        return 1;
+    }
+    if (m_failed || !makeRoom())
+        return 1;
+    const bool fits = textWidth(visible) <= rightEdge(m_x, m_y, lineHeight()) - m_x;
+    if (fits && !(maxLines == 1 && moreAfter)) {
         check(drawText(m_x, m_y, visible));
         m_x += textWidth(visible);
-        return;
+        return 1;
     }
     // Qt's own line breaking: at word boundaries, inside a word only when it is
     // wider than the line. Each line's width is known only once its place is, as a
@@ -200,22 +238,36 @@ void PageSurface::wrapSegment(const QString& segment, double startX)
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
+    int lines = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        if (line.lineNumber() > 0) {
+        if (lines > 0) {
             endLine();
             m_x = startX;
         }
+        ++lines;
         if (!makeRoom())
             break;
         const double room = rightEdge(m_x, m_y, lineHeight()) - m_x;
+        const bool last = lines == maxLines;
         line.setLineWidth(std::max(room, 0.0) / twipsPerPixelX);
-        const QString piece = visible.mid(line.textStart(), line.textLength());
+        const auto leftOver = [&] { return line.textStart() + line.textLength() < visible.size() || moreAfter; };
+        // The last line the text may take makes room for the ellipsis when something
+        // is left over.
+        const bool cut = last && leftOver();
+        if (cut)
+            line.setLineWidth(std::max(room - textWidth(ellipsis), 0.0) / twipsPerPixelX);
+        QString piece = visible.mid(line.textStart(), line.textLength());
+        if (cut)
+            piece = withoutTrailingSpaces(piece) + ellipsis;
         check(drawText(m_x, m_y, piece));
         if (m_failed)
             break;
         m_x += textWidth(piece);
+        if (last)
+            break;
     }
     layout.endLayout();
+    return lines;
 }
 
 double PageSurface::rightEdge(double x, double top, double height) const

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QList>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -26,9 +27,11 @@ struct Tab {
 // A text that may be too long for its line: it wraps at word boundaries (inside a
 // word only when the word alone is too wide) so that no line passes the right edge
 // or runs into a kept-out area, and each further line starts where the first one
-// did. A CR LF inside also starts a further line there.
+// did. A CR LF inside also starts a further line there. With `maxLines` set, the text
+// takes at most that many lines: the last one ends in "…" when more of it is left.
 struct Wrapped {
     QString text;
+    int maxLines = 0;  // 0: as many as it needs
 };
 
 // A print item: a text drawn unchanged (a CR LF inside ends the line), a number
@@ -40,6 +43,9 @@ enum class LineEnd { Ends, Continues };
 // A page on which lines of text run downwards from a current position, in twips from
 // the top-left corner of the printable area. Once a step fails, every later step does
 // nothing, so a composition can simply run on and look at failed() at the end.
+// A page may be drawn at a scale (below 1 to fit a smaller printable area): positions,
+// sizes and fonts are then given as on a page that much larger, and the surface
+// shrinks all of it alike.
 class PageSurface {
 public:
     explicit PageSurface(char decimalSeparator);
@@ -85,9 +91,15 @@ public:
     const QPaintDevice& measuringDevice() const { return metricsDevice(); }
     char decimalSeparator() const { return m_decimalSeparator; }
 
-    // The width of the printable area, in twips: wrapped text ends there. By default
-    // that of the metrics device.
-    virtual double pageWidth() const;
+    // The printable area, in twips at the page's scale: wrapped text ends at its width.
+    double pageWidth() const { return printableSize().width() / m_scale; }
+    double pageHeight() const { return printableSize().height() / m_scale; }
+    // The printable area's true size in twips. By default that of the metrics device.
+    virtual QSizeF printableSize() const;
+    // The scale of what is drawn from now on (1 unless set): 0.5 draws everything at
+    // half its size. Set before the first drawing of a page.
+    void setPageScale(double scale) { m_scale = scale; }
+    double pageScale() const { return m_scale; }
     // Areas of the current page (twips) that wrapped text keeps to the left of.
     // They stay until changed, across pages too.
     void setKeepOut(QList<QRectF> areas) { m_keepOut = std::move(areas); }
@@ -112,8 +124,8 @@ protected:
 
 private:
     void printText(const QString& text);
-    void printWrapped(const QString& text);
-    void wrapSegment(const QString& segment, double startX);
+    void printWrapped(const Wrapped& wrapped);
+    int wrapSegment(const QString& segment, double startX, int maxLines, bool moreAfter);
     void drawSegment(const QString& segment);
     bool makeRoom();
     double rightEdge(double x, double top, double height) const;
@@ -128,6 +140,7 @@ private:
     double m_y = 0;
     bool m_failed = false;
     double m_limit = 0;
+    double m_scale = 1;
     std::function<void()> m_overflow;
 };
 

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPrinter>
 #include <QSvgRenderer>
+#include <QTransform>
 
 namespace vantorel {
 
@@ -28,15 +29,21 @@ const QPaintDevice& PrinterSurface::metricsDevice() const
 bool PrinterSurface::ready()
 {
     if (!m_painter.isActive()) {
-        if (m_ended || !m_painter.begin(&m_printer))
+        if (m_ended || !m_painter.begin(&m_printer)) {
+            m_failure = Failure::Start;
             return false;
+        }
         m_pageFinished = false;
     }
     if (m_pageFinished) {
-        if (!m_printer.newPage())
+        if (!m_printer.newPage()) {
+            m_failure = Failure::Draw;
             return false;
+        }
         m_pageFinished = false;
     }
+    // A page drawn smaller than laid out, to fit its printable area.
+    m_painter.setWorldTransform(QTransform::fromScale(pageScale(), pageScale()));
     return true;
 }
 
@@ -57,8 +64,12 @@ bool PrinterSurface::drawText(double x, double y, const QString& text)
 
 bool PrinterSurface::drawPicture(QSvgRenderer& picture, const QRectF& twipsRect)
 {
-    if (!picture.isValid() || !ready())
+    if (!ready())
         return false;
+    if (!picture.isValid()) {
+        m_failure = Failure::Draw;
+        return false;
+    }
     picture.setAspectRatioMode(Qt::IgnoreAspectRatio);
     picture.render(&m_painter, QRectF(toDevice(twipsRect.left(), twipsRect.top()),
                                       toDevice(twipsRect.right(), twipsRect.bottom())));
@@ -88,7 +99,10 @@ bool PrinterSurface::finishPage()
 bool PrinterSurface::finishDocument()
 {
     m_ended = true;
-    return !m_painter.isActive() || m_painter.end();
+    if (!m_painter.isActive() || m_painter.end())
+        return true;
+    m_failure = Failure::Finish;
+    return false;
 }
 
 }  // namespace vantorel

@@ -17,6 +17,12 @@ public:
     PrinterSurface(QPagedPaintDevice& printer, char decimalSeparator);
     ~PrinterSurface() override;
 
+    // Which step failed, once the surface has: the document could not be begun, a
+    // page could not be drawn or added, or the document could not be ended (handed
+    // over to the print system or the file).
+    enum class Failure { None, Start, Draw, Finish };
+    Failure failure() const { return m_failure; }
+
 protected:
     const QPaintDevice& metricsDevice() const override;
     bool drawText(double x, double y, const QString& text) override;
@@ -33,6 +39,7 @@ private:
     QPainter m_painter;
     bool m_pageFinished = false;
     bool m_ended = false;
+    Failure m_failure = Failure::None;
 };
 
 }  // namespace vantorel

@@ -3,6 +3,7 @@
 #include "core/assessment.h"
 #include "report/calculationpage.h"
 #include "report/printersurface.h"
+#include "report/printsystem.h"
 #include "report/reportconfig.h"
 #include "files/clock.h"
 #include "files/coretext.h"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPageSize>
+#include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QScopeGuard>
@@ -21,6 +23,8 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <functional>
+#include <array>
 
 namespace vantorel {
 
@@ -35,24 +39,48 @@ constexpr double kLetterheadX = 9000;
 constexpr double kLetterheadY = 3200;
 constexpr double kLetterheadGap = 25;
 constexpr double kFooterX = 3000;
+// Where the footer stands when the printable area reaches below it (A4); on a
+// shorter one it moves up to the area's foot.
 constexpr double kFooterY = 15000;
 // Body text must end this far above the footer, else it goes on on the next page.
-constexpr double kBodyLimit = kFooterY - 240;
+constexpr double kFooterGap = 240;
 // Values wrap this far left of the logo and the letterhead lines below it.
 constexpr double kLetterheadClearance = 120;
+// The lines that each value of the project details may take, and the address: the
+// block above the calculation stays so small that the report is one page.
+constexpr int kValueLines = 3;
+constexpr int kAddressLines = 7;
+// Nothing is drawn smaller than this to fit a page; a page that does not fit even
+// so goes on on the next.
+constexpr double kLeastScale = 0.25;
 
-// A surface that lays pages out as another does and draws nothing: it counts them.
-class PageCounter final : public PageSurface {
+// A surface that lays pages out as another does and draws nothing: it counts the
+// pages and measures how far right and down the drawing reaches.
+class PageMeasure final : public PageSurface {
 public:
-    explicit PageCounter(const PageSurface& like) : PageSurface(like.decimalSeparator()), m_like(like) {}
-    double pageWidth() const override { return m_like.pageWidth(); }
+    explicit PageMeasure(const PageSurface& like) : PageSurface(like.decimalSeparator()), m_like(like) {}
+    QSizeF printableSize() const override { return m_like.printableSize(); }
     int pages() const { return m_pages; }
+    double right() const { return m_right; }
+    double bottom() const { return m_bottom; }
 
 protected:
     const QPaintDevice& metricsDevice() const override { return m_like.measuringDevice(); }
-    bool drawText(double, double, const QString&) override { return true; }
-    bool drawPicture(QSvgRenderer&, const QRectF&) override { return true; }
-    bool drawDrawing(const QRectF&, const Drawing&) override { return true; }
+    bool drawText(double x, double y, const QString& text) override
+    {
+        reach(QRectF(x, y, textWidth(text), lineHeight()));
+        return true;
+    }
+    bool drawPicture(QSvgRenderer&, const QRectF& rect) override
+    {
+        reach(rect);
+        return true;
+    }
+    bool drawDrawing(const QRectF& rect, const Drawing&) override
+    {
+        reach(rect);
+        return true;
+    }
     bool finishPage() override
     {
         ++m_pages;
@@ -61,38 +89,145 @@ protected:
     bool finishDocument() override { return true; }
 
 private:
+    void reach(const QRectF& rect)
+    {
+        m_right = std::max(m_right, rect.right());
+        m_bottom = std::max(m_bottom, rect.bottom());
+    }
+
     const PageSurface& m_like;
     int m_pages = 0;
+    double m_right = 0;
+    double m_bottom = 0;
 };
+
+// How one page is placed on the printable area: its scale, and the footer's line
+// (in the page's own twips).
+struct PageFit {
+    double scale = 1;
+    double footerY = kFooterY;
+};
+
+// The pages of one copy: the report, then the working when the sources carry it.
+enum class PageKind { Report, Calculation };
 
 class ReportPage {
 public:
-    ReportPage(PageSurface& surface, const ReportSources& sources, const Clock& clock)
+    ReportPage(PageSurface& surface, const ReportSources& sources, const QString& today)
         : s(surface), sources(sources), a(sources.assessment), sheet(sources.sheet), details(sources.details),
-          working(sources.working), clock(clock)
+          working(sources.working), today(today)
     {
     }
 
-    // One copy: the body, with the letterhead on its first page and the footer on
-    // every page. A copy that carries the calculation numbers its pages, so that a
-    // page that comes apart can be put back.
-    void compose()
+    QList<PageKind> kinds() const
     {
-        today = QLocale().toString(clock.today(), QLocale::LongFormat);
-        pageOfCopy = 0;
-        pagesOfCopy = working && numbered ? pagesOfOneCopy() : 0;
+        QList<PageKind> kinds{PageKind::Report};
+        if (working)
+            kinds << PageKind::Calculation;
+        return kinds;
+    }
+
+    // Works out where each kind of page goes on the surface's printable area, and how
+    // the pages of a copy are numbered. Called once, before the first copy.
+    void layOut()
+    {
+        for (PageKind kind : kinds())
+            fits[std::size_t(kind)] = fitted(kind);
+        if (!working) {
+            pagesOfCopy = 0;
+            return;
+        }
+        // A page that does not fit even at the smallest scale goes on on further
+        // pages: count them, so that every page is numbered.
+        pagesOfCopy = 0;
+        for (PageKind kind : kinds()) {
+            PageMeasure measure(s);
+            ReportPage dry(measure, sources, today);
+            dry.fits = fits;
+            dry.pagesOfCopy = 2;
+            dry.composePage(kind);
+            firstPageOf[std::size_t(kind)] = pagesOfCopy;
+            pagesOfCopy += measure.pages();
+        }
+    }
+
+    // One page of a copy, with the letterhead on the report's first page and the
+    // footer on every page. A copy that carries the calculation numbers its pages,
+    // so that a page that comes apart can be put back.
+    void composePage(PageKind kind)
+    {
+        const PageFit fit = fits[std::size_t(kind)];
+        s.setPageScale(fit.scale);
+        footerY = fit.footerY;
+        pageOfCopy = firstPageOf[std::size_t(kind)];
+        if (kind == PageKind::Calculation) {
+            calculationPage();
+            return;
+        }
         firstPageOfCopy = true;
         if (details.printLogo)
             s.setKeepOut({letterheadArea()});
-        s.setBodyLimit(kBodyLimit, [this] { endPage(); });
+        s.setBodyLimit(bodyLimit(), [this] { endPage(); });
         body();
         s.clearBodyLimit();
         endPage();
-        if (working)
-            calculationPage();
     }
 
 private:
+    double bodyLimit() const { return footerY - kFooterGap; }
+
+    // Where the page goes on the printable area, changing as little as it can: as laid
+    // out, with the footer moved up to the area's foot if the area ends above it; else
+    // with the footer at the foot even below its usual place; else drawn at the largest
+    // scale at which it fits, its footer at the foot.
+    PageFit fitted(PageKind kind) const
+    {
+        const auto footerAt = [&](double scale, bool atFoot) {
+            PageMeasure measure(s);
+            measure.setPageScale(scale);
+            measure.setFontName(u"Arial"_s);
+            measure.setFontSize(8);
+            measure.setFontBold(false);
+            const double foot = measure.pageHeight() - measure.lineHeight();
+            return PageFit{scale, atFoot ? foot : std::min(kFooterY, foot)};
+        };
+        const auto fits = [&](const PageFit& fit) {
+            PageMeasure measure(s);
+            measure.setPageScale(fit.scale);
+            ReportPage dry(measure, sources, today);
+            dry.fits[std::size_t(kind)] = fit;
+            dry.pagesOfCopy = working ? 2 : 0;
+            dry.composePage(kind);
+            // Half a twip for rounding; nothing printable is that small.
+            constexpr double slack = 0.5;
+            return measure.pages() == 1 && measure.right() <= measure.pageWidth() + slack
+                   && measure.bottom() <= measure.pageHeight() + slack;
+        };
+        if (s.printableSize().isEmpty())
+            return {};
+        for (const bool atFoot : {false, true}) {
+            const PageFit fit = footerAt(1, atFoot);
+            if (fits(fit))
+                return fit;
+        }
+        PageFit least = footerAt(kLeastScale, true);
+        if (!fits(least))
+            return least;
+        double low = kLeastScale;
+        double high = 1;
+        for (int step = 0; step < 12; ++step) {
+            const double middle = (low + high) / 2;
+            const PageFit fit = footerAt(middle, true);
+            if (fits(fit)) {
+                low = middle;
+                least = fit;
+            } else {
+                high = middle;
+            }
+        }
+        return least;
+    }
+
     void body()
     {
         s.setFontName(u"Arial"_s);                                                    // 1
@@ -104,27 +239,27 @@ private:
         s.setFontSize(9);                                                             // 3
         s.print({Tab{10}, u"Project Details"_s, CrLf});
         s.setFontBold(false);                                                         // 4
-        s.print({Tab{15}, u"Company name:"_s, Tab{45}, Wrapped{details.company}});
-        s.print({Tab{15}, u"Contact name:"_s, Tab{45}, Wrapped{details.contact}});    // 5
-        s.print({Tab{15}, u"Tel:"_s, Tab{45}, Wrapped{details.telephone}});           // 6
-        s.print({Tab{15}, u"Fax:"_s, Tab{45}, Wrapped{details.fax}});                 // 7
-        s.print({Tab{15}, u"Project name:"_s, Tab{45}, Wrapped{details.projectName}}); // 8
+        s.print({Tab{15}, u"Company name:"_s, Tab{45}, Wrapped{details.company, kValueLines}});
+        s.print({Tab{15}, u"Contact name:"_s, Tab{45}, Wrapped{details.contact, kValueLines}});    // 5
+        s.print({Tab{15}, u"Tel:"_s, Tab{45}, Wrapped{details.telephone, kValueLines}});           // 6
+        s.print({Tab{15}, u"Fax:"_s, Tab{45}, Wrapped{details.fax, kValueLines}});                 // 7
+        s.print({Tab{15}, u"Project name:"_s, Tab{45}, Wrapped{details.projectName, kValueLines}}); // 8
         s.print({Tab{15}, u"Project address:"_s});                                    // 9
         addressLines();                                                               // 10
         s.print({u"\r"_s});                                                           // 11
-        s.print({Tab{15}, u"Project reference:"_s, Tab{45}, Wrapped{details.reference}}); // 12
-        s.print({Tab{15}, u"Date:"_s, Tab{45}, Wrapped{today}, CrLf, CrLf});        // 13
+        s.print({Tab{15}, u"Project reference:"_s, Tab{45}, Wrapped{details.reference, kValueLines}}); // 12
+        s.print({Tab{15}, u"Date:"_s, Tab{45}, Wrapped{today, kValueLines}, CrLf, CrLf}); // 13
         s.setFontBold(true);                                                          // 14
         s.print({Tab{10}, u"1. Collection area of the structure (Ac)"_s, CrLf});
         s.setFontBold(false);                                                         // 15-18
         for (std::size_t i = 0; i < 4; ++i) {
             const bool last = i == 3;
+            // The typed dimension may be long: it wraps like the project's values.
+            const Wrapped value{qs(sheet.dimValue[i]), kValueLines};
             if (last) {
-                s.print({Tab{15}, qs(sheet.dimCaption[i]), Tab{45}, qs(sheet.dimValue[i]),
-                         CrLf});
+                s.print({Tab{15}, qs(sheet.dimCaption[i]), Tab{45}, value, CrLf});
             } else {
-                s.print({Tab{15}, qs(sheet.dimCaption[i]), Tab{45}, qs(sheet.dimValue[i])},
-                        LineEnd::Continues);
+                s.print({Tab{15}, qs(sheet.dimCaption[i]), Tab{45}, value}, LineEnd::Continues);
             }
         }
         s.print({Tab{15}, u"Ac = "_s, a.Ac, u" square metres"_s, CrLf});              // 19
@@ -168,7 +303,8 @@ private:
 
     // Each address line at column 45, the first beside its caption, which the line
     // above has just ended. A CR is dropped only where it ends a line, so bare line
-    // feeds (pasted text) break lines too.
+    // feeds (pasted text) break lines too. The address takes at most kAddressLines
+    // lines: the lines beyond join the last one, which ends in "…" where they no longer fit.
     void addressLines()
     {
         const QString& address = details.address;
@@ -176,16 +312,39 @@ private:
             return;
         s.setCurrentX(0);
         s.setCurrentY(s.currentY() - s.lineHeight());
+        QStringList lines;
         qsizetype start = 0;
-        for (qsizetype lf = address.indexOf(u'\n'); lf >= 0; lf = address.indexOf(u'\n', start)) {
+        while (start < address.size() && lines.size() < kAddressLines) {
+            qsizetype lf = address.indexOf(u'\n', start);
+            if (lf < 0)
+                lf = address.size();
             QString line = address.mid(start, lf - start);
             if (line.endsWith(u'\r'))
                 line.chop(1);
-            s.print({Tab{45}, Wrapped{line}});
+            lines << line;
             start = lf + 1;
         }
-        if (start < address.size())
-            s.print({Tab{45}, Wrapped{address.mid(start)}});
+        // The lines beyond, without the empty ones, join the last line; more than a
+        // line's worth of them could never show, and the wrapping elides the rest.
+        constexpr qsizetype kMostJoined = 4096;
+        QString rest;
+        while (start < address.size() && rest.size() <= kMostJoined) {
+            qsizetype lf = address.indexOf(u'\n', start);
+            if (lf < 0)
+                lf = address.size();
+            QStringView line = QStringView(address).mid(start, lf - start);
+            if (line.endsWith(u'\r'))
+                line.chop(1);
+            start = lf + 1;
+            if (line.isEmpty())
+                continue;
+            if (!rest.isEmpty())
+                rest += u", "_s;
+            rest += line;
+        }
+        if (!rest.isEmpty())
+            lines.back() += (lines.back().isEmpty() ? QString() : u", "_s) + rest;
+        s.print({Tab{45}, Wrapped{lines.join(CrLf), kAddressLines}});
     }
 
     // The logo's box and the letterhead lines below it, up to the right edge: the
@@ -223,7 +382,7 @@ private:
     void footer()
     {
         s.setCurrentX(kFooterX);
-        s.setCurrentY(kFooterY);
+        s.setCurrentY(footerY);
         s.setFontSize(8);
         s.setFontName(u"Arial"_s);
         s.setFontBold(false);
@@ -233,18 +392,9 @@ private:
             // On the footer's line, ending where the letterhead does.
             const QString number = u"Page %1 of %2"_s.arg(pageOfCopy).arg(pagesOfCopy);
             s.setCurrentX(kLogoRect.right() - s.textWidth(number));
-            s.setCurrentY(kFooterY);
+            s.setCurrentY(footerY);
             s.print({number});
         }
-    }
-
-    int pagesOfOneCopy() const
-    {
-        PageCounter counter(s);
-        ReportPage dry(counter, sources, clock);
-        dry.numbered = false;
-        dry.compose();
-        return counter.pages();
     }
 
     // Each calculation page starts with what ties it to its report: the project and
@@ -260,7 +410,7 @@ private:
         s.setFontName(u"Arial"_s);
         s.setFontSize(9);
         s.setFontBold(false);
-        s.print({Tab{10}, Wrapped{parts.join(u"   ·   "_s)}});
+        s.print({Tab{10}, Wrapped{parts.join(u"   ·   "_s), kValueLines}});
     }
 
     // The working on pages of its own after the report, under the same footer.
@@ -272,12 +422,12 @@ private:
             calculationHeading();
         };
         calculationHeading();
-        s.setBodyLimit(kBodyLimit, nextPage);
+        s.setBodyLimit(bodyLimit(), nextPage);
         // The footer stands below the limit: it must not set the limit off.
-        composeCalculationPage(s, *working, kBodyLimit, [&] {
+        composeCalculationPage(s, *working, bodyLimit(), [&] {
             s.clearBodyLimit();
             nextPage();
-            s.setBodyLimit(kBodyLimit, nextPage);
+            s.setBodyLimit(bodyLimit(), nextPage);
         });
         s.clearBodyLimit();
         footer();
@@ -300,22 +450,36 @@ private:
     const ResultSheet& sheet;
     const ProjectDetails& details;
     const CalculationWorking* working;
-    const Clock& clock;
+    const QString today;
+    std::array<PageFit, 2> fits{};        // by PageKind
+    std::array<int, 2> firstPageOf{};    // pages of the copy before the first of each kind
+    double footerY = kFooterY;
     bool firstPageOfCopy = true;
-    bool numbered = true;  // false while only counting the pages
-    QString today;         // taken anew for each copy
     int pageOfCopy = 0;
-    int pagesOfCopy = 0;   // 0: the pages are not numbered
+    int pagesOfCopy = 0;  // 0: the pages are not numbered
 };
 
 }  // namespace
 
-bool composeReport(PageSurface& surface, const ReportSources& sources, int copies,
-                   const Clock& clock)
+bool composeReport(PageSurface& surface, const ReportSources& sources, int copies, const Clock& clock,
+                   Collation collation)
 {
-    ReportPage page(surface, sources, clock);
-    for (int copy = 0; copy < copies && !surface.failed(); ++copy)
-        page.compose();
+    // One date for the whole report, so that its copies and their pages agree.
+    const QString today = QLocale().toString(clock.today(), QLocale::LongFormat);
+    ReportPage page(surface, sources, today);
+    page.layOut();
+    const QList<PageKind> kinds = page.kinds();
+    if (collation == Collation::Collated || kinds.size() == 1) {
+        for (int copy = 0; copy < copies; ++copy) {
+            for (PageKind kind : kinds)
+                page.composePage(kind);
+        }
+    } else {
+        for (PageKind kind : kinds) {
+            for (int copy = 0; copy < copies; ++copy)
+                page.composePage(kind);
+        }
+    }
     surface.endDoc();
     return !surface.failed();
 }
@@ -323,50 +487,39 @@ bool composeReport(PageSurface& surface, const ReportSources& sources, int copie
 namespace {
 
 // The report on a printer or a PDF writer, its numbers with the user's decimal separator.
-bool composeOn(QPagedPaintDevice& device, const ReportSources& sources, int copies, const Clock& clock)
+// Returns the empty text, or which step failed.
+QString composeOn(QPagedPaintDevice& device, const ReportSources& sources, int copies, const Clock& clock,
+                  Collation collation)
 {
     PrinterSurface surface(device, localDecimalSeparator());
-    return composeReport(surface, sources, copies, clock);
+    if (composeReport(surface, sources, copies, clock, collation))
+        return {};
+    switch (surface.failure()) {
+    case PrinterSurface::Failure::Start:
+        return u"the print job could not be started"_s;
+    case PrinterSurface::Failure::Finish:
+        return u"the print job could not be handed over"_s;
+    case PrinterSurface::Failure::Draw:
+    case PrinterSurface::Failure::None:
+        break;
+    }
+    return u"the report could not be drawn"_s;
 }
 
-}  // namespace
-
-QString reportTitle(const ProjectDetails& details)
-{
-    const QString name = details.projectName.trimmed();
-    return name.isEmpty() ? QStringLiteral("Structural Risk Assessment") : name;
-}
-
-void PrintReport(QPrinter& printer, const ReportSources& sources, const Clock& clock)
-{
-    // We print every copy ourselves; the printer must not multiply them again.
-    const int copies = std::max(1, printer.copyCount());
-    printer.setCopyCount(1);
-    const auto restoreCopies = qScopeGuard([&] { printer.setCopyCount(copies); });
-    // Printed to a file from the dialog, the PDF would otherwise have no title.
-    printer.setDocName(reportTitle(sources.details));
-
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    composeOn(printer, sources, copies, clock);
-}
-
-}  // namespace vantorel
-
-namespace vantorel {
-
-QString writeReportPdf(const QString& path, const ReportSources& sources, const Clock& clock,
-                       const WriteOptions& options, int* error)
+// The PDF file of the report, on the paper and margins that `setUp` gives the writer.
+QString writePdf(const QString& path, const ReportSources& sources, const Clock& clock,
+                 const std::function<void(QPdfWriter&)>& setUp, int copies, Collation collation,
+                 const WriteOptions& options, int* error)
 {
     FileWriterDevice file(path, options);
     bool written = file.open(QIODevice::WriteOnly);
     if (written) {
         QPdfWriter pdf(&file);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
+        setUp(pdf);
         pdf.setTitle(reportTitle(sources.details));
         pdf.setCreator(programName() + u' ' + programVersion());
         // The surface ends the PDF writer's document, and says whether it could.
-        written = composeOn(pdf, sources, 1, clock);
+        written = composeOn(pdf, sources, copies, clock, collation).isEmpty();
         if (!written && file.error() == 0) {
             file.discard();
             if (error)
@@ -379,6 +532,87 @@ QString writeReportPdf(const QString& path, const ReportSources& sources, const 
     if (error)
         *error = file.error();
     return written ? QString() : file.reason();
+}
+
+}  // namespace
+
+QString reportTitle(const ProjectDetails& details)
+{
+    const QString name = details.projectName.trimmed();
+    return name.isEmpty() ? QStringLiteral("Structural Risk Assessment") : name;
+}
+
+QString PrintReport(QPrinter& printer, const ReportSources& sources, const Clock& clock,
+                    const PrintSystem* system)
+{
+    const int copies = std::max(1, printer.copyCount());
+    const Collation collation = printer.collateCopies() ? Collation::Collated : Collation::Uncollated;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Printed to a file: written, checked and put in place as Export PDF writes.
+        const QPageLayout layout = printer.pageLayout();
+        const QString reason = writePdf(
+            printer.outputFileName(), sources, clock, [&](QPdfWriter& pdf) { pdf.setPageLayout(layout); },
+            copies, collation, {}, nullptr);
+        return reason;
+    }
+
+    const QString queue = printer.printerName();
+    if (system) {
+        // Asked before anything is drawn: Qt's printer would take the pages and drop them.
+        const QString refusal = system->refusal(queue);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    const int jobBefore = system ? system->newestJob(queue) : -1;
+
+    // We print every copy ourselves; the printer must not multiply them again.
+    printer.setCopyCount(1);
+    const auto restoreCopies = qScopeGuard([&] { printer.setCopyCount(copies); });
+    printer.setDocName(reportTitle(sources.details));
+    const QString failed = composeOn(printer, sources, copies, clock, collation);
+    if (!failed.isEmpty())
+        return failed;
+    if (system) {
+        // Read at once: any later question to the print system replaces what it said.
+        const QString turnedAway = system->handOverError();
+        if (!turnedAway.isEmpty()) {
+            const int jobAfter = system->newestJob(queue);
+            if (jobAfter < 0 || jobAfter <= jobBefore)
+                return turnedAway;
+        }
+    }
+    return {};
+}
+
+QString writeReportPdf(const QString& path, const ReportSources& sources, const Clock& clock,
+                       const WriteOptions& options, int* error)
+{
+    return writeReportPdf(path, sources, clock, QPageSize::A4, options, error);
+}
+
+QString writeReportPdf(const QString& path, const ReportSources& sources, const Clock& clock,
+                       QPageSize::PageSizeId paper, const WriteOptions& options, int* error)
+{
+    return writePdf(
+        path, sources, clock, [paper](QPdfWriter& pdf) { pdf.setPageSize(QPageSize(paper)); }, 1,
+        Collation::Collated, options, error);
+}
+
+QPageSize::PageSizeId localPaper(const QLocale& locale)
+{
+    // Where Letter is the paper in the shops.
+    static constexpr QLocale::Territory kLetter[] = {
+        QLocale::UnitedStates, QLocale::Canada,   QLocale::Mexico,    QLocale::PuertoRico,
+        QLocale::Philippines,  QLocale::Chile,    QLocale::Colombia,  QLocale::Venezuela,
+        QLocale::CostaRica,    QLocale::Guatemala, QLocale::Panama,   QLocale::DominicanRepublic,
+        QLocale::ElSalvador,   QLocale::Nicaragua, QLocale::Belize,
+    };
+    const auto territory = locale.territory();
+    return std::find(std::begin(kLetter), std::end(kLetter), territory) != std::end(kLetter) ? QPageSize::Letter
+                                                                                             : QPageSize::A4;
 }
 
 }  // namespace vantorel

@@ -3,8 +3,11 @@
 #include "files/projectdetails.h"
 #include "io/filewriter.h"
 
+#include <QPageSize>
 #include <QString>
 
+class QLocale;
+class QPageLayout;
 class QPrinter;
 
 namespace vantorel {
@@ -14,6 +17,7 @@ struct CalculationWorking;
 struct ResultSheet;
 class Clock;
 class PageSurface;
+class PrintSystem;
 
 // What one report reads, at the moment it prints. The logo is the report's own.
 struct ReportSources {
@@ -28,10 +32,15 @@ struct ReportSources {
 QString reportTitle(const ProjectDetails& details);
 
 // Prints one report page on the printer for each copy it is set to (as the print dialog
-// left it), each followed by the calculation page when the sources carry the working.
-// Any printer failure ends it quietly; nothing it reads is changed, and the printer
-// keeps its copy count for the next report.
-void PrintReport(QPrinter& printer, const ReportSources& sources, const Clock& clock);
+// left it), each followed by the calculation page when the sources carry the working;
+// with more than one page a copy and collation off, each page's copies come together
+// (1, 1, 2, 2). Each page fits the printer's printable area. Returns the empty text once
+// the job is handed over, else why it could not be: the print system turning the queue's
+// jobs away (asked before anything is drawn, when `system` is given), the job not begun,
+// drawn or handed over. Printed to a file, the file is written as writeReportPdf writes
+// one. Nothing it reads is changed, and the printer keeps its copy count for the next report.
+QString PrintReport(QPrinter& printer, const ReportSources& sources, const Clock& clock,
+                    const PrintSystem* system = nullptr);
 
 // Writes the report that Print prints, one copy on A4 (followed by the calculation page
 // when the sources carry the working), as a PDF file at `path`, without the print dialog. The file
@@ -42,11 +51,24 @@ void PrintReport(QPrinter& printer, const ReportSources& sources, const Clock& c
 // the page itself could not be drawn).
 QString writeReportPdf(const QString& path, const ReportSources& sources, const Clock& clock,
                        const WriteOptions& options = {}, int* error = nullptr);
+// The same on another paper, with its usual margins.
+QString writeReportPdf(const QString& path, const ReportSources& sources, const Clock& clock,
+                       QPageSize::PageSizeId paper, const WriteOptions& options = {}, int* error = nullptr);
 
-// Composes `copies` copies of the report on the surface and ends the document. A
-// copy is one page unless the body runs into the footer. Returns false when the
-// surface failed part-way (drawing stopped there).
+// The paper that people of this locale's country print on: US Letter in the Americas
+// that use it, A4 elsewhere.
+QPageSize::PageSizeId localPaper(const QLocale& locale);
+
+// The order of the pages of several copies: each copy whole (1, 2, 1, 2), or each
+// page's copies together (1, 1, 2, 2).
+enum class Collation { Collated, Uncollated };
+
+// Composes `copies` copies of the report on the surface and ends the document. Each
+// page is laid out for the surface's printable area: as on A4 where it reaches below
+// the footer's usual place, else with the footer at its foot, and drawn smaller where
+// even so it would not fit, so that a copy is one page (two with the calculation).
+// Returns false when the surface failed part-way (drawing stopped there).
 bool composeReport(PageSurface& surface, const ReportSources& sources, int copies,
-                   const Clock& clock);
+                   const Clock& clock, Collation collation = Collation::Collated);
 
 }  // namespace vantorel

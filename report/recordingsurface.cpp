@@ -47,6 +47,7 @@ bool RecordingSurface::drawText(double x, double y, const QString& text)
     step.fontName = font().family();
     step.fontSize = font().pointSizeF();
     step.bold = font().bold();
+    step.scale = pageScale();
     m_steps.append(step);
     return true;
 }
@@ -59,6 +60,7 @@ bool RecordingSurface::drawPicture(QSvgRenderer& picture, const QRectF& twipsRec
     step.kind = Kind::Picture;
     step.page = m_page;
     step.rect = twipsRect;
+    step.scale = pageScale();
     m_steps.append(step);
     return true;
 }
@@ -74,6 +76,7 @@ bool RecordingSurface::drawDrawing(const QRectF& twipsRect, const Drawing& draw)
     step.kind = Kind::Drawing;
     step.page = m_page;
     step.rect = twipsRect;
+    step.scale = pageScale();
     m_steps.append(step);
     m_drawings.append({m_page, twipsRect, device.items()});
     return true;

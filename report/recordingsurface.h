@@ -24,6 +24,7 @@ public:
         double fontSize = 0;
         bool bold = false;
         QRectF rect;      // Picture, Drawing: twips
+        double scale = 1; // the page's scale: x, y, sizes and the rect are drawn this much smaller
 
         bool operator==(const Step&) const = default;
     };
@@ -48,9 +49,10 @@ public:
     // Makes every picture fail to draw, as one that cannot be read does.
     void failPictures() { m_failPictures = true; }
 
-    // The printable width of an A4 page with Qt's default margins, unless set.
-    double pageWidth() const override { return m_pageWidth; }
-    void setPageWidth(double twips) { m_pageWidth = twips; }
+    // The printable area of an A4 page with Qt's default margins, unless set.
+    QSizeF printableSize() const override { return m_printable; }
+    void setPrintableSize(QSizeF twips) { m_printable = twips; }
+    void setPageWidth(double twips) { m_printable.setWidth(twips); }
 
 protected:
     const QPaintDevice& metricsDevice() const override { return m_device; }
@@ -69,7 +71,7 @@ private:
     int m_page = 0;
     int m_failingPage = -1;
     bool m_failPictures = false;
-    double m_pageWidth = 11500;
+    QSizeF m_printable{11500, 16438};
 };
 
 }  // namespace vantorel

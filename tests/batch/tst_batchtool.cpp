@@ -1,10 +1,12 @@
 #include "tests/batch/batchtool.h"
+#include "tests/support/filenames.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace vantorel::test;
@@ -15,7 +17,7 @@ const QByteArray kHeader = "id,shape,dim1,dim2,dim3,dim4,list,entry,A,B,C,D,E";
 const QByteArray kResultHeader = "id,area,ng,p,factor,po,one_in,verdict,message,report\r\n";
 const QByteArray kWorkedRow = "worked,0,20,10,5,,uk,0.6,1,4,1,2,1";
 const QByteArray kWorkedResult =
-    "worked,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,,\r\n";
+    "\"worked\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,,\r\n";
 // What the system says of a file or folder that is not there; Windows says it in words
 // of its own ("The system cannot find the file specified."), which are not checked.
 #if defined(_WIN32)
@@ -23,6 +25,29 @@ const QByteArray kNotThere = "";
 #else
 const QByteArray kNotThere = "No such file or directory";
 #endif
+
+// Runs `command`, a program and its arguments, in `folder`, in the environment runTool
+// gives the tool.
+ToolRun runCommand(const QStringList& command, const QString& folder)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(command.constFirst(), command.mid(1));
+    ToolRun run;
+    if (!process.waitForStarted())
+        return run;
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    run.crashed = process.exitStatus() != QProcess::NormalExit;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
 
 }  // namespace
 
@@ -33,9 +58,12 @@ private slots:
     void initTestCase();
 
     void fixtureGivesItsResults();
+    void shippedExampleTable();
     void exitStatus_data();
     void exitStatus();
     void numbersAreReadExactlyOrRefused();
+    void decimalCommas_data();
+    void decimalCommas();
     void separatorsFromTheHeaderRow();
     void idsAsWrittenAndTheirReports();
     void reportsNeedNoDisplay();
@@ -47,6 +75,9 @@ private slots:
     void existingReportsNeedForce();
     void reportFolderThatCannotBeMade();
     void assessmentFiles();
+    void namesInTheSystemsBytes();
+    void inputsInAFolderThatCannotBeSearched_data();
+    void inputsInAFolderThatCannotBeSearched();
     void workingInsteadOfResults();
     void calculationPageOnRequest();
 
@@ -83,6 +114,20 @@ void TestBatchTool::fixtureGivesItsResults()
     }
 }
 
+// The table installed with the examples gives what the README shows for it.
+void TestBatchTool::shippedExampleTable()
+{
+    const QString table = QStringLiteral(VANTOREL_SOURCE_DIR "/examples/structures.csv");
+    const ToolRun run = runTool({table});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out,
+             kResultHeader +
+                 "\"Gatehouse\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,,\r\n"
+                 "\"Barn\",806.27,2.8,0.002257556,0.336,0.0007585388,1318,PROTECTION IS REQUIRED,,\r\n"
+                 "\"Shed\",,,,,,,,The length cannot be less than 1,\r\n");
+    QCOMPARE(QString::fromUtf8(run.err), table + QStringLiteral(":5: Shed: The length cannot be less than 1\n"));
+}
+
 void TestBatchTool::exitStatus_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -95,11 +140,11 @@ void TestBatchTool::exitStatus_data()
     QTest::newRow("every row assessed") << in << kHeader + "\n" + kWorkedRow + "\n" << 0
                                         << kResultHeader + kWorkedResult << QByteArray();
     QTest::newRow("a row refused") << in << kHeader + "\n" + kWorkedRow + "\nr,0,0.5,10,5,,uk,0.6,1,4,1,2,1\n" << 1
-                                   << kResultHeader + kWorkedResult + "r,,,,,,,,The length cannot be less than 1,\r\n"
+                                   << kResultHeader + kWorkedResult + "\"r\",,,,,,,,The length cannot be less than 1,\r\n"
                                    << QByteArray("in.csv:3: r: The length cannot be less than 1\n");
     QTest::newRow("a row malformed") << in << kHeader + "\nm,0,20,10,5,,uk,0.6,1,4,1,2,7\n" + kWorkedRow + "\n" << 1
                                      << kResultHeader +
-                                            "m,,,,,,,,\"column E: option \"\"7\"\" does not exist (the page has 4)\",\r\n" +
+                                            "\"m\",,,,,,,,\"column E: option \"\"7\"\" does not exist (the page has 4)\",\r\n" +
                                             kWorkedResult
                                      << QByteArray("in.csv:2: m: column E: option \"7\" does not exist (the page has 4)\n");
     QTest::newRow("header only") << in << kHeader + "\r\n" << 0 << kResultHeader << QByteArray();
@@ -148,7 +193,8 @@ void TestBatchTool::exitStatus_data()
         << kHeader + "\n" << 2 << QByteArray()
         << QByteArray("vantorel-batch: no/such/folder/out.csv: ") + kNotThere;
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << QByteArray() << 0
-                          << QByteArray("Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] [--working] [-d CHAR] [-q] INPUT...\n")
+                          << QByteArray("Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] [--working] [-d CHAR]\n"
+                                        "                      [--decimal-comma] [-q] INPUT...\n")
                           << QByteArray();
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << QByteArray() << 0
                              << QByteArray("vantorel-batch 2.0\n") << QByteArray();
@@ -196,13 +242,86 @@ void TestBatchTool::numbersAreReadExactlyOrRefused()
     QCOMPARE(run.err, "t.csv:3: big: column dim1: \"1,250,000\"" + tail + "\n" +
                           "t.csv:4: thousands: column dim1: \"1,200.00\"" + tail + "\n" +
                           "t.csv:5: comma: column dim2: \"10,5\"" + tail + "\n" +
+                          "vantorel-batch: t.csv: the table seems to use decimal commas: try --decimal-comma\n" +
                           "t.csv:6: feet, in two lines: column dim1: \"65ft\"" + tail + "\n" +
                           "t.csv:8: minus: column dim1: \"-20\"" + tail + "\n");
     const QList<QByteArray> lines = run.out.split('\n');  // the two-line id is two of them
     QCOMPARE(lines.size(), 9);
-    QCOMPARE(lines[1], "big,,,,,,,,\"column dim1: \"\"1,250,000\"\"" + tail + "\",\r");
-    QCOMPARE(lines[6], "minus,,,,,,,,\"column dim1: \"\"-20\"\"" + tail + "\",\r");
-    QCOMPARE(lines[7], "spaces,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,,\r");
+    QCOMPARE(lines[1], "\"big\",,,,,,,,\"column dim1: \"\"1,250,000\"\"" + tail + "\",\r");
+    QCOMPARE(lines[6], "\"minus\",,,,,,,,\"column dim1: \"\"-20\"\"" + tail + "\",\r");
+    QCOMPARE(lines[7], "\"spaces\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,,\r");
+}
+
+void TestBatchTool::decimalCommas_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("table");  // in.csv
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");  // all of standard error
+
+    const QStringList plain{QStringLiteral("in.csv")};
+    const QStringList option{QStringLiteral("--decimal-comma"), QStringLiteral("in.csv")};
+    const QByteArray header = "id;shape;dim1;dim2;dim3;list;entry;A;B;C;D;E\n";
+    const QByteArray commaResults = "id;area;ng;p;factor;po;one_in;verdict;message;report\r\n";
+    const QByteArray hint = "vantorel-batch: in.csv: the table seems to use decimal commas: try --decimal-comma\n";
+
+    QTest::newRow("grouped thousands in a ';' table")
+        << plain << QByteArray("id;shape;dim1;list;entry;A;B;C;D;E\nStadium;4;25.000;world;50;5;1;5;3;1\n") << 1
+        << kResultHeader + "\"Stadium\",,,,,,,,\"column dim1: \"\"25.000\"\" may be 25000 written with a grouping "
+                           "point: export the sheet without thousands separators\",\r\n"
+        << QByteArray("in.csv:2: Stadium: column dim1: \"25.000\" may be 25000 written with a grouping point: export "
+                      "the sheet without thousands separators\n");
+    QTest::newRow("the same area without grouping")
+        << plain << QByteArray("id;shape;dim1;list;entry;A;B;C;D;E\nStadium;4;25000;world;50;5;1;5;3;1\n") << 0
+        << kResultHeader + "\"Stadium\",25000,3.7,0.0925,0.1326,0.0122655,82,PROTECTION IS REQUIRED,,\r\n"
+        << QByteArray();
+    QTest::newRow("decimal commas refused, with one hint")
+        << plain << header + "a;0;12,5;10;5;uk;0.6;1;4;1;2;1\nb;0;20;10;5;uk;0,6;1;4;1;2;1\n" << 1
+        << kResultHeader +
+               "\"a\",,,,,,,,\"column dim1: \"\"12,5\"\" is not a number the program can read: use digits and a full "
+               "stop, for example 10.5\",\r\n"
+               "\"b\",,,,,,,,\"column entry: \"\"0,6\"\" has a decimal comma: write 0.6, or give --decimal-comma for a "
+               "table written so\",\r\n"
+        << "in.csv:2: a: column dim1: \"12,5\" is not a number the program can read: use digits and a full stop, for "
+           "example 10.5\n" +
+               hint +
+               "in.csv:3: b: column entry: \"0,6\" has a decimal comma: write 0.6, or give --decimal-comma for a "
+               "table written so\n";
+    QTest::newRow("decimal commas read with the option")
+        << option << header + "a;0;12,5;10;5;uk;0,6;1;4;1;2;1\nb;4;5000;;;uk;1,0;3;1;2;2;2\n" << 0
+        << commaResults + "\"a\";428,54;0,6;0,000257124;0,027;6,942349E-06;144043;PROTECTION IS NOT REQUIRED;;\r\n" +
+               "\"b\";5000;1;0,005;0,08;0,0004;2500;PROTECTION IS REQUIRED;;\r\n"
+        << QByteArray();
+    QTest::newRow("a full stop refused with the option")
+        << option << header + "g;4;1.250;;;uk;0,6;1;4;1;2;1\n" << 1
+        << commaResults + "\"g\";;;;;;;;\"column dim1: \"\"1.250\"\" may be 1250 written with a grouping point: "
+                          "export the sheet without thousands separators\";\r\n"
+        << QByteArray("in.csv:2: g: column dim1: \"1.250\" may be 1250 written with a grouping point: export the "
+                      "sheet without thousands separators\n");
+    QTest::newRow("an entry a little above the list's")
+        << plain << kHeader + "\ne,0,20,10,5,,uk,0.60000001,1,4,1,2,1\n" << 1
+        << kResultHeader + "\"e\",,,,,,,,\"column entry: \"\"0.60000001\"\" is not in the uk list\",\r\n"
+        << QByteArray("in.csv:2: e: column entry: \"0.60000001\" is not in the uk list\n");
+}
+
+// Tables from spreadsheets that write decimal commas: read as meant with the option,
+// refused by name without it, and never read as another number.
+void TestBatchTool::decimalCommas()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, table);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("in.csv")), table));
+    const ToolRun run = runTool(arguments, {}, dir.path());
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, status);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
 }
 
 // The same rows separated by semicolons or tabs, as spreadsheets write them where the
@@ -251,10 +370,10 @@ void TestBatchTool::idsAsWrittenAndTheirReports()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, QByteArray());
     const QByteArray figures = ",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,,";
-    QCOMPARE(run.out, kResultHeader + "-rf" + figures + "-rf.pdf\r\n" + "+1" + figures + "+1.pdf\r\n" + "=X" +
-                          figures + "=X.pdf\r\n" + "@home" + figures + "@home.pdf\r\n" + "Barn" + figures +
-                          "Barn.pdf\r\n" + "barn" + figures + "barn-2.pdf\r\n" + "a/b" + figures + "a_b.pdf\r\n" +
-                          "r,,,,,,,,The length cannot be less than 1,\r\n");
+    QCOMPARE(run.out, kResultHeader + "\"-rf\"" + figures + "-rf.pdf\r\n" + "\"+1\"" + figures + "+1.pdf\r\n" +
+                          "\"=X\"" + figures + "=X.pdf\r\n" + "\"@home\"" + figures + "@home.pdf\r\n" + "\"Barn\"" +
+                          figures + "Barn.pdf\r\n" + "\"barn\"" + figures + "barn-2.pdf\r\n" + "\"a/b\"" + figures +
+                          "a_b.pdf\r\n" + "\"r\",,,,,,,,The length cannot be less than 1,\r\n");
     QStringList expected{QStringLiteral("-rf.pdf"), QStringLiteral("+1.pdf"), QStringLiteral("=X.pdf"),
                          QStringLiteral("@home.pdf"), QStringLiteral("Barn.pdf"), QStringLiteral("barn-2.pdf"),
                          QStringLiteral("a_b.pdf")};
@@ -274,7 +393,7 @@ void TestBatchTool::reportsNeedNoDisplay()
     QVERIFY(!run.crashed);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
-    QCOMPARE(run.out, kResultHeader + "worked,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT "
+    QCOMPARE(run.out, kResultHeader + "\"worked\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT "
                                       "REQUIRED,,worked.pdf\r\n");
     QVERIFY(readAll(dir.filePath(QStringLiteral("reports/worked.pdf"))).startsWith("%PDF"));
 }
@@ -289,7 +408,7 @@ void TestBatchTool::readsStandardInputAndSeveralFiles()
                                 dir.path());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, kResultHeader + kWorkedResult +
-                          "complex,5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,,\r\n");
+                          "\"complex\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,,\r\n");
 }
 
 void TestBatchTool::outputFileReplacesItsInputOnlyWhenDone()
@@ -330,8 +449,8 @@ void TestBatchTool::hugeRowsGetMessages()
     const ToolRun run = runTool({QStringLiteral("big.csv")}, {}, dir.path());
     QVERIFY(!run.crashed);
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, kResultHeader + "worked,,,,,,,,column company: longer than 65536 bytes,\r\n" +
-                          "wide,,,,,,,,the row has more than 256 fields,\r\n" + kWorkedResult);
+    QCOMPARE(run.out, kResultHeader + "\"worked\",,,,,,,,column company: longer than 65536 bytes,\r\n" +
+                          "\"wide\",,,,,,,,the row has more than 256 fields,\r\n" + kWorkedResult);
     QCOMPARE(run.err, QByteArray("big.csv:2: worked: column company: longer than 65536 bytes\n"
                                  "big.csv:3: wide: the row has more than 256 fields\n"));
 }
@@ -488,11 +607,11 @@ void TestBatchTool::assessmentFiles()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, QByteArray("bad.vantorel: factor B option 9 does not exist (the page has 7)\n"));
     QCOMPARE(run.out, kResultHeader +
-                          "Gatehouse.VANTOREL,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT "
+                          "\"Gatehouse.VANTOREL\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT "
                           "REQUIRED,,\r\n" +
                           kWorkedResult +
-                          "bad.vantorel,,,,,,,,bad.vantorel: factor B option 9 does not exist (the page has 7),\r\n"
-                          "site/tower.vantorel,3848.45,0.6,0.00230907,0.027,6.234489E-05,16040,PROTECTION IS "
+                          "\"bad.vantorel\",,,,,,,,bad.vantorel: factor B option 9 does not exist (the page has 7),\r\n"
+                          "\"site/tower.vantorel\",3848.45,0.6,0.00230907,0.027,6.234489E-05,16040,PROTECTION IS "
                           "RECOMMENDED,,\r\n");
 
     // A dimension no user could have typed refuses the file by name, as in the window.
@@ -505,8 +624,32 @@ void TestBatchTool::assessmentFiles()
                                "and a full stop, for example 10.5";
     QCOMPARE(run.err, "site/comma.vantorel: dimension 2 \"10,5\" is not a number the program can read: use digits "
                       "and a full stop, for example 10.5\n");
-    QCOMPARE(run.out, kResultHeader + "site/comma.vantorel,,,,,,,,\"" + QByteArray(refusal).replace("\"", "\"\"") +
+    QCOMPARE(run.out, kResultHeader + "\"site/comma.vantorel\",,,,,,,,\"" + QByteArray(refusal).replace("\"", "\"\"") +
                           "\",\r\n");
+
+    // The window's reader: a number a double takes for a whole one, or a key given twice,
+    // refuses the file by name.
+    const struct {
+        const char* from;
+        const char* to;
+        const char* refusal;
+    } oddFiles[] = {
+        {R"("shape": 0)", R"("shape": 0.99999999999999999)",
+         "odd.vantorel: \"shape\" must be a whole number from 0 to 4, not the number 0.99999999999999999"},
+        {R"("B": 4)", R"("B": 3.99999999999999999)",
+         "odd.vantorel: factor B must be an option number or null, not the number 3.99999999999999999"},
+        {R"("version": 1)", R"("version": 9, "version": 1)", "odd.vantorel: the key \"version\" appears more than once"},
+    };
+    for (const auto& c : oddFiles) {
+        QByteArray odd = readAll(dir.filePath(QStringLiteral("Gatehouse.VANTOREL")));
+        QVERIFY2(odd.contains(c.from), c.from);
+        odd.replace(c.from, c.to);
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("odd.vantorel")), odd));
+        run = runTool({QStringLiteral("odd.vantorel")}, {}, dir.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, QByteArray(c.refusal) + "\n");
+        QVERIFY2(run.out.startsWith(kResultHeader + "\"odd.vantorel\",,,,,,,,"), run.out.constData());
+    }
 
     run = runTool({QStringLiteral("missing.vantorel"), QStringLiteral("t.csv")}, {}, dir.path());
     QCOMPARE(run.exitCode, 2);
@@ -537,6 +680,70 @@ void TestBatchTool::assessmentFiles()
     };
     QVERIFY(at("1 Mill Lane") >= 0);
     QCOMPARE(at("Caldenbury"), at("1 Mill Lane") + 1);
+}
+
+// Names as the system gives them, in bytes that are not UTF-8: the files are found and
+// written under those bytes, the results' id keeps them, and messages show U+FFFD.
+void TestBatchTool::namesInTheSystemsBytes()
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray example = readAll(QStringLiteral(VANTOREL_SOURCE_DIR "/examples/worked-example.vantorel"));
+    const auto cleanUp = qScopeGuard([&folder] { removeNativeTree(folder); });
+    QVERIFY(writeNative(folder + "/caf\xE9.vantorel", example));
+    QVERIFY(writeNative(folder + "/bad\xFF.vantorel", QByteArray(example).replace("\"B\": 4", "\"B\": 9")));
+
+    // The shell gives the tool the bytes, which QProcess would pass as UTF-8.
+    const QString script = QStringLiteral("exec \"$0\" --pdf \"$(printf 'r\\377')\" \"$(printf 'caf\\351.vantorel')\" "
+                                          "\"$(printf 'bad\\377.vantorel')\"");
+    const ToolRun run =
+        runCommand({QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral(VANTOREL_BATCH_TOOL)},
+                   dir.path());
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.err, QByteArray("bad\uFFFD.vantorel: factor B option 9 does not exist (the page has 7)\n"));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, kResultHeader +
+                          "\"caf\xE9.vantorel\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT "
+                          "REQUIRED,,caf\xE9.pdf\r\n"
+                          "\"bad\xFF.vantorel\",,,,,,,,bad\uFFFD.vantorel: factor B option 9 does not exist (the page has "
+                          "7),\r\n");
+    QCOMPARE(nativeNamesIn(folder + "/r\xFF"), QList<QByteArray>{"caf\xE9.pdf"});
+
+    // A folder given as bytes that cannot be made is named as it shows.
+    QVERIFY(writeNative(folder + "/f\xFF", "a file"));
+    const ToolRun refused = runCommand(
+        {QStringLiteral("sh"), QStringLiteral("-c"),
+         QStringLiteral("exec \"$0\" --pdf \"$(printf 'f\\377/r')\" \"$(printf 'caf\\351.vantorel')\""),
+         QStringLiteral(VANTOREL_BATCH_TOOL)},
+        dir.path());
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.err.startsWith("vantorel-batch: f\uFFFD/r: "), refused.err.constData());
+}
+
+// A table or a file in a folder that lost its search permission: the message names the
+// folder, not the file, as what cannot be reached.
+void TestBatchTool::inputsInAFolderThatCannotBeSearched_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("table") << QStringLiteral("locked/in.csv");
+    QTest::newRow("assessment file") << QStringLiteral("locked/a.vantorel");
+}
+
+void TestBatchTool::inputsInAFolderThatCannotBeSearched()
+{
+    QFETCH(QString, input);
+    QTemporaryDir dir;
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(locked));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("locked/in.csv")), kHeader + "\n" + kWorkedRow + "\n"));
+    QVERIFY(QFile::copy(QStringLiteral(VANTOREL_SOURCE_DIR "/examples/worked-example.vantorel"),
+                        dir.filePath(QStringLiteral("locked/a.vantorel"))));
+    QVERIFY(makeUnsearchable(dir.path(), locked));
+    const ToolRun run = runCommand(commandAsNobody(QStringLiteral(VANTOREL_BATCH_TOOL), {input}), dir.path());
+    makeSearchable(locked);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, "vantorel-batch: " + input.toUtf8() + ": the folder " + QFile::encodeName(locked) +
+                          " cannot be searched (Permission denied)\n");
 }
 
 void TestBatchTool::workingInsteadOfResults()

@@ -254,6 +254,41 @@ TEST(CsvWriter, QuotesOnlyWhatNeedsIt)
     }
 }
 
+// A table with decimal commas is separated by semicolons: those are what need quotes.
+TEST(CsvWriter, QuotesWhatHoldsTheSeparatorInUse)
+{
+    const struct {
+        const char* name;
+        std::string field;
+        const char* written;
+    } cases[] = {
+        {"semicolon", "a;b", "\"a;b\""},
+        {"comma needs none", "10,5", "10,5"},
+        {"quote", "say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"line feed", "a\nb", "\"a\nb\""},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        appendCsvField(out, c.field, ';');
+        EXPECT_EQ(out, c.written) << c.name;
+    }
+}
+
+TEST(CsvWriter, QuotesAlwaysWhenAsked)
+{
+    const struct {
+        std::string field;
+        const char* written;
+    } cases[] = {
+        {"007", "\"007\""}, {"", "\"\""}, {"=1+1", "\"=1+1\""}, {"The \"Old\" Mill", "\"The \"\"Old\"\" Mill\""},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        appendQuotedCsvField(out, c.field);
+        EXPECT_EQ(out, c.written) << c.field;
+    }
+}
+
 TEST(CsvWriter, KeepsSpreadsheetsFromRunningTextsAsFormulas)
 {
     const struct {

@@ -76,32 +76,32 @@ TEST(StructureRow, AssessesEachShapeFromBothLists)
 {
     const RowCase cases[] = {
         {"worked example", "flat,0,20,10,5,,uk,0.6,1,4,1,2,1",
-         "flat,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
+         "\"flat\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
         {"gabled, shallow roof", "g1,1,20,10,5,8,uk,0.6,1,4,1,2,1",
-         "g1,608.54,0.6,0.000365124,0.027,9.858348E-06,101437,PROTECTION IS NOT REQUIRED,"},
+         "\"g1\",608.54,0.6,0.000365124,0.027,9.858348E-06,101437,PROTECTION IS NOT REQUIRED,"},
         {"gabled, steep roof", "g2,1,20,10,5,12,uk,0.6,1,4,1,2,1",
-         "g2,932.39,0.6,0.000559434,0.027,1.510472E-05,66204,PROTECTION IS RECOMMENDED,"},
+         "\"g2\",932.39,0.6,0.000559434,0.027,1.510472E-05,66204,PROTECTION IS RECOMMENDED,"},
         {"hipped, shallow roof", "h1,2,20,10,5,8,uk,0.6,1,4,1,2,1",
-         "h1,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
+         "\"h1\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
         {"hipped, steep roof, world list", "h2,2,20,10,5,12,world,5,1,4,1,2,1",
-         "h2,692.39,0.2,0.000138478,0.027,3.738906E-06,267458,PROTECTION IS NOT REQUIRED,"},
+         "\"h2\",692.39,0.2,0.000138478,0.027,3.738906E-06,267458,PROTECTION IS NOT REQUIRED,"},
         {"cylinder, world list", "c,3,10,30,,,world,100,6,7,5,3,4",
-         "c,3848.45,9.2,0.03540574,19.652,0.6957936,1,PROTECTION IS REQUIRED,"},
-        {"complex", "x,4,5000,,,,uk,1.0,3,1,2,2,2", "x,5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
+         "\"c\",3848.45,9.2,0.03540574,19.652,0.6957936,1,PROTECTION IS REQUIRED,"},
+        {"complex", "x,4,5000,,,,uk,1.0,3,1,2,2,2", "\"x\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
         {"complex at its limit", "x,4,10000000,,,,uk,1.4,6,7,5,3,4",
-         "x,1E+07,1.4,14,19.652,275.128,0,PROTECTION IS REQUIRED,"},
+         "\"x\",1E+07,1.4,14,19.652,275.128,0,PROTECTION IS REQUIRED,"},
         {"list and entry in other spellings", "f,0,20,10,5,,UK, .60 ,1,4,1,2,1",
-         "f,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
+         "\"f\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
         {"1 for the entry 1.0, as spreadsheets write it", "f,0,20,10,5,,uk,1,1,4,1,2,1",
-         "f,578.54,1,0.00057854,0.027,1.562058E-05,64018,PROTECTION IS RECOMMENDED,"},
+         "\"f\",578.54,1,0.00057854,0.027,1.562058E-05,64018,PROTECTION IS RECOMMENDED,"},
         {"dimensions read as typed ones", "f,0,20/5, 10 ,5.0.1,,uk,0.6,1,4,1,2,1",
-         "f,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
+         "\"f\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
         {"every cell without its spaces", " f , 0 , 20 , 10 , 5 ,, uk , 0.6 , 1 , 4 , 1 , 2 , 1 ",
-         "f,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
+         "\"f\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
         {"fields the shape hides are ignored", "c,3,10,30,999,abc,world,100,6,7,5,3,4",
-         "c,3848.45,9.2,0.03540574,19.652,0.6957936,1,PROTECTION IS REQUIRED,"},
+         "\"c\",3848.45,9.2,0.03540574,19.652,0.6957936,1,PROTECTION IS REQUIRED,"},
         {"factors with blanks", "f,0,20,10,5,,uk,0.6, 1 ,4 , 1,2,1",
-         "f,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
+         "\"f\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
     };
     for (const RowCase& c : cases)
         EXPECT_EQ(resultOf(c.row), c.result) << c.name;
@@ -110,33 +110,33 @@ TEST(StructureRow, AssessesEachShapeFromBothLists)
 TEST(StructureRow, RefusesAsContinueWould)
 {
     const RowCase cases[] = {
-        {"no UK entry", "r,0,20,10,5,,uk,,1,4,1,2,1", "r,,,,,,,,Please choose the value of strikes to ground"},
-        {"no world entry", "r,0,,,,,world,,1,4,1,2,1", "r,,,,,,,,Please choose the value of thunderstorm days"},
-        {"length empty", "r,0,,10,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,Please enter the length of the structure"},
-        {"length below 1", "r,0,0.5,10,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,The length cannot be less than 1"},
+        {"no UK entry", "r,0,20,10,5,,uk,,1,4,1,2,1", "\"r\",,,,,,,,Please choose the value of strikes to ground"},
+        {"no world entry", "r,0,,,,,world,,1,4,1,2,1", "\"r\",,,,,,,,Please choose the value of thunderstorm days"},
+        {"length empty", "r,0,,10,5,,uk,0.6,1,4,1,2,1", "\"r\",,,,,,,,Please enter the length of the structure"},
+        {"length below 1", "r,0,0.5,10,5,,uk,0.6,1,4,1,2,1", "\"r\",,,,,,,,The length cannot be less than 1"},
         {"length a space, which is empty", "r,0, ,10,5,,uk,0.6,1,4,1,2,1",
-         "r,,,,,,,,Please enter the length of the structure"},
+         "\"r\",,,,,,,,Please enter the length of the structure"},
         {"ridge a space, which is empty", "r,1,20,10,5, ,uk,0.6,1,4,1,2,1",
-         "r,,,,,,,,Please enter the height to the ridge of the structure"},
-        {"length a lone point", "r,0,.,10,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,The length cannot be less than 1"},
-        {"length above 1000", "r,0,1000.5,10,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,The length cannot exceed 1000"},
-        {"width empty", "r,0,20,,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,Please enter the width of the structure"},
-        {"width below 1", "r,0,20,0.99,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,The width cannot be less than 1"},
-        {"width above 1000", "r,0,20,1000.00001,5,,uk,0.6,1,4,1,2,1", "r,,,,,,,,The width cannot exceed 1000"},
-        {"height empty", "r,0,20,10,,,uk,0.6,1,4,1,2,1", "r,,,,,,,,Please enter the height of the structure"},
+         "\"r\",,,,,,,,Please enter the height to the ridge of the structure"},
+        {"length a lone point", "r,0,.,10,5,,uk,0.6,1,4,1,2,1", "\"r\",,,,,,,,The length cannot be less than 1"},
+        {"length above 1000", "r,0,1000.5,10,5,,uk,0.6,1,4,1,2,1", "\"r\",,,,,,,,The length cannot exceed 1000"},
+        {"width empty", "r,0,20,,5,,uk,0.6,1,4,1,2,1", "\"r\",,,,,,,,Please enter the width of the structure"},
+        {"width below 1", "r,0,20,0.99,5,,uk,0.6,1,4,1,2,1", "\"r\",,,,,,,,The width cannot be less than 1"},
+        {"width above 1000", "r,0,20,1000.00001,5,,uk,0.6,1,4,1,2,1", "\"r\",,,,,,,,The width cannot exceed 1000"},
+        {"height empty", "r,0,20,10,,,uk,0.6,1,4,1,2,1", "\"r\",,,,,,,,Please enter the height of the structure"},
         {"eaves empty", "r,1,20,10,,8,uk,0.6,1,4,1,2,1",
-         "r,,,,,,,,Please enter the height to the eaves of the structure"},
+         "\"r\",,,,,,,,Please enter the height to the eaves of the structure"},
         {"hipped ridge empty, the program's own words", "r,2,20,10,5,,uk,0.6,1,4,1,2,1",
-         "r,,,,,,,,Please enter the height to the ridge of the structur"},
-        {"ridge above 1000", "r,1,20,10,5,1000.5,uk,0.6,1,4,1,2,1", "r,,,,,,,,The height cannot exceed 1000"},
+         "\"r\",,,,,,,,Please enter the height to the ridge of the structur"},
+        {"ridge above 1000", "r,1,20,10,5,1000.5,uk,0.6,1,4,1,2,1", "\"r\",,,,,,,,The height cannot exceed 1000"},
         {"ridge not above the eaves", "r,1,20,10,5,5,uk,0.6,1,4,1,2,1",
-         "r,,,,,,,,The height to the ridge must be greater than the height to the eaves"},
-        {"cylinder diameter below 1", "r,3,0,30,,,world,40,1,4,1,2,1", "r,,,,,,,,The diameter cannot be less than 1"},
+         "\"r\",,,,,,,,The height to the ridge must be greater than the height to the eaves"},
+        {"cylinder diameter below 1", "r,3,0,30,,,world,40,1,4,1,2,1", "\"r\",,,,,,,,The diameter cannot be less than 1"},
         {"complex above its limit", "r,4,10000001,,,,uk,0.6,1,4,1,2,1",
-         "r,,,,,,,,\"The collection area cannot exceed 10,000,000\""},
-        {"no option on page A", "r,0,20,10,5,,uk,0.6,,4,1,2,1", "r,,,,,,,,Choose an option"},
-        {"no option on page E", "r,0,20,10,5,,uk,0.6,1,4,1,2,", "r,,,,,,,,Choose an option"},
-        {"the structure page refuses first", "r,0,,10,5,,uk,0.6,,,,,", "r,,,,,,,,Please enter the length of the structure"},
+         "\"r\",,,,,,,,\"The collection area cannot exceed 10,000,000\""},
+        {"no option on page A", "r,0,20,10,5,,uk,0.6,,4,1,2,1", "\"r\",,,,,,,,Choose an option"},
+        {"no option on page E", "r,0,20,10,5,,uk,0.6,1,4,1,2,", "\"r\",,,,,,,,Choose an option"},
+        {"the structure page refuses first", "r,0,,10,5,,uk,0.6,,,,,", "\"r\",,,,,,,,Please enter the length of the structure"},
     };
     for (const RowCase& c : cases)
         EXPECT_EQ(resultOf(c.row), c.result) << c.name;
@@ -145,31 +145,31 @@ TEST(StructureRow, RefusesAsContinueWould)
 TEST(StructureRow, NamesTheColumnOfAMalformedRow)
 {
     const RowCase cases[] = {
-        {"shape out of range", "m,5,20,10,5,,uk,0.6,1,4,1,2,1", "m,,,,,,,,\"column shape: \"\"5\"\" is not one of 0 to 4\""},
+        {"shape out of range", "m,5,20,10,5,,uk,0.6,1,4,1,2,1", "\"m\",,,,,,,,\"column shape: \"\"5\"\" is not one of 0 to 4\""},
         {"shape not a number", "m,flat,20,10,5,,uk,0.6,1,4,1,2,1",
-         "m,,,,,,,,\"column shape: \"\"flat\"\" is not one of 0 to 4\""},
-        {"shape empty", "m,,20,10,5,,uk,0.6,1,4,1,2,1", "m,,,,,,,,\"column shape: \"\"\"\" is not one of 0 to 4\""},
-        {"unknown list", "m,0,20,10,5,,mars,0.6,1,4,1,2,1", "m,,,,,,,,\"column list: \"\"mars\"\" is not uk or world\""},
+         "\"m\",,,,,,,,\"column shape: \"\"flat\"\" is not one of 0 to 4\""},
+        {"shape empty", "m,,20,10,5,,uk,0.6,1,4,1,2,1", "\"m\",,,,,,,,\"column shape: \"\"\"\" is not one of 0 to 4\""},
+        {"unknown list", "m,0,20,10,5,,mars,0.6,1,4,1,2,1", "\"m\",,,,,,,,\"column list: \"\"mars\"\" is not uk or world\""},
         {"entry not in the UK list", "m,0,20,10,5,,uk,0.65,1,4,1,2,1",
-         "m,,,,,,,,\"column entry: \"\"0.65\"\" is not in the uk list\""},
+         "\"m\",,,,,,,,\"column entry: \"\"0.65\"\" is not in the uk list\""},
         {"a UK entry given for the world list", "m,0,20,10,5,,world,0.6,1,4,1,2,1",
-         "m,,,,,,,,\"column entry: \"\"0.6\"\" is not in the world list\""},
+         "\"m\",,,,,,,,\"column entry: \"\"0.6\"\" is not in the world list\""},
         {"option below the page", "m,0,20,10,5,,uk,0.6,0,4,1,2,1",
-         "m,,,,,,,,\"column A: option \"\"0\"\" does not exist (the page has 6)\""},
+         "\"m\",,,,,,,,\"column A: option \"\"0\"\" does not exist (the page has 6)\""},
         {"option past the page", "m,0,20,10,5,,uk,0.6,1,8,1,2,1",
-         "m,,,,,,,,\"column B: option \"\"8\"\" does not exist (the page has 7)\""},
+         "\"m\",,,,,,,,\"column B: option \"\"8\"\" does not exist (the page has 7)\""},
         {"option not a whole number", "m,0,20,10,5,,uk,0.6,1,4,1.5,2,1",
-         "m,,,,,,,,\"column C: option \"\"1.5\"\" does not exist (the page has 5)\""},
+         "\"m\",,,,,,,,\"column C: option \"\"1.5\"\" does not exist (the page has 5)\""},
         {"fewer fields than the header", "m,0,20,10,5,,uk,0.6,1,4,1",
-         "m,,,,,,,,the row has 11 fields where the header has 13"},
+         "\"m\",,,,,,,,the row has 11 fields where the header has 13"},
         {"more fields than the header", "m,0,20,10,5,,uk,0.6,1,4,1,2,1,extra",
-         "m,,,,,,,,the row has 14 fields where the header has 13"},
+         "\"m\",,,,,,,,the row has 14 fields where the header has 13"},
         {"text after a closing quote", "\"m\"x,0,20,10,5,,uk,0.6,1,4,1,2,1",
-         "mx,,,,,,,,column id: text follows the closing quote"},
-        {"id not UTF-8", "m\xFF,0,20,10,5,,uk,0.6,1,4,1,2,1", "m?,,,,,,,,column id: not valid UTF-8"},
-        {"dimension not UTF-8", "m,0,2\xC3(,10,5,,uk,0.6,1,4,1,2,1", "m,,,,,,,,column dim1: not valid UTF-8"},
+         "\"mx\",,,,,,,,column id: text follows the closing quote"},
+        {"id not UTF-8", "m\xFF,0,20,10,5,,uk,0.6,1,4,1,2,1", "\"m?\",,,,,,,,column id: not valid UTF-8"},
+        {"dimension not UTF-8", "m,0,2\xC3(,10,5,,uk,0.6,1,4,1,2,1", "\"m\",,,,,,,,column dim1: not valid UTF-8"},
         {"malformed before refused", "m,0,,10,5,,uk,0.6,9,4,1,2,1",
-         "m,,,,,,,,\"column A: option \"\"9\"\" does not exist (the page has 6)\""},
+         "\"m\",,,,,,,,\"column A: option \"\"9\"\" does not exist (the page has 6)\""},
     };
     for (const RowCase& c : cases)
         EXPECT_EQ(resultOf(c.row), c.result) << c.name;
@@ -187,13 +187,20 @@ TEST(StructureRow, QuotesTextsItWritesBack)
         {"formula in the id, as given", "\"=HYPERLINK(\"\"http://x\"\")\",4,5000,,,,uk,1.0,3,1,2,2,2",
          "\"=HYPERLINK(\"\"http://x\"\")\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
         {"ids that look like options or signs, as given", "-rf,4,5000,,,,uk,1.0,3,1,2,2,2",
-         "-rf,5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
+         "\"-rf\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
         {"an id with a plus", "+1,4,0.5,,,,uk,1.0,3,1,2,2,2",
-         "+1,,,,,,,,The collection area cannot be less than 1"},
+         "\"+1\",,,,,,,,The collection area cannot be less than 1"},
         {"UTF-8 id", "Caf\xC3\xA9 \xE2\x82\xAC,4,5000,,,,uk,1.0,3,1,2,2,2",
-         "Caf\xC3\xA9 \xE2\x82\xAC,5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
+         "\"Caf\xC3\xA9 \xE2\x82\xAC\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
+        {"leading zeros a spreadsheet would drop", "007,4,5000,,,,uk,1.0,3,1,2,2,2",
+         "\"007\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
+        {"a number in the exponent form", "1E5,4,5000,,,,uk,1.0,3,1,2,2,2",
+         "\"1E5\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
+        {"a fraction a spreadsheet would take for a date", "3/4,4,5000,,,,uk,1.0,3,1,2,2,2",
+         "\"3/4\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
+        {"an empty id", ",4,5000,,,,uk,1.0,3,1,2,2,2", "\"\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
         {"user's text in a message", "m,0,20,10,5,,\"a,\"\"b\",0.6,1,4,1,2,1",
-         "m,,,,,,,,\"column list: \"\"a,\"\"b\"\" is not uk or world\""},
+         "\"m\",,,,,,,,\"column list: \"\"a,\"\"b\"\" is not uk or world\""},
     };
     for (const RowCase& c : cases)
         EXPECT_EQ(resultOf(c.row), c.result) << c.name;
@@ -229,10 +236,138 @@ TEST(StructureRow, ReadsDimensionTextsAsTypedOnesOrRefusesTheRow)
 
     // What the issue's spreadsheet did: a complex shape's area with thousands separators.
     EXPECT_EQ(resultOf("big,4,\"1,250,000\",,,,uk,0.6,1,4,1,2,1"),
-              "big,,,,,,,,\"column dim1: \"\"1,250,000\"\" is not a number the program can read: use digits and a "
+              "\"big\",,,,,,,,\"column dim1: \"\"1,250,000\"\" is not a number the program can read: use digits and a "
               "full stop, for example 10.5\"");
     EXPECT_EQ(resultOf("big,4,1250000,,,,uk,0.6,1,4,1,2,1"),
-              "big,1250000,0.6,0.75,0.027,0.02025,49,PROTECTION IS REQUIRED,");
+              "\"big\",1250000,0.6,0.75,0.027,0.02025,49,PROTECTION IS REQUIRED,");
+}
+
+// One row of a table read with a decimal mark: its results line without the report
+// field and CR LF, and whether a decimal comma was refused in it.
+struct MarkedRow {
+    std::string line;
+    bool decimalCommaRefused = false;
+};
+
+MarkedRow readWithMark(const std::string& table, DecimalMark mark)
+{
+    std::size_t at = 0;
+    CsvReader reader(sourceOf(table, at));
+    StructureColumns columns;
+    MarkedRow read;
+    if (!reader.next() || !readTableHeader(reader, columns, false).empty() || !reader.next())
+        return read;
+    StructureRow row;
+    if (!readStructureRow(columns, reader, row, mark))
+        return read;
+    Assessment a;
+    appendResultLine(read.line, row, assessStructure(row, a), a, {}, mark);
+    read.line.resize(read.line.size() - 3);
+    read.decimalCommaRefused = row.decimalCommaRefused;
+    return read;
+}
+
+TEST(StructureRow, ReadsNumbersByTheTablesDecimalMark)
+{
+    constexpr auto point = DecimalMark::Point;
+    constexpr auto comma = DecimalMark::Comma;
+    const std::string semicolons = "id;shape;dim1;dim2;dim3;dim4;list;entry;A;B;C;D;E\n";
+    const std::string commas = kHeader + "\n";
+    const struct {
+        const char* name;
+        std::string table;
+        DecimalMark mark;
+        const char* result;
+        bool hint;
+    } cases[] = {
+        {"grouped thousands in a ';' table", semicolons + "Stadium;4;25.000;;;;world;50;5;1;5;3;1", point,
+         "\"Stadium\",,,,,,,,\"column dim1: \"\"25.000\"\" may be 25000 written with a grouping point: export the "
+         "sheet without thousands separators\"",
+         false},
+        {"the same area without grouping", semicolons + "Stadium;4;25000;;;;world;50;5;1;5;3;1", point,
+         "\"Stadium\",25000,3.7,0.0925,0.1326,0.0122655,82,PROTECTION IS REQUIRED,", false},
+        {"three decimals in a ',' table are decimals", commas + "d,0,20.125,10,5,,uk,0.6,1,4,1,2,1", point,
+         "\"d\",581.04,0.6,0.000348624,0.027,9.412848E-06,106238,PROTECTION IS NOT REQUIRED,", false},
+        {"decimal comma without the option", semicolons + "c;0;12,5;10;5;;uk;0.6;1;4;1;2;1", point,
+         "\"c\",,,,,,,,\"column dim1: \"\"12,5\"\" is not a number the program can read: use digits and a full "
+         "stop, for example 10.5\"",
+         true},
+        {"decimal comma with the option", semicolons + "c;0;12,5;10;5;;uk;0,6;1;4;1;2;1", comma,
+         "\"c\";428,54;0,6;0,000257124;0,027;6,942349E-06;144043;PROTECTION IS NOT REQUIRED;", false},
+        {"entry with a decimal comma without the option", semicolons + "e;0;20;10;5;;uk;0,6;1;4;1;2;1", point,
+         "\"e\",,,,,,,,\"column entry: \"\"0,6\"\" has a decimal comma: write 0.6, or give --decimal-comma for a "
+         "table written so\"",
+         true},
+        {"grouping point with the option", semicolons + "g;4;1.250;;;;uk;0,6;1;4;1;2;1", comma,
+         "\"g\";;;;;;;;\"column dim1: \"\"1.250\"\" may be 1250 written with a grouping point: export the sheet "
+         "without thousands separators\"",
+         false},
+        {"full stop with the option", semicolons + "f;0;12.5;10;5;;uk;0,6;1;4;1;2;1", comma,
+         "\"f\";;;;;;;;\"column dim1: \"\"12.5\"\" has a full stop, which in a table with decimal commas can only "
+         "group digits: write the number with a decimal comma and without grouping\"",
+         false},
+        {"entry with a full stop with the option", semicolons + "f;0;20;10;5;;uk;0.6;1;4;1;2;1", comma,
+         "\"f\";;;;;;;;\"column entry: \"\"0.6\"\" has a full stop, which in a table with decimal commas can only "
+         "group digits: write the number with a decimal comma and without grouping\"",
+         false},
+        {"entry a little above a list entry", commas + "e,0,20,10,5,,uk,0.60000001,1,4,1,2,1", point,
+         "\"e\",,,,,,,,\"column entry: \"\"0.60000001\"\" is not in the uk list\"", false},
+        {"entry the nearest float would take for one", commas + "e,0,20,10,5,,uk,0.6000000238,1,4,1,2,1", point,
+         "\"e\",,,,,,,,\"column entry: \"\"0.6000000238\"\" is not in the uk list\"", false},
+        {"thunderstorm days a little above an entry", commas + "w,0,20,10,5,,world,40.000001,1,4,1,2,1", point,
+         "\"w\",,,,,,,,\"column entry: \"\"40.000001\"\" is not in the world list\"", false},
+        {"entry written with other zeros", commas + "z,0,20,10,5,,world,040.00,1,4,1,2,1", point,
+         "\"z\",578.54,2.8,0.001619912,0.027,4.373762E-05,22864,PROTECTION IS RECOMMENDED,", false},
+    };
+    for (const auto& c : cases) {
+        const MarkedRow read = readWithMark(c.table, c.mark);
+        EXPECT_EQ(read.line, c.result) << c.name;
+        EXPECT_EQ(read.decimalCommaRefused, c.hint) << c.name;
+    }
+}
+
+// Results written for a spreadsheet that reads decimal commas hold the same numbers.
+TEST(StructureRow, ResultsWithDecimalCommasReadBackAsTheSameNumbers)
+{
+    EXPECT_EQ(resultHeader(DecimalMark::Comma), "id;area;ng;p;factor;po;one_in;verdict;message;report\r\n");
+    EXPECT_EQ(resultHeader(DecimalMark::Point), kResultHeader);
+    const std::string rows[] = {
+        "worked,0,20,10,5,,uk,0.6,1,4,1,2,1",
+        "\"a;b\",1,20.5,10.25,5,8,world,40,3,4,2,2,3",
+        "c,3,10,30,,,world,100,6,7,5,3,4",
+        "r,0,0.5,10,5,,uk,0.6,1,4,1,2,1",
+    };
+    for (const std::string& text : rows) {
+        const std::string table = kHeader + "\n" + text + "\n";
+        const std::string withPoints = readWithMark(table, DecimalMark::Point).line;
+        std::size_t at = 0;
+        CsvReader points(sourceOf(withPoints, at));
+        ASSERT_TRUE(points.next()) << text;
+
+        std::string commaTable = table;  // the same numbers written with decimal commas
+        bool quoted = false;
+        for (char& c : commaTable) {
+            if (c == '"')
+                quoted = !quoted;
+            else if (c == ',' && !quoted)
+                c = ';';
+            else if (c == '.')
+                c = ',';
+        }
+        const std::string withCommas = readWithMark(commaTable, DecimalMark::Comma).line;
+        std::size_t commaAt = 0;
+        CsvReader commas(sourceOf(withCommas, commaAt), {}, ';');
+        ASSERT_TRUE(commas.next()) << text;
+        ASSERT_EQ(commas.fieldCount(), points.fieldCount()) << withCommas;
+        for (std::size_t i = 0; i < points.fieldCount(); ++i) {
+            std::string field(commas.field(i));
+            if (i >= 1 && i <= 6) {
+                for (char& c : field)
+                    c = c == ',' ? '.' : c;
+            }
+            EXPECT_EQ(field, points.field(i)) << text << " field " << i;
+        }
+    }
 }
 
 TEST(StructureRow, TheLastFieldNamesTheReport)
@@ -242,10 +377,10 @@ TEST(StructureRow, TheLastFieldNamesTheReport)
     Assessment a;
     std::string line;
     appendResultLine(line, row, {Outcome::Refused, "Choose an option"}, a, "Barn-2.pdf");
-    EXPECT_EQ(line, "Barn,,,,,,,,Choose an option,Barn-2.pdf\r\n");
+    EXPECT_EQ(line, "\"Barn\",,,,,,,,Choose an option,Barn-2.pdf\r\n");
     line.clear();
     appendResultLine(line, row, {Outcome::Refused, "Choose an option"}, a, "a,b.pdf");
-    EXPECT_EQ(line, "Barn,,,,,,,,Choose an option,\"a,b.pdf\"\r\n");
+    EXPECT_EQ(line, "\"Barn\",,,,,,,,Choose an option,\"a,b.pdf\"\r\n");
 }
 
 TEST(StructureRow, ReadsColumnsInAnyOrderAndCase)
@@ -254,7 +389,7 @@ TEST(StructureRow, ReadsColumnsInAnyOrderAndCase)
         "\xEF\xBB\xBF" "E,d,C,b,a,ENTRY,List,Dim4,Dim3,DIM2,dim1,Shape, ID ,notes\r\n"
         "1,2,1,4,1,0.6,uk,,5,10,20,0,flat,whatever\r\n");
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "flat,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,");
+    EXPECT_EQ(lines[0], "\"flat\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,");
 }
 
 TEST(StructureRow, AMissingColumnIsMissingOnlyForTheRowsThatNeedIt)
@@ -264,18 +399,18 @@ TEST(StructureRow, AMissingColumnIsMissingOnlyForTheRowsThatNeedIt)
         "cylinder,3,10,30,world,100,6,7,5,3,4\n"
         "flat,0,20,10,uk,0.6,1,4,1,2,1\n");
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "cylinder,3848.45,9.2,0.03540574,19.652,0.6957936,1,PROTECTION IS REQUIRED,");
-    EXPECT_EQ(lines[1], "flat,,,,,,,,column dim3 is missing");
+    EXPECT_EQ(lines[0], "\"cylinder\",3848.45,9.2,0.03540574,19.652,0.6957936,1,PROTECTION IS REQUIRED,");
+    EXPECT_EQ(lines[1], "\"flat\",,,,,,,,column dim3 is missing");
 
     const std::vector<std::string> noFactor = results("id,shape,dim1,list,entry,A,B,C,D\nx,4,5000,uk,1.0,3,1,2,2\n");
-    EXPECT_EQ(noFactor, std::vector<std::string>{"x,,,,,,,,column E is missing"});
+    EXPECT_EQ(noFactor, std::vector<std::string>{"\"x\",,,,,,,,column E is missing"});
 }
 
 TEST(StructureRow, SkipsRowsWithNothingInThem)
 {
     const std::vector<std::string> lines =
         results(kHeader + "\n,,,,,,,,,,,,\n\nx,4,5000,,,,uk,1.0,3,1,2,2,2\n,,\n  , ,,,,,,,,,,,\n");
-    EXPECT_EQ(lines, std::vector<std::string>{"x,5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"});
+    EXPECT_EQ(lines, std::vector<std::string>{"\"x\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"});
 }
 
 TEST(StructureRow, ReadsTheReportColumns)
@@ -367,9 +502,9 @@ TEST(StructureColumns, TheHeaderRowShowsTheSeparator)
         return text;
     };
     const std::vector<std::string> expected = {
-        "worked,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,",
+        "\"worked\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,",
         "\"Block 7, east\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,",
-        "r,,,,,,,,The length cannot be less than 1",
+        "\"r\",,,,,,,,The length cannot be less than 1",
     };
     for (const char separator : {',', ';', '\t'}) {
         std::string problem;
@@ -380,7 +515,7 @@ TEST(StructureColumns, TheHeaderRowShowsTheSeparator)
     // A semicolon inside a name of a comma-separated header is no separator.
     std::string problem;
     EXPECT_EQ(results("id,shape;x,dim1,list,entry,A,B,C,D,E\nc,4,5000,uk,1.0,3,1,2,2,2\n", &problem),
-              std::vector<std::string>{"c,,,,,,,,column shape is missing"});
+              std::vector<std::string>{"\"c\",,,,,,,,column shape is missing"});
 }
 
 TEST(StructureColumns, AHeaderWithoutAKnownColumnIsNoHeader)
@@ -439,11 +574,11 @@ TEST(StructureRow, ABrokenRowGetsItsMessageAndTheNextIsReadAsUsual)
                                                        "open,4,\"5000,,,,uk,1.0,3,1,2,2,2\n",
                                                    nullptr, small);
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         "long,578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,",
-                         "toolongforitslim,,,,,,,,column id: longer than 16 bytes",
-                         "wide,,,,,,,,the row has more than 16 fields",
-                         "x,5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,",
-                         "open,,,,,,,,column dim1: longer than 16 bytes",
+                         "\"long\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,",
+                         "\"toolongforitslim\",,,,,,,,column id: longer than 16 bytes",
+                         "\"wide\",,,,,,,,the row has more than 16 fields",
+                         "\"x\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,",
+                         "\"open\",,,,,,,,column dim1: longer than 16 bytes",
                      }));
 }
 

@@ -89,7 +89,7 @@ void TestFrmAbout::warningWrapsInsideFrame()
     QVERIFY2(metrics.horizontalAdvance(warning->text()) > warning->width(), "fits one line");
     QVERIFY(warning->height() >= warning->heightForWidth(warning->width()));
     auto* frame = about.findChild<QGroupBox*>(QStringLiteral("Frame1"));
-    QVERIFY(frame->rect().contains(warning->geometry()));
+    QVERIFY(frame->geometry().contains(QRect(warning->mapTo(&about, QPoint(0, 0)), warning->size())));
     QVERIFY(about.rect().contains(frame->geometry()));
     QLabel* description = label(about, "Label1");
     QVERIFY(description->height() >= description->heightForWidth(description->width()));

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QPrintDialog>
 #include <QTest>
+#include <QTimer>
+
+#include <future>
 
 using namespace vantorel;
 using namespace vantorel::test;
@@ -15,6 +18,9 @@ class TestPrintDialog : public QObject {
 
 private slots:
     void offersNoPageRange();
+    void printSystemsAnswerIsPassedOn_data();
+    void printSystemsAnswerIsPassedOn();
+    void silentPrintSystemIsNotWaitedFor();
 };
 
 void TestPrintDialog::offersNoPageRange()
@@ -42,10 +48,48 @@ void TestPrintDialog::offersNoPageRange()
             }
             dialog->reject();
         });
-        QCOMPARE(printDialog.choose(nullptr), nullptr);
+        QCOMPARE(printDialog.choose(nullptr, QStringLiteral("report.pdf")), nullptr);
     }
     QVERIFY(found);
     QCOMPARE(offered, QStringList());
+}
+
+void TestPrintDialog::printSystemsAnswerIsPassedOn_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("answers") << QString();
+    QTest::newRow("cannot be reached") << QStringLiteral("the print system cannot be reached");
+}
+
+void TestPrintDialog::printSystemsAnswerIsPassedOn()
+{
+    QFETCH(QString, answer);
+    SystemPrintDialog printDialog([answer](int milliseconds) {
+        // The question is given a few seconds.
+        return milliseconds >= 1000 && milliseconds <= 5000 ? answer : QStringLiteral("wrong time limit");
+    });
+    QCOMPARE(printDialog.lookUpPrinters(nullptr), answer);
+}
+
+// A print system that never answers: after a few seconds it is said not to answer, and
+// the window's events went on meanwhile.
+void TestPrintDialog::silentPrintSystemIsNotWaitedFor()
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    SystemPrintDialog printDialog([released](int) {
+        released.wait();
+        return QString();
+    });
+    int ticks = 0;
+    QTimer tick;
+    tick.setInterval(50);
+    connect(&tick, &QTimer::timeout, this, [&] { ++ticks; });
+    tick.start();
+    const QString said = printDialog.lookUpPrinters(nullptr);
+    release.set_value();
+    QCOMPARE(said, QStringLiteral("the print system is not answering"));
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
 }
 
 QTEST_MAIN(TestPrintDialog)

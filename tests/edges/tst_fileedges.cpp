@@ -474,7 +474,7 @@ void TestFileEdges::windowRefusesWhatItMayNotWrite_data()
         << QStringLiteral("the folder \"%1/ro\" is not writable: Permission denied");
     QTest::newRow("a link into a folder made unsearchable")
         << QStringLiteral("unsearchable") << QStringLiteral("link.vantorel")
-        << QStringLiteral("the link cannot be followed: Permission denied");
+        << QStringLiteral("the folder %1/locked cannot be searched (Permission denied)");
 }
 
 // Save over a file that the user protected after opening it: refused with the reason,

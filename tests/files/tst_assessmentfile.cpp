@@ -1,11 +1,14 @@
 #include "core/tables.h"
 #include "files/assessmentfile.h"
+#include "files/nativename.h"
 #include "tests/support/dimensiontexts.h"
+#include "tests/support/filenames.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cerrno>
@@ -17,6 +20,7 @@
 #endif
 
 using namespace vantorel;
+using namespace vantorel::test;
 
 namespace {
 
@@ -66,6 +70,9 @@ private slots:
     void badFiles();
     void sizeLimit();
     void missingAndFolder();
+    void namesInTheSystemsBytes_data();
+    void namesInTheSystemsBytes();
+    void fileInAFolderThatCannotBeSearched();
     void failedSaveKeepsTheEarlierFile();
     void saveIntoMissingFolder();
 };
@@ -243,6 +250,15 @@ void TestAssessmentFile::badFiles_data()
         "\"version\" must be a whole number, not text");
     row("version fraction", exampleWith(R"("version": 1)", R"("version": 1.5)"),
         "\"version\" must be a whole number, not the number 1.5");
+    row("version a double takes for 1", exampleWith(R"("version": 1)", R"("version": 1.0000000000000001)"),
+        "\"version\" must be a whole number, not the number 1.0000000000000001");
+    row("version repeated", exampleWith(R"("version": 1)", R"("version": 9, "version": 1)"),
+        "the key \"version\" appears more than once");
+    row("factor repeated", exampleWith(R"("B": 4)", R"("B": 4, "B": 5)"), "the key \"factors.B\" appears more than once");
+    row("key repeated through an escape", exampleWith(R"("shape": 0)", R"("shape": 0, "sh\u0061pe": 1)"),
+        "the key \"shape\" appears more than once");
+    row("unknown key repeated", exampleWith(R"("version": 1)", R"("version": 1, "note": "a", "note": "b")"),
+        "the key \"note\" appears more than once");
     row("flash density list", exampleWith(R"("flashDensity": {)", R"("flashDensity": [], "x": {)"),
         "\"flashDensity\" must be an object, not a list");
     row("uses mars", exampleWith(R"("uses": "uk")", R"("uses": "mars")"),
@@ -263,9 +279,17 @@ void TestAssessmentFile::badFiles_data()
     row("shape -1", exampleWith(R"("shape": 0)", R"("shape": -1)"),
         "shape -1 does not exist (the shapes are 0 to 4)");
     row("shape fraction", exampleWith(R"("shape": 0)", R"("shape": 0.5)"),
-        "shape 0.5 does not exist (the shapes are 0 to 4)");
+        "\"shape\" must be a whole number from 0 to 4, not the number 0.5");
     row("shape huge", exampleWith(R"("shape": 0)", R"("shape": 1e300)"),
-        "shape 1e+300 does not exist (the shapes are 0 to 4)");
+        "\"shape\" must be a whole number from 0 to 4, not the number 1e300");
+    row("shape huge in digits", exampleWith(R"("shape": 0)", R"("shape": 99999999999)"),
+        "shape 99999999999 does not exist (the shapes are 0 to 4)");
+    row("shape a double takes for 1", exampleWith(R"("shape": 0)", R"("shape": 0.99999999999999999)"),
+        "\"shape\" must be a whole number from 0 to 4, not the number 0.99999999999999999");
+    row("shape with an exponent", exampleWith(R"("shape": 0)", R"("shape": 1e0)"),
+        "\"shape\" must be a whole number from 0 to 4, not the number 1e0");
+    row("shape with a zero fraction", exampleWith(R"("shape": 0)", R"("shape": 1.0)"),
+        "\"shape\" must be a whole number from 0 to 4, not the number 1.0");
     row("shape text", exampleWith(R"("shape": 0)", R"("shape": "0")"),
         "\"shape\" must be a whole number from 0 to 4, not text");
     row("dimensions text", exampleWith(R"(["20", "10", "5", ""])", R"("20")"),
@@ -280,7 +304,11 @@ void TestAssessmentFile::badFiles_data()
     row("factor A 0", exampleWith(R"("A": 1)", R"("A": 0)"), "factor A option 0 does not exist (the page has 6)");
     row("factor D 4", exampleWith(R"("D": 2)", R"("D": 4)"), "factor D option 4 does not exist (the page has 3)");
     row("factor E fraction", exampleWith(R"("E": 1)", R"("E": 1.5)"),
-        "factor E option 1.5 does not exist (the page has 4)");
+        "factor E must be an option number or null, not the number 1.5");
+    row("factor B a double takes for 4", exampleWith(R"("B": 4)", R"("B": 3.99999999999999999)"),
+        "factor B must be an option number or null, not the number 3.99999999999999999");
+    row("factor A with an exponent", exampleWith(R"("A": 1)", R"("A": 1E0)"),
+        "factor A must be an option number or null, not the number 1E0");
     row("factor C text", exampleWith(R"("C": 1)", R"("C": "1")"),
         "factor C must be an option number or null, not text");
     row("factors list", exampleWith(R"({ "A": 1, "B": 4, "C": 1, "D": 2, "E": 1 })", "[1, 4, 1, 2, 1]"),
@@ -289,6 +317,8 @@ void TestAssessmentFile::badFiles_data()
         "\"project\" must be an object, not text");
     row("project name number", exampleWith(R"("name": "")", R"("name": 12)"),
         "\"project.name\" must be text, not the number 12");
+    row("project name too long", exampleWith(R"("name": "")", ("\"name\": \"" + QByteArray(1001, 'x') + "\"").constData()),
+        "project.name is too long: 1001 characters, at most 1000");
     row("address list", exampleWith(R"("address": "")", R"("address": ["a", "b"])"),
         "\"project.address\" must be text, not a list");
     row("print logo text", exampleWith(R"("printLogo": true)", R"("printLogo": "yes")"),
@@ -335,6 +365,66 @@ void TestAssessmentFile::missingAndFolder()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.vantorel")));
     QCOMPARE(readAssessmentFile(dir.filePath(QStringLiteral("folder.vantorel"))).problem,
              QStringLiteral("folder.vantorel: this is a folder, not a file"));
+}
+
+// Names as the system gives them: a byte that is not UTF-8 is carried without loss
+// from the system to the file and back, and shown as U+FFFD.
+void TestAssessmentFile::namesInTheSystemsBytes_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9.vantorel") << QStringLiteral("caf\u00E9.vantorel");
+    QTest::newRow("Latin-1 e acute") << QByteArray("caf\xE9.vantorel") << QStringLiteral("caf\uFFFD.vantorel");
+    QTest::newRow("0xFF 0xFE") << QByteArray("\xFF\xFE.vantorel") << QStringLiteral("\uFFFD\uFFFD.vantorel");
+    QTest::newRow("encoded surrogate") << QByteArray("\xED\xB3\xA9.vantorel")
+                                       << QStringLiteral("\uFFFD\uFFFD\uFFFD.vantorel");
+    QTest::newRow("UTF-8 beside a stray byte") << QByteArray("\xC3\xA9\x80\xF0\x9F\x98\x80.vantorel")
+                                               << QStringLiteral("\u00E9\uFFFD\U0001F600.vantorel");
+}
+
+void TestAssessmentFile::namesInTheSystemsBytes()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    const QString carried = nameFromNative(name);
+    QCOMPARE(nativeName(carried), name);
+    QCOMPARE(shownName(carried), shown);
+
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QVERIFY(writeNative(folder + '/' + name, readAll(kExample)));
+    const auto cleanUp = qScopeGuard([&folder] { removeNativeTree(folder); });
+    const QString path = QFile::decodeName(folder) + u'/' + carried;
+    const AssessmentRead read = readAssessmentFile(path);
+    QVERIFY2(read.ok(), qPrintable(read.problem));
+
+    // Saved back under the same bytes, not beside them under Qt's reading of the name.
+    AssessmentFile changed = read.data;
+    changed.project.projectName = QStringLiteral("Saved again");
+    QCOMPARE(writeAssessmentFile(path, changed), QString());
+    QCOMPARE(nativeNamesIn(folder), QList<QByteArray>{name});
+    QCOMPARE(readAssessmentFile(path).data.project.projectName, QStringLiteral("Saved again"));
+
+    // A message names the file as it shows.
+    QVERIFY(::unlink((folder + '/' + name).constData()) == 0);
+    QCOMPARE(readAssessmentFile(path).problem, shown + QStringLiteral(": the file does not exist"));
+}
+
+// Not "the file does not exist": the folder that stops the way is named.
+void TestAssessmentFile::fileInAFolderThatCannotBeSearched()
+{
+    QTemporaryDir dir;
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(locked));
+    QVERIFY(writeBytes(locked + QStringLiteral("/a.vantorel"), readAll(kExample)));
+    QVERIFY(makeUnsearchable(dir.path(), locked));
+    QString problem;
+    {
+        const ActAsNobody nobody;
+        problem = readAssessmentFile(locked + QStringLiteral("/a.vantorel")).problem;
+    }
+    makeSearchable(locked);
+    QCOMPARE(problem, QStringLiteral("a.vantorel: the folder %1 cannot be searched (Permission denied)").arg(locked));
 }
 
 // A disk that fills up part-way: the file size limit makes the write fail as ENOSPC

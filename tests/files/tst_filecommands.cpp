@@ -1,6 +1,8 @@
 #include "core/tables.h"
 #include "files/assessmentfile.h"
+#include "files/nativename.h"
 #include "files/recentfiles.h"
+#include "tests/support/filenames.h"
 #include "tests/support/mainwindowharness.h"
 #include "ui/dialogs/frmdetails.h"
 
@@ -22,7 +24,11 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
+#include <QScopeGuard>
+
+#include <sys/stat.h>
 
 using namespace vantorel;
 using namespace vantorel::test;
@@ -90,7 +96,14 @@ private slots:
     void newReturnsToStart();
     void saveFailureIsReported();
     void recentFiles();
+    void namesInTheSystemsBytes();
+    void messagesNameWhatFailed_data();
+    void messagesNameWhatFailed();
+    void settingsThatAreNotAFileAreIgnored();
+    void programStartsBesideSettingsThatAreAPipe();
     void exportPdfIsThePrintedReport();
+    void exportPdfOnTheChosenPaper_data();
+    void exportPdfOnTheChosenPaper();
     void shortcutsFromADimensionField();
 
 private:
@@ -270,6 +283,26 @@ void TestFileCommands::badFileChangesNothing()
     QVERIFY(m_window->fileData() == before);
     QCOMPARE(tabs()->currentIndex(), 2);
     QCOMPARE(m_window->windowTitle(), caption);
+
+    // Numbers a double cannot tell from whole ones, and a key given twice, are refused
+    // whole: the file says something other than what it would be read as.
+    const struct {
+        const char* from;
+        const char* to;
+        const char* warning;
+    } refused[] = {
+        {R"("shape": 0)", R"("shape": 0.99999999999999999)",
+         "warning:Open:odd.vantorel: \"shape\" must be a whole number from 0 to 4, not the number 0.99999999999999999"},
+        {R"("version": 1)", R"("version": 9, "version": 1)",
+         "warning:Open:odd.vantorel: the key \"version\" appears more than once"},
+    };
+    for (const auto& c : refused) {
+        m_alerts.events.clear();
+        open(writeFile(QStringLiteral("odd.vantorel"), exampleWith({{c.from, c.to}})));
+        QCOMPARE(m_alerts.events, QStringList{QString::fromUtf8(c.warning)});
+        QVERIFY(m_window->fileData() == before);
+        QCOMPARE(tabs()->currentIndex(), 2);
+    }
 }
 
 // What a file holds is put into the fields as written: no character filter meant for
@@ -730,6 +763,164 @@ void TestFileCommands::recentFiles()
     QCOMPARE(m_window->filePath(), paths[1]);
 }
 
+// A name in bytes that are not UTF-8 (as an older system or a copied disk gives them)
+// opens, saves back under the same bytes and is remembered; it shows with U+FFFD.
+void TestFileCommands::namesInTheSystemsBytes()
+{
+    const QByteArray folder = QFile::encodeName(m_dir->path());
+    const QByteArray name = "caf\xE9.vantorel";
+    QVERIFY(writeNative(folder + '/' + name, readAll(kExample)));
+    const auto cleanUp = qScopeGuard([&folder] { removeNativeTree(folder); });
+    const QString path = QFile::decodeName(folder) + u'/' + nameFromNative(name);
+
+    open(path);
+    QCOMPARE(m_alerts.events, QStringList());
+    QCOMPARE(tabs()->currentIndex(), 6);
+    QCOMPARE(nativeName(m_window->filePath()), folder + '/' + name);
+    QCOMPARE(m_window->windowTitle(), kCaption + QStringLiteral(" - caf\uFFFD.vantorel[*]"));
+    QCOMPARE(control<QAction>(QStringLiteral("mnuRecent1"))->text(), QStringLiteral("&1 caf\uFFFD.vantorel"));
+
+    // Saved where it came from: not "removed by another program", and no second file.
+    tabs()->setCurrentIndex(0);
+    control<QLineEdit>(QStringLiteral("txtDim1"))->setText(QStringLiteral("25"));
+    trigger(QStringLiteral("mnuSave"));
+    QCOMPARE(m_alerts.events, QStringList());
+    QCOMPARE(nativeNamesIn(folder), QList<QByteArray>{name});
+    QCOMPARE(readAssessmentFile(path).data.dimensions[0], QStringLiteral("25"));
+
+    // The next run's recent file opens it.
+    stopWindow();
+    QVERIFY(startWindow());
+    trigger(QStringLiteral("mnuRecent1"));
+    QCOMPARE(m_alerts.events, QStringList());
+    QCOMPARE(nativeName(m_window->filePath()), folder + '/' + name);
+    QCOMPARE(control<QLineEdit>(QStringLiteral("txtDim1"))->text(), QStringLiteral("25"));
+
+    // Named relative to the working folder, as on the command line, and saved again.
+    trigger(QStringLiteral("mnuNew"));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    const bool opened = m_window->openFile(nameFromNative(name));
+    QDir::setCurrent(before);
+    QVERIFY(opened);
+    QCOMPARE(nativeName(m_window->filePath()), folder + '/' + name);
+    trigger(QStringLiteral("mnuSave"));
+    QCOMPARE(m_alerts.events, QStringList());
+    QCOMPARE(nativeNamesIn(folder), QList<QByteArray>{name});
+}
+
+// What stops a file being read is named: a folder on the way that cannot be searched is
+// not a file removed or gone, and a named pipe in a recent file's place is not a file
+// that is no longer there. Either way the file stays on the recent files.
+void TestFileCommands::messagesNameWhatFailed_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("pipe");  // a named pipe in the file's place, else its folder locked
+    QTest::addColumn<QString>("message");
+    const QString locked = QStringLiteral(" the folder %1 cannot be searched (Permission denied)");
+    QTest::newRow("save, folder locked") << "mnuSave" << false
+                                         << "warning:Save:a.vantorel could not be saved:" + locked;
+    QTest::newRow("open, folder locked") << "mnuOpen" << false << "warning:Open:a.vantorel:" + locked;
+    QTest::newRow("recent, folder locked") << "mnuRecent1" << false
+                                           << "warning:Open:a.vantorel cannot be opened:" + locked;
+    QTest::newRow("recent, named pipe") << "mnuRecent1" << true
+                                        << "warning:Open:a.vantorel cannot be opened: this is a named pipe, not a file";
+}
+
+void TestFileCommands::messagesNameWhatFailed()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, pipe);
+    QFETCH(QString, message);
+    const QString folder = m_dir->filePath(QStringLiteral("locked"));
+    const QString path = folder + QStringLiteral("/a.vantorel");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeNative(QFile::encodeName(path), readAll(kExample)));
+    open(path);
+    if (action != u"mnuSave")
+        trigger(QStringLiteral("mnuNew"));
+    if (action == u"mnuOpen")
+        m_fileDialogs.answers << path;
+    m_alerts.events.clear();
+
+    if (pipe) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        trigger(action);
+    } else {
+        QVERIFY(makeUnsearchable(m_dir->path(), folder));
+        {
+            const ActAsNobody nobody;
+            trigger(action);
+        }
+        makeSearchable(folder);
+    }
+    QCOMPARE(m_alerts.events, QStringList{message.contains(u"%1") ? message.arg(folder) : message});
+    QCOMPARE(control<QAction>(QStringLiteral("mnuRecent1"))->text(), QStringLiteral("&1 a.vantorel"));
+    QCOMPARE(QFileInfo(path).isFile(), !pipe);
+}
+
+// A named pipe where the settings file belongs would keep Qt reading for ever: the
+// window starts without it, remembers the recent files for this run only and leaves
+// the pipe alone.
+void TestFileCommands::settingsThatAreNotAFileAreIgnored()
+{
+    stopWindow();
+    // Where this program's settings are kept: under the tests' own organisation.
+    const QString organization = QCoreApplication::organizationName();
+    QVERIFY(QDir(m_settings.path()).mkpath(organization));
+    const QString settingsFile = m_settings.filePath(organization + QStringLiteral("/Vantorel.ini"));
+    QVERIFY(QFile::remove(settingsFile) || !QFileInfo::exists(settingsFile));
+    QVERIFY(::mkfifo(QFile::encodeName(settingsFile).constData(), 0600) == 0);
+    const auto removePipe = qScopeGuard([&settingsFile] { QFile::remove(settingsFile); });
+
+    QCOMPARE(RecentFiles::settingsProblem(), settingsFile + QStringLiteral(": this is a named pipe, not a file"));
+    {
+        const PipeReaderWatch watch(QFile::encodeName(settingsFile));
+        QVERIFY(startWindow());
+        const QString saved = m_dir->filePath(QStringLiteral("kept.vantorel"));
+        m_fileDialogs.answers << saved;
+        trigger(QStringLiteral("mnuSaveAs"));
+        QCOMPARE(m_alerts.events, QStringList());
+        QCOMPARE(control<QAction>(QStringLiteral("mnuRecent1"))->text(), QStringLiteral("&1 kept.vantorel"));
+        QVERIFY2(!watch.readerSeen(), "the settings pipe was opened to be read");
+    }
+    QVERIFY(!QFileInfo(settingsFile).isFile());
+    QVERIFY(QFileInfo(settingsFile).exists());
+}
+
+// The program itself: it says on standard error that the settings are ignored, and
+// goes on to its window without ever reading the pipe.
+void TestFileCommands::programStartsBesideSettingsThatAreAPipe()
+{
+    QTemporaryDir config;
+    QVERIFY(QDir(config.path()).mkpath(QStringLiteral("Calden")));
+    const QString settingsFile = config.filePath(QStringLiteral("Calden/Vantorel.ini"));
+    QVERIFY(::mkfifo(QFile::encodeName(settingsFile).constData(), 0600) == 0);
+
+    const PipeReaderWatch watch(QFile::encodeName(settingsFile));
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VANTOREL_PROGRAM), QStringList());
+    QVERIFY(program.waitForStarted());
+    program.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    while (!err.contains('\n') && program.waitForReadyRead(20000))
+        err += program.readAllStandardError();
+    // Long enough for the window to come up and any reading of the settings to start.
+    QTest::qWait(1500);
+    QCOMPARE(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished();
+    QCOMPARE(err.left(err.indexOf('\n') + 1), "vantorel: " + QFile::encodeName(settingsFile) +
+                      ": this is a named pipe, not a file; the settings in it are ignored and recent files are "
+                      "not kept\n");
+    QVERIFY2(!watch.readerSeen(), "the settings pipe was opened to be read");
+}
+
 void TestFileCommands::exportPdfIsThePrintedReport()
 {
     QVERIFY(!control<QAction>(QStringLiteral("mnuExportPdf"))->isEnabled());
@@ -784,6 +975,52 @@ void TestFileCommands::exportPdfIsThePrintedReport()
     QCOMPARE(m_alerts.warnings(), 1);
     QVERIFY2(m_alerts.events.constLast().startsWith(QStringLiteral("warning:Export PDF:report.pdf could not be written: ")),
              qPrintable(m_alerts.events.constLast()));
+}
+
+void TestFileCommands::exportPdfOnTheChosenPaper_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("chosen");  // the filter chosen; empty: the one offered first
+    QTest::addColumn<QString>("paper");   // as pdfinfo names the page size
+
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    const QString a4 = QStringLiteral("PDF on A4 paper (*.pdf)");
+    const QString letter = QStringLiteral("PDF on US Letter paper (*.pdf)");
+    QTest::newRow("British, as offered") << british << QString() << "A4";
+    QTest::newRow("American, as offered") << american << QString() << "letter";
+    QTest::newRow("British, Letter chosen") << british << letter << "letter";
+    QTest::newRow("American, A4 chosen") << american << a4 << "A4";
+    QTest::newRow("American, all files") << american << QStringLiteral("All files (*)") << "letter";
+}
+
+// Export PDF offers A4 and Letter, the paper of the user's country first.
+void TestFileCommands::exportPdfOnTheChosenPaper()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, chosen);
+    QFETCH(QString, paper);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    walkToResults();
+    m_fileDialogs.filterAnswer = chosen;
+    const QString file = m_dir->filePath(QStringLiteral("paper.pdf"));
+    m_fileDialogs.answers << file;
+    trigger(QStringLiteral("mnuExportPdf"));
+    QCOMPARE(m_alerts.events, QStringList());
+
+    const bool american = locale.territory() == QLocale::UnitedStates;
+    const QString a4 = QStringLiteral("PDF on A4 paper (*.pdf)");
+    const QString letter = QStringLiteral("PDF on US Letter paper (*.pdf)");
+    const QStringList offered = american ? QStringList{letter, a4} : QStringList{a4, letter};
+    QCOMPARE(m_fileDialogs.filters.constLast(), offered.join(QStringLiteral(";;")) + QStringLiteral(";;All files (*)"));
+    QCOMPARE(m_fileDialogs.startFilters.constLast(), offered.constFirst());
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo is not installed");
+    const QString info = runTool(QStringLiteral("pdfinfo"), {file});
+    QVERIFY2(info.contains(QStringLiteral("(%1)").arg(paper)), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))), qPrintable(info));
 }
 
 // The File menu's shortcuts reach the window also from a dimension field, where a text

@@ -80,12 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!readTableHeader(reader, columns, false).empty())
         return 0;
 
-    std::string table(kResultHeader);
+    // The length's parity picks the decimal mark, so that both ways of reading numbers
+    // meet every input's shapes.
+    const DecimalMark mark = text.size() % 2 ? DecimalMark::Comma : DecimalMark::Point;
+    std::string table = resultHeader(mark);
     std::size_t rows = 0;
     StructureRow row;
     Assessment a;
     while (reader.next()) {
-        if (!readStructureRow(columns, reader, row))
+        if (!readStructureRow(columns, reader, row, mark))
             continue;
         for (const std::string& dimension : row.page.dimText) {
             check(dimension.find_first_not_of("./0123456789") == std::string::npos,
@@ -94,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const StructureResult result = assessStructure(row, a);
         check(result.outcome == Outcome::Assessed ? result.message.empty() : !result.message.empty(),
               "a row not assessed has no message, or an assessed one has");
-        appendResultLine(table, row, result, a);
+        appendResultLine(table, row, result, a, {}, mark);
         ++rows;
     }
 
@@ -102,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(isValidUtf8(table), "the results are not UTF-8");
     std::size_t back = 0;
     std::size_t readAt = 0;
-    CsvReader results(sourceOf(table, 1 << 16, readAt), CsvLimits{1 << 20, 16, 1 << 22});
+    CsvReader results(sourceOf(table, 1 << 16, readAt), CsvLimits{1 << 20, 16, 1 << 22},
+                      mark == DecimalMark::Comma ? ';' : ',');
     while (results.next()) {
         check(results.problem() == CsvProblem::None, "the results do not read back");
         check(results.fieldCount() == 10, "a results row without ten fields");

@@ -5,9 +5,14 @@
 #include "ui/dialogs/frmdetails.h"
 #include "ui/calculation/frmcalculation.h"
 #include "ui/map/frmmap.h"
+#include "ui/map/mapcanvas.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -82,6 +87,14 @@ private slots:
     void tabListIsNamedAfterThePage();
     void resultValuesAreTiedToCaptions();
     void notesFollowKeyboardFocus();
+    void optionsAreNamedByTheirOwnCaption_data();
+    void optionsAreNamedByTheirOwnCaption();
+    void pagesAreNamedAfterTheirTabs();
+    void notesAreInTheirOptionsDescriptions();
+    void includeCalculationHasAState();
+    void aboutIsHeardWhole();
+    void mapTitleComesFirstAndMarkersInReadingOrder();
+    void mapSaysWhereTheViewIs();
     void focusRingStandsOut_data();
     void focusRingStandsOut();
 
@@ -258,25 +271,29 @@ void TestAccessibility::tabListIsNamedAfterThePage()
     QCOMPARE(nameOf(tabBar()), QStringLiteral("Weighting factor A"));
 }
 
+// Each value is named by its own text and tied to its caption, so that going over the
+// page reads every caption and value once ("Collection area", "578.54 square metres").
 void TestAccessibility::resultValuesAreTiedToCaptions()
 {
     walkToResults();
     const std::tuple<const char*, const char*, const char*> rows[] = {
-        {"LblSumArea", "Collection area", "Collection area: 578.54 square metres"},
-        {"LblSumFactor", "Total weighting factor", "Total weighting factor: 0.027"},
-        {"lblRisk", "Overall risk factor", "Overall risk factor: 1 in 106697"},
-        {"lblSumDim1", "Length (L) in metres", "Length (L) in metres: 20"},
-        {"LblSumFactorA", "Weighting factor A (Table 8): Use of structure",
-         "Weighting factor A (Table 8): Use of structure: 0.3"},
+        {"LblSumArea", "Collection area", "578.54 square metres"},
+        {"LblSumFactor", "Total weighting factor", "0.027"},
+        {"lblRisk", "Overall risk factor", "1 in 106697"},
+        {"lblSumDim1", "Length (L) in metres", "20"},
+        {"LblSumFactorA", "Weighting factor A (Table 8): Use of structure", "0.3"},
+        {"lblResult", "", "PROTECTION IS NOT REQUIRED"},
     };
     for (const auto& [value, caption, name] : rows) {
         QWidget* label = control(QString::fromLatin1(value));
         QCOMPARE(nameOf(label), QString::fromUtf8(name));
-        QVERIFY2(labelsOf(label).contains(QString::fromUtf8(caption)), value);
+        const QString tiedTo = *caption ? QString::fromUtf8(caption) : control<QLabel>(QStringLiteral("Label29"))->text();
+        QVERIFY2(labelsOf(label).contains(tiedTo), value);
     }
-    QCOMPARE(control<QLabel>(QStringLiteral("LblSumArea"))->text(), QStringLiteral("578.54 square metres"));
-    const QString verdict = nameOf(control(QStringLiteral("lblResult")));
-    QCOMPARE(verdict, control<QLabel>(QStringLiteral("Label29"))->text() + QStringLiteral(" PROTECTION IS NOT REQUIRED"));
+    // The flat roof's unused fourth row is not read at all (an empty label in a frame
+    // would be read by the frame's title).
+    for (const char* unused : {"lblDim4cap", "lblSumDim4"})
+        QVERIFY2(accessible(control(QString::fromLatin1(unused)))->state().invisible, unused);
 }
 
 // Once the keyboard moves the focus, an option with a note shows or hides it as the
@@ -304,6 +321,159 @@ void TestAccessibility::notesFollowKeyboardFocus()
         control(QString::fromLatin1(option))->setFocus(Qt::TabFocusReason);
         QVERIFY2(note->isVisible() == shown, option);
     }
+}
+
+void TestAccessibility::optionsAreNamedByTheirOwnCaption_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("flash density") << QStringLiteral("Option1") << 0;
+    QTest::newRow("factor A") << QStringLiteral("Option4") << 1;
+    QTest::newRow("factor B, with a note") << QStringLiteral("Option14") << 2;
+}
+
+// The frame around the options announces their group; it is no longer their label too,
+// which had its title read twice.
+void TestAccessibility::optionsAreNamedByTheirOwnCaption()
+{
+    QFETCH(QString, option);
+    QFETCH(int, tab);
+    if (tab > 0)
+        walkToResults();
+    clickTab(tab);
+    auto* button = control<QRadioButton>(option);
+    const QString frame = qobject_cast<QGroupBox*>(button->parentWidget())->title();
+    QAccessibleInterface* iface = accessible(button);
+    QCOMPARE(iface->role(), QAccessible::RadioButton);
+    QCOMPARE(iface->text(QAccessible::Name), button->text());
+    QVERIFY2(!labelsOf(button).contains(frame), qPrintable(labelsOf(button).join(u'|')));
+    QVERIFY(iface->state().checkable);
+    QCOMPARE(bool(iface->state().checked), button->isChecked());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(button->isChecked());
+    QVERIFY(iface->state().checked);
+}
+
+// Arriving on a page, a screen reader names it after its tab; the stack holding the
+// pages has nothing to say.
+void TestAccessibility::pagesAreNamedAfterTheirTabs()
+{
+    auto* tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+    for (int i = 0; i < tabs->count(); ++i) {
+        QAccessibleInterface* page = accessible(tabs->widget(i));
+        QCOMPARE(page->text(QAccessible::Name), tabs->tabText(i));
+        QCOMPARE(page->role(), QAccessible::Pane);
+    }
+    QCOMPARE(nameOf(tabs->widget(2)), QStringLiteral("Weighting factor B"));
+    QAccessibleInterface* stack = accessible(tabs->findChild<QStackedWidget*>());
+    QVERIFY(stack->role() != QAccessible::LayeredPane);
+    QVERIFY(stack->text(QAccessible::Name).isEmpty());
+}
+
+// The notes show while the keyboard focus is on certain options; a screen reader hears
+// them as part of those options' descriptions, and only of those.
+void TestAccessibility::notesAreInTheirOptionsDescriptions()
+{
+    const std::tuple<const char*, const char*, bool> rows[] = {
+        {"Option14", "lblNote1", true}, {"Option16", "lblNote1", true}, {"Option12", "lblNote1", false},
+        {"Option21", "lblNote2", true}, {"Option4", "lblNote2", false},
+    };
+    for (const auto& [option, note, described] : rows) {
+        const QString description = accessible(control(QString::fromLatin1(option)))->text(QAccessible::Description);
+        QVERIFY2(description.contains(control<QLabel>(QString::fromLatin1(note))->text()) == described,
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(option), description)));
+        QVERIFY2(description.startsWith(QStringLiteral("Choose the option")), option);
+    }
+}
+
+// A menu entry with a state whether ticked or not: "not checked" in its description
+// while unticked, the checked state once ticked.
+void TestAccessibility::includeCalculationHasAState()
+{
+    auto* include = m_window->findChild<QAction*>(QStringLiteral("mnuIncludeCalculation"));
+    QVERIFY(include);
+    QAccessibleInterface* iface = accessible(include);
+    QCOMPARE(iface->role(), QAccessible::MenuItem);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Include the calculation in the report"));
+    QVERIFY(iface->state().checkable);
+    QVERIFY(!iface->state().checked);
+    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("not checked"));
+    QAccessibleInterface* menu = iface->parent();
+    QCOMPARE(menu->object(), include->associatedObjects().value(0));
+    QCOMPARE(menu->child(menu->indexOfChild(iface)), iface);
+    m_window->setIncludeCalculation(true);
+    QVERIFY(iface->state().checked);
+    QVERIFY(iface->text(QAccessible::Description).isEmpty());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(!m_window->includeCalculation());
+}
+
+// The name and version are in the dialog's name (too short to be read among its texts),
+// and the copyright warning is not tied to its frame, which would leave it unread.
+void TestAccessibility::aboutIsHeardWhole()
+{
+    FrmAbout* about = m_window->aboutDialog();
+    QCOMPARE(nameOf(about), QStringLiteral("About Vantorel V 2.0"));
+    QCOMPARE(about->windowTitle(), QStringLiteral("About Vantorel"));
+    auto* warning = about->findChild<QLabel*>(QStringLiteral("Label5"));
+    QVERIFY(accessible(warning)->relations().isEmpty());
+}
+
+// The title is the window's first child; the map's children are its markers from top to
+// bottom, each a label for the map, and those scrolled out of the view are not showing.
+void TestAccessibility::mapTitleComesFirstAndMarkersInReadingOrder()
+{
+    FrmMap* map = m_window->mapWindow();
+    map->resize(1000, 800);
+    map->show();
+    QVERIFY(QTest::qWaitForWindowExposed(map));
+    // The view moved until Edinburgh is in it; the Welsh markers are then far below.
+    QLabel* edinburgh = map->lblMap[0];
+    for (int h = 0; h <= map->HScroll1->maximum() && edinburgh->visibleRegion().isEmpty(); h += map->HScroll1->pageStep()) {
+        for (int v = 0; v <= map->VScroll1->maximum() && edinburgh->visibleRegion().isEmpty(); v += map->VScroll1->pageStep()) {
+            map->HScroll1->setValue(h);
+            map->VScroll1->setValue(v);
+        }
+    }
+    QVERIFY(!edinburgh->visibleRegion().isEmpty());
+    QCOMPARE(accessible(map)->child(0)->object(), map->lblMapTitle);
+
+    QAccessibleInterface* canvas = accessible(map->Picture2);
+    QCOMPARE(canvas->childCount(), int(map->lblMap.size()));
+    int lastTop = -1;
+    int shown = 0;
+    for (int i = 0; i < canvas->childCount(); ++i) {
+        QAccessibleInterface* marker = canvas->child(i);
+        auto* label = qobject_cast<QLabel*>(marker->object());
+        QVERIFY(label);
+        QVERIFY2(label->y() >= lastTop, qPrintable(marker->text(QAccessible::Name)));
+        lastTop = label->y();
+        QCOMPARE(canvas->indexOfChild(marker), i);
+        const auto relations = marker->relations(QAccessible::Labelled);
+        QCOMPARE(relations.size(), 1);
+        QCOMPARE(relations.first().first->object(), map->Picture2);
+        QCOMPARE(bool(marker->state().invisible), label->visibleRegion().isEmpty());
+        shown += !marker->state().invisible;
+    }
+    QVERIFY(shown > 0 && shown < canvas->childCount());
+    QVERIFY(!accessible(edinburgh)->state().invisible);
+    QVERIFY(accessible(map->lblMap[29])->state().invisible);
+    map->hide();
+}
+
+void TestAccessibility::mapSaysWhereTheViewIs()
+{
+    FrmMap* map = m_window->mapWindow();
+    map->resize(1000, 800);
+    map->show();
+    QVERIFY(QTest::qWaitForWindowExposed(map));
+    map->resetScroll();
+    QVERIFY2(map->whereTheViewIs().startsWith(QStringLiteral("Map view: north-west, ")), qPrintable(map->whereTheViewIs()));
+    map->VScroll1->setValue(map->VScroll1->maximum());
+    map->HScroll1->setValue(map->HScroll1->maximum());
+    QVERIFY2(map->whereTheViewIs().startsWith(QStringLiteral("Map view: south-east, ")), qPrintable(map->whereTheViewIs()));
+    QVERIFY2(map->whereTheViewIs().endsWith(QStringLiteral("% down")), qPrintable(map->whereTheViewIs()));
+    map->hide();
 }
 
 void TestAccessibility::focusRingStandsOut_data()

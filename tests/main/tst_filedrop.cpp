@@ -2,6 +2,8 @@
 // with its question about unsaved changes; anything else dragged is refused or, if it
 // is text, left to the field under it.
 #include "files/assessmentfile.h"
+#include "files/nativename.h"
+#include "tests/support/filenames.h"
 #include "tests/support/mainwindowharness.h"
 
 #include <QDropEvent>
@@ -12,6 +14,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 
@@ -49,6 +52,7 @@ private slots:
 
     void droppedFileOpens_data();
     void droppedFileOpens();
+    void nameInTheSystemsBytesOpens();
     void unsavedChangesAreAskedAbout();
     void newWorkIsAskedAbout();
     void badFileIsRefusedByName();
@@ -130,6 +134,24 @@ void TestFileDrop::droppedFileOpens()
     QCOMPARE(control<QLineEdit>(QStringLiteral("txtDim1"))->text(), QStringLiteral("20"));
     QCOMPARE(m_alerts.events, QStringList());
     QCOMPARE(m_fileDialogs.requests, QStringList());
+}
+
+// A file manager gives the name's bytes percent-encoded in the address; one that is not
+// UTF-8 opens all the same.
+void TestFileDrop::nameInTheSystemsBytesOpens()
+{
+    const QByteArray path = QFile::encodeName(m_dir->path()) + "/caf\xE9.vantorel";
+    QFile example(kExample);
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    QVERIFY(writeNative(path, example.readAll()));
+    const auto cleanUp = qScopeGuard([this] { removeNativeTree(QFile::encodeName(m_dir->path())); });
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))});
+
+    QVERIFY(dragAndDrop(m_window.get(), data));
+    QCOMPARE(m_alerts.events, QStringList());
+    QCOMPARE(nativeName(m_window->filePath()), path);
+    QCOMPARE(tabs()->currentIndex(), 6);
 }
 
 void TestFileDrop::unsavedChangesAreAskedAbout()

@@ -50,8 +50,8 @@ private slots:
     void pastedDigitsAreKeptWhole();
     void continueRefusesAMegabyteOfDigits();
     void pastedMixedTextIsRefusedWhole();
-    void projectDetailsKeepAMegabyte_data();
-    void projectDetailsKeepAMegabyte();
+    void projectDetailsKeepTheirLengthOrRefuseWhole_data();
+    void projectDetailsKeepTheirLengthOrRefuseWhole();
     void longAddressIsKeptWhole();
 
 private:
@@ -128,24 +128,42 @@ void TestLargeInput::pastedMixedTextIsRefusedWhole()
     QCOMPARE(m_alerts.events, QStringList{QStringLiteral("beep")});
 }
 
-void TestLargeInput::projectDetailsKeepAMegabyte_data()
+void TestLargeInput::projectDetailsKeepTheirLengthOrRefuseWhole_data()
 {
     QTest::addColumn<QString>("field");
-    for (const char* name : {"txtCompany", "txtContact", "txtTel", "txtFax", "txtProject", "txtRef"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("size");
+    const std::pair<const char*, const char*> fields[] = {{"txtCompany", "Company"}, {"txtContact", "Contact"},
+                                                          {"txtTel", "Telephone"},   {"txtFax", "Fax"},
+                                                          {"txtProject", "Project name"}, {"txtRef", "Project ref"}};
+    for (const auto& [name, caption] : fields) {
+        for (const int size : {1000, 1001, int(kMegabyte)})
+            QTest::addRow("%s, %d characters", name, size) << QString::fromLatin1(name) << caption << size;
+    }
 }
 
-void TestLargeInput::projectDetailsKeepAMegabyte()
+// A one-line particular holds up to a thousand characters, which a paste brings whole;
+// a longer paste is refused whole, with the box's caption, and the box keeps what it
+// had: a megabyte in a text box would keep the window busy at every blink of its cursor.
+void TestLargeInput::projectDetailsKeepTheirLengthOrRefuseWhole()
 {
     QFETCH(QString, field);
+    QFETCH(QString, caption);
+    QFETCH(int, size);
     // Digits and blanks pass the telephone filter too.
-    const QString text = repeated(QStringLiteral("0163 29600 "), kMegabyte);
+    const QString text = repeated(QStringLiteral("0163 29600 "), size);
     FrmDetails* details = m_window->detailsDialog();
     details->show();
     QVERIFY(QTest::qWaitForWindowExposed(details));
     auto* edit = control<QLineEdit>(details, field);
-    paste(edit, text);
-    QVERIFY(edit->text() == text);
+    // Typed first, then the paste in front of it.
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    edit->setCursorPosition(0);
+    const QString before = edit->text();
+    m_alerts.events.clear();
+    paste(edit, text.left(size - before.size()));
+    const bool kept = size <= 1000;
+    QVERIFY(edit->text() == (kept ? text.left(size - before.size()) + before : before));
     details->hide();
 
     const ProjectDetails read = details->projectDetails();
@@ -155,8 +173,17 @@ void TestLargeInput::projectDetailsKeepAMegabyte()
                            : field == u"txtFax"     ? read.fax
                            : field == u"txtProject" ? read.projectName
                                                     : read.reference;
-    QCOMPARE(stored.size(), kMegabyte);
-    QVERIFY(m_alerts.events.isEmpty());
+    QCOMPARE(stored, edit->text());
+    if (kept) {
+        QVERIFY(m_alerts.events.isEmpty());
+    } else {
+        QCOMPARE(m_alerts.events,
+                 (QStringList{QStringLiteral("beep"),
+                              QStringLiteral("warning:Project details:%1 holds at most 1000 characters: the %2 "
+                                             "characters were not taken.")
+                                  .arg(caption)
+                                  .arg(size - before.size())}));
+    }
 }
 
 void TestLargeInput::longAddressIsKeptWhole()

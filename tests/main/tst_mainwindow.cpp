@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPrinter>
@@ -38,11 +39,22 @@
 #include <memory>
 
 using namespace vantorel;
+using namespace Qt::Literals::StringLiterals;
 using namespace vantorel::test;
 
 namespace {
 
+// A key as a keyboard layout delivers it: the key, the text it types, and whether it is
+// on the numpad.
+struct LayoutKey {
+    int key = 0;
+    QString text;
+    bool numpad = false;
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(LayoutKey)
 
 class TestMainWindow : public QObject, private MainWindowHarness {
     Q_OBJECT
@@ -78,6 +90,8 @@ private slots:
     void centredByTheFrame();
     void keyFilter_data();
     void keyFilter();
+    void numpadDecimalKey_data();
+    void numpadDecimalKey();
     void pasteIntoDimensionField_data();
     void pasteIntoDimensionField();
     void everyWayOfPastingKeepsTheRule();
@@ -97,6 +111,10 @@ private slots:
     void printNeedsTheResultsPage();
     void printCancelledSaysNothing();
     void printBeforeProjectDetailsWereOpened();
+    void printSaysWhereItWent_data();
+    void printSaysWhereItWent();
+    void printSystemNotAnsweringOffersExport();
+    void printToFileProposesTheProjectsName();
     void showMapShowsHourglassUntilOk();
     void unitedKingdomResetsTheMap();
     void projectDetailsOkKeepsTitleBarCloseCancels();
@@ -369,7 +387,9 @@ void TestMainWindow::structureRefusals()
     click(QStringLiteral("cmdContinue1"));
 
     QCOMPARE(m_alerts.events, (QStringList{QStringLiteral("beep"), QStringLiteral("warning:%1:%2").arg(title, message)}));
-    QCOMPARE(m_alerts.filledFieldsAtWarning, filledBefore);  // the field is emptied after the box
+    QStringList filledAtWarning = filledBefore;
+    filledAtWarning.removeAll(emptied);  // the refused field is emptied before the box opens
+    QCOMPARE(m_alerts.filledFieldsAtWarning, filledAtWarning);
     QCOMPARE(m_alerts.focusAtWarning, QStringLiteral("cmdContinue1"));
     for (int i = 1; i <= 4; ++i) {
         const QString name = QStringLiteral("txtDim%1").arg(i);
@@ -713,6 +733,44 @@ void TestMainWindow::keyFilter()
     QCOMPARE(QApplication::focusWidget(), field);
 }
 
+void TestMainWindow::numpadDecimalKey_data()
+{
+    QTest::addColumn<QList<LayoutKey>>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("beeps");
+
+    const LayoutKey one{Qt::Key_1, QStringLiteral("1"), false};
+    const LayoutKey two{Qt::Key_2, QStringLiteral("2"), false};
+    const LayoutKey five{Qt::Key_5, QStringLiteral("5"), true};
+    QTest::newRow("German numpad decimal key types a comma")
+        << QList<LayoutKey>{one, two, {Qt::Key_Comma, QStringLiteral(","), true}, five} << "12.5" << 0;
+    QTest::newRow("English numpad decimal key")
+        << QList<LayoutKey>{one, two, {Qt::Key_Period, QStringLiteral("."), true}, five} << "12.5" << 0;
+    QTest::newRow("Arabic decimal separator on the numpad")
+        << QList<LayoutKey>{one, two, {Qt::Key_unknown, QString(QChar(0x066B)), true}, five} << "12.5" << 0;
+    QTest::newRow("main keyboard's comma still refused")
+        << QList<LayoutKey>{one, two, {Qt::Key_Comma, QStringLiteral(","), false}, five} << "125" << 1;
+    QTest::newRow("other numpad keys pass through the filter")
+        << QList<LayoutKey>{one, {Qt::Key_Slash, QStringLiteral("/"), true}, {Qt::Key_Minus, QStringLiteral("-"), true}}
+        << "1/" << 1;
+}
+
+void TestMainWindow::numpadDecimalKey()
+{
+    QFETCH(QList<LayoutKey>, keys);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
+
+    auto* field = control<QLineEdit>(QStringLiteral("txtDim2"));
+    field->setFocus();
+    for (const LayoutKey& key : keys)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key(key.key), key.text,
+                            key.numpad ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(field->text(), text);
+    QCOMPARE(m_alerts.events.count(QStringLiteral("beep")), beeps);
+    QCOMPARE(m_alerts.events.size(), beeps);
+}
+
 void TestMainWindow::pasteIntoDimensionField_data()
 {
     QTest::addColumn<QString>("clipboard");
@@ -1046,6 +1104,103 @@ void TestMainWindow::printCancelledSaysNothing()
     QCOMPARE(m_printDialog.requests, 1);
     QVERIFY(m_alerts.events.isEmpty());
     QCOMPARE(m_window->resultSheet().riskText, std::string("1 in 106697"));
+}
+
+void TestMainWindow::printSaysWhereItWent_data()
+{
+    QTest::addColumn<QString>("file");     // printed to this file in a fresh folder, when set
+    QTest::addColumn<QString>("refuses");  // what the print system says of the queue
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<QString>("said");     // %1: the file, %2: the queue
+
+    const QString failed = QStringLiteral(
+        "warning:Print:The report could not be printed on %1: %3.\n\nIt can still be exported as a PDF file "
+        "with File > Export PDF.");
+    QTest::newRow("to a file") << "report.pdf" << QString() << 1 << "status:Printed to %1: 1 copy";
+    QTest::newRow("two copies to a file") << "report.pdf" << QString() << 2 << "status:Printed to %1: 2 copies";
+    QTest::newRow("queue not accepting jobs") << QString() << "it is not accepting jobs" << 1
+                                              << QString(failed).replace(u"%1"_s, u"%2"_s);
+    QTest::newRow("file in a folder that has gone") << "gone/report.pdf" << QString() << 1 << failed;
+}
+
+// A print says where it went in the status bar, or why it could not be made in a
+// warning that names the printer or the file.
+void TestMainWindow::printSaysWhereItWent()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, refuses);
+    QFETCH(int, copies);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = file.isEmpty() ? QString() : dir.filePath(file);
+    printer.setOutputFileName(path);
+    printer.setCopyCount(copies);
+    m_printDialog.printer = &printer;
+    m_printSystem->refuses = refuses;
+    walkToResults();
+    m_alerts.events.clear();
+    click(QStringLiteral("cmdPrint"));
+
+    QStringList events = m_alerts.events;
+    const QString status = m_window->statusBar()->currentMessage();
+    if (!status.isEmpty())
+        events << u"status:"_s + status;
+    QString expected = said;
+    expected.replace(u"%1"_s, QDir::toNativeSeparators(path)).replace(u"%2"_s, printer.printerName());
+    if (expected.contains(u"%3"_s)) {
+        // The reason is the system's own words; the rest is ours.
+        QCOMPARE(events.size(), 1);
+        const QStringList parts = expected.split(u"%3"_s);
+        QVERIFY2(events[0].startsWith(parts[0]) && events[0].endsWith(parts[1]), qPrintable(events[0]));
+        if (!refuses.isEmpty())
+            QCOMPARE(events[0], QString(expected).replace(u"%3"_s, refuses));
+    } else {
+        QCOMPARE(events, QStringList{expected});
+        QVERIFY(QFileInfo(path).size() > 0);
+    }
+}
+
+// A print system that does not answer is said so, and Export PDF is offered instead;
+// the print dialog, which would wait for it, is not shown.
+void TestMainWindow::printSystemNotAnsweringOffersExport()
+{
+    walkToResults();
+    m_printDialog.unavailable = QStringLiteral("the print system is not answering");
+    m_alerts.events.clear();
+    for (const bool take : {false, true}) {
+        m_alerts.takeOffer = take;
+        m_fileDialogs.requests.clear();
+        QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(m_alerts.events.constLast(),
+                 QStringLiteral("offer:Print:Printing is not available: the print system is not answering.\n\n"
+                                "The report can be exported as a PDF file instead.:Export PDF..."));
+        QCOMPARE(m_printDialog.requests, 0);
+        QCOMPARE(m_fileDialogs.requests.size(), take ? 1 : 0);
+        if (take)
+            QVERIFY(m_fileDialogs.requests[0].startsWith(QStringLiteral("save:Export PDF:")));
+    }
+    QCOMPARE(m_printDialog.lookUps, 2);
+}
+
+// Printing to a file proposes the project's name every time, as Export PDF does, and the
+// assessment file's once there is one.
+void TestMainWindow::printToFileProposesTheProjectsName()
+{
+    walkToResults();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ProjectDetails project;
+    project.projectName = QStringLiteral("Tower Block");
+    m_window->setProjectDetails(project);
+    click(QStringLiteral("cmdPrint"));
+    click(QStringLiteral("cmdPrint"));
+    project.projectName = QStringLiteral("Harbour Depot");
+    m_window->setProjectDetails(project);
+    click(QStringLiteral("cmdPrint"));
+    QCOMPARE(m_printDialog.fileNames, (QStringList{QDir(documents).filePath(QStringLiteral("Tower Block.pdf")),
+                                                  QDir(documents).filePath(QStringLiteral("Tower Block.pdf")),
+                                                  QDir(documents).filePath(QStringLiteral("Harbour Depot.pdf"))}));
 }
 
 void TestMainWindow::printBeforeProjectDetailsWereOpened()

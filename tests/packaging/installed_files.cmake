@@ -17,4 +17,6 @@ set(VANTOREL_INSTALLED_FILES
   share/man/man1/vantorel-batch.1.gz
   share/doc/vantorel/copyright
   share/doc/vantorel/changelog.gz
+  share/doc/vantorel/examples/worked-example.vantorel
+  share/doc/vantorel/examples/structures.csv
 )

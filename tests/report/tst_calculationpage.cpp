@@ -282,8 +282,8 @@ void TestCalculationPage::calculationPageTiedToItsReport_data()
                                               "Date: Monday, 9 March 2026"_s
                                            << 2;
     QTest::newRow("no project details") << QString() << QString() << 0 << u"Date: Monday, 9 March 2026"_s << 2;
-    QTest::newRow("an address that runs the report onto a second page")
-        << u"Depot"_s << QString() << 60 << u"Project name: Depot   ·   Date: Monday, 9 March 2026"_s << 3;
+    QTest::newRow("an address longer than the page has room for")
+        << u"Depot"_s << QString() << 60 << u"Project name: Depot   ·   Date: Monday, 9 March 2026"_s << 2;
 }
 
 // Every page of a copy that carries the calculation says which it is of how many; each

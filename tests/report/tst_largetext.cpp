@@ -47,8 +47,9 @@ double lineHeight(const Step& step)
 
 }  // namespace
 
-// Project details far larger than a page: the report still ends, with its footer on
-// every page and nothing drawn over or below it.
+// Project details far larger than a page: the report still ends, one page a copy, with
+// its footer and nothing drawn over or below it; each value shows as much of itself as
+// its lines hold, ending in "…".
 class TestLargeText : public QObject {
     Q_OBJECT
 
@@ -100,36 +101,42 @@ void TestLargeText::megabyteDetailsPrintWithoutHarm()
     QVERIFY(!steps.isEmpty());
     QCOMPARE(steps.back().kind, Kind::EndDoc);
     QCOMPARE(steps[steps.size() - 2].kind, Kind::NewPage);
-    const int pages = steps.back().page;
+    QCOMPARE(steps.back().page, copies);
 
+    // The footer at its place, or lower down where the page needs the room.
+    const Step* footer = surface.find(kFooter);
+    QVERIFY(footer);
+    QVERIFY(footer->y >= kFooterY);
     QList<int> footerPages;
-    int verdicts = 0;
-    QSet<QString> addressLinesPrinted;
+    QList<int> verdictPages;
+    QList<int> addressLinesPerCopy(copies);
     for (const Step& step : steps) {
         if (step.kind != Kind::Text)
             continue;
         const QString where = QStringLiteral("'%1' at %2 on page %3").arg(step.text.left(40)).arg(step.y).arg(step.page);
         if (step.text == kFooter) {
-            QCOMPARE(step.y, kFooterY);
+            QCOMPARE(step.y, footer->y);
             footerPages.append(step.page);
             continue;
         }
-        QVERIFY2(step.y + lineHeight(step) <= kFooterY, qPrintable(where));
+        QVERIFY2(step.y + lineHeight(step) <= footer->y, qPrintable(where));
         if (step.text == QStringLiteral("PROTECTION IS NOT REQUIRED"))
-            ++verdicts;
+            verdictPages.append(step.page);
         if (step.text.startsWith(QStringLiteral("Unit ")) && step.fontName == QStringLiteral("Arial"))
-            addressLinesPrinted.insert(step.text);
+            ++addressLinesPerCopy[step.page];
     }
     QList<int> everyPage;
-    for (int page = 0; page < pages; ++page)
+    for (int page = 0; page < copies; ++page)
         everyPage.append(page);
     QCOMPARE(footerPages, everyPage);
-    QCOMPARE(verdicts, copies);
-    // Every address line is printed in each copy; none is lost at a page break.
-    if (address.size() > kMegabyte / 2)
-        QCOMPARE(addressLinesPrinted.size(), 20000);
+    QCOMPARE(verdictPages, everyPage);
+    // The address keeps to its seven lines.
+    if (address.size() > kMegabyte / 2) {
+        for (int lines : addressLinesPerCopy)
+            QCOMPARE(lines, 7);
+    }
 
-    // The company's text starts where it always does, and is not lost.
+    // The company's text starts where it always does, beside its caption.
     const Step* caption = surface.find(QStringLiteral("Company name:"));
     QVERIFY(caption);
     const auto value = std::find_if(steps.begin(), steps.end(), [&](const Step& s) {
@@ -138,19 +145,26 @@ void TestLargeText::megabyteDetailsPrintWithoutHarm()
     });
     QVERIFY2(value != steps.end(), "company name not printed beside its caption");
 
-    // Wrapped over lines and pages, the whole name is printed at its column, in order.
+    // At its column, in order, as much of it as three lines hold, the last ending in "…".
     const auto contact = std::find_if(value, steps.end(), [](const Step& s) {
         return s.text == QStringLiteral("Contact name:");
     });
     QVERIFY(contact != steps.end());
-    QString printed;
+    QStringList pieces;
     for (auto step = value; step != contact; ++step) {
         if (step->kind == Kind::Text && step->fontName == QStringLiteral("Arial") && step->fontSize == 9) {
             QCOMPARE(step->x, value->x);
-            printed += step->text;
+            pieces << step->text;
         }
     }
-    QVERIFY(printed == company);
+    const QString ellipsis = QString(QChar(0x2026));
+    if (company.size() > 1000) {
+        QCOMPARE(pieces.size(), 3);
+        QVERIFY2(pieces.back().endsWith(ellipsis), qPrintable(pieces.back()));
+        pieces.back().chop(1);
+    }
+    const QString printed = pieces.join(QString());
+    QVERIFY2(company.startsWith(printed.trimmed()), qPrintable(printed.left(200)));
 }
 
 QTEST_MAIN(TestLargeText)

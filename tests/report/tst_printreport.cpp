@@ -22,7 +22,9 @@ private slots:
     void pdfColumnsAndLogoBox();
     void pdfTitleIsTheProjectName_data();
     void pdfTitleIsTheProjectName();
-    void printerFailureEndsQuietly();
+    void printerFailureIsSaid_data();
+    void printerFailureIsSaid();
+    void twelveLineAddressIsOnePage();
 
 private:
     QString pdfText(const QString& file, QString* error);
@@ -220,13 +222,59 @@ void TestPrintReport::pdfTitleIsTheProjectName()
              qPrintable(info));
 }
 
-void TestPrintReport::printerFailureEndsQuietly()
+void TestPrintReport::printerFailureIsSaid_data()
 {
-    const auto printer = test::pdfPrinter(dir.filePath(QStringLiteral("no-such-folder/report.pdf")), 3);
-    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-    PrintReport(*printer, {assessment, sheet, details}, clock);
-    QVERIFY(!QFile::exists(printer->outputFileName()));
-    QCOMPARE(printer->copyCount(), 3);
+    QTest::addColumn<QString>("file");     // printed to this file, when set
+    QTest::addColumn<QString>("refuses");  // what the print system says of the queue
+    QTest::addColumn<QString>("reason");   // the start of what PrintReport says
+
+    QTest::newRow("queue not accepting jobs") << QString() << QStringLiteral("it is not accepting jobs")
+                                              << QStringLiteral("it is not accepting jobs");
+    QTest::newRow("file in a folder that does not exist") << QStringLiteral("no-such-folder/report.pdf") << QString()
+                                                          << QStringLiteral("No such file or directory");
+}
+
+// A print that cannot be made says why, the print system's refusal before anything is
+// drawn; the printer keeps its copy count.
+void TestPrintReport::printerFailureIsSaid()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, refuses);
+    QFETCH(QString, reason);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file.isEmpty() ? QString() : dir.filePath(file));
+    printer.setCopyCount(3);
+    test::RecordingPrintSystem system;
+    system.refuses = refuses;
+
+    const QString said = PrintReport(printer, {assessment, sheet, details}, clock, &system);
+    QVERIFY2(said.contains(reason), qPrintable(said));
+    QCOMPARE(system.asked.size(), file.isEmpty() ? 1 : 0);
+    QCOMPARE(printer.copyCount(), 3);
+    if (!file.isEmpty())
+        QVERIFY(!QFile::exists(printer.outputFileName()));
+}
+
+// The verdict stays on the one page, however long the address.
+void TestPrintReport::twelveLineAddressIsOnePage()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << QStringLiteral("Unit %1, Long Industrial Estate").arg(i);
+    details.address = lines.join(QStringLiteral("\r\n"));
+    const QString file = dir.filePath(QStringLiteral("twelve.pdf"));
+    QCOMPARE(writeReportPdf(file, {assessment, sheet, details}, clock), QString());
+    QString error;
+    const QString text = pdfText(file, &error);
+    QVERIFY2(!text.isEmpty(), qPrintable(error));
+    const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 1);
+    for (const char* want : {"PROTECTION IS NOT REQUIRED", "Vantorel V2.0 - Calden Software Ltd", "Unit 6,",
+                             "Unit 7, Long Industrial Estate, Unit 8"})
+        QVERIFY2(pages[0].contains(QString::fromUtf8(want)), want);
 }
 
 QTEST_MAIN(TestPrintReport)

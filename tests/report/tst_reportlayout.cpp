@@ -97,11 +97,13 @@ private slots:
     void letterhead_data();
     void letterhead();
     void copiesAreIdenticalPages();
-    void longAddressContinuesOnNextPage();
+    void longAddressKeepsToItsPage();
     void longValuesWrap_data();
     void longValuesWrap();
     void wrappedTextOnSurface_data();
     void wrappedTextOnSurface();
+    void wrappedTextTakesAtMostItsLines_data();
+    void wrappedTextTakesAtMostItsLines();
     void failureStopsDrawing_data();
     void failureStopsDrawing();
 
@@ -511,7 +513,9 @@ void TestReportLayout::copiesAreIdenticalPages()
     QCOMPARE(steps[steps.size() - 2].kind, Kind::NewPage);
 }
 
-void TestReportLayout::longAddressContinuesOnNextPage()
+// An address longer than the page has room for: every copy is still one page, the
+// letterhead on each, the address ending in its seventh line.
+void TestReportLayout::longAddressKeepsToItsPage()
 {
     QStringList lines;
     for (int i = 1; i <= 60; ++i)
@@ -538,22 +542,20 @@ void TestReportLayout::longAddressContinuesOnNextPage()
             QVERIFY2(step.y + ruler.line("Arial", step.fontSize, step.bold) <= 15000,
                      qPrintable(describe(step)));
     }
-    // Two copies of two pages each, a footer on every page, the letterhead once a copy.
-    QCOMPARE(newPages, 4);
-    QCOMPARE(footerPages, (QList<int>{0, 1, 2, 3}));
-    for (int page : pictureAndLetterheadPages)
-        QVERIFY(page == 0 || page == 2);
-
-    const QList<Step> texts = surface->texts();
-    const auto firstOnPage1 = std::find_if(texts.begin(), texts.end(),
-                                           [](const Step& s) { return s.page == 1; });
-    QVERIFY(firstOnPage1 != texts.end());
-    QVERIFY2(firstOnPage1->text.startsWith(QStringLiteral("Address line")), qPrintable(describe(*firstOnPage1)));
-    QCOMPARE(firstOnPage1->y, 0.0);
-    QVERIFY(near(firstOnPage1->x, ruler.column(45, "Arial", 9)));
-    QCOMPARE(firstOnPage1->fontSize, 9.0);
-    QCOMPARE(text(QStringLiteral("PROTECTION IS NOT REQUIRED")).page, 1);
-    QCOMPARE(text(QStringLiteral("Address line 60")).page, 1);
+    QCOMPARE(newPages, 2);
+    QCOMPARE(footerPages, (QList<int>{0, 1}));
+    QVERIFY(pictureAndLetterheadPages.contains(0) && pictureAndLetterheadPages.contains(1));
+    QCOMPARE(text(QStringLiteral("PROTECTION IS NOT REQUIRED")).page, 0);
+    QCOMPARE(text(QStringLiteral("Address line 6")).page, 0);
+    QVERIFY(!surface->find(QStringLiteral("Address line 8")));
+    // The seventh line takes the lines beyond it as far as it reaches.
+    const Step& sixth = text(QStringLiteral("Address line 6"));
+    const auto last = std::find_if(surface->steps().begin(), surface->steps().end(), [&](const Step& s) {
+        return s.kind == Kind::Text && s.page == 0 && s.text.startsWith(QStringLiteral("Address line 7, Address line 8, "));
+    });
+    QVERIFY(last != surface->steps().end());
+    QVERIFY(near(last->y, sixth.y + ruler.line("Arial", 9)));
+    QVERIFY2(last->text.endsWith(QChar(0x2026)), qPrintable(describe(*last)));
 }
 
 namespace {
@@ -599,10 +601,10 @@ void TestReportLayout::longValuesWrap_data()
     QTest::newRow("project reference beside the letterhead") << reference << kHundredCharacters << true << 2 << false << 1;
     QTest::newRow("address lines") << address << "Mill Lane" + crlf + kHundredCharacters + crlf + "Caldenbury"
                                    << true << 4 << false << 1;
-    QTest::newRow("address line below the letterhead") << address << numberedLines(12) + crlf + eighty
-                                                       << true << 13 << false << 2;
-    QTest::newRow("address reaching the footer") << address << numberedLines(55) + crlf + kHundredCharacters.repeated(6)
-                                                 << true << 62 << false << 2;
+    QTest::newRow("address line wrapping within the address's lines")
+        << address << numberedLines(5) + crlf + kHundredCharacters << true << 7 << false << 1;
+    QTest::newRow("address of as many lines as it may take") << address << numberedLines(6) + crlf + eighty
+                                                             << false << 7 << false << 1;
 }
 
 // A value too long for its line wraps at the value's column, never into the logo,
@@ -765,6 +767,56 @@ void TestReportLayout::wrappedTextOnSurface()
     QVERIFY(near(texts.back().x, 1000 + ruler.width(lines.back(), "Arial", 9)));
     QCOMPARE(texts.back().y, texts[lines.size() - 1].y);
     QVERIFY(near(surface->currentY(), texts.back().y + body));
+}
+
+void TestReportLayout::wrappedTextTakesAtMostItsLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<QStringList>("lines");
+
+    const QString ellipsis = QString(QChar(0x2026));
+    QTest::newRow("as many lines as it may take") << "Mill Lane\r\nCaldenbury" << 2
+                                                  << QStringList{"Mill Lane", "Caldenbury"};
+    QTest::newRow("a line too many") << "Mill Lane\r\nCaldenbury\r\nCS1 4QT" << 2
+                                     << QStringList{"Mill Lane", "Caldenbury" + ellipsis};
+    QTest::newRow("the last line empty, more after it") << "Mill Lane\r\n\r\nCS1 4QT" << 2
+                                                        << QStringList{"Mill Lane", ellipsis};
+    QTest::newRow("a trailing line break adds nothing") << "Mill Lane\r\n" << 1 << QStringList{"Mill Lane"};
+    QTest::newRow("one line of many words")
+        << QStringLiteral("Caldenbury and Wexley Lightning Protection ").repeated(40) << 1
+        << QStringList{};  // checked below: as much as fits, then the ellipsis
+}
+
+// A text with a limit of lines takes no more; the last ends in "…" when more is left,
+// and holds as much as fits with it.
+void TestReportLayout::wrappedTextTakesAtMostItsLines()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxLines);
+    QFETCH(QStringList, lines);
+    surface->setFontName(QStringLiteral("Arial"));
+    surface->setFontSize(9);
+    surface->setFontBold(false);
+    surface->setCurrentX(1000);
+    surface->setCurrentY(2000);
+    surface->print({Wrapped{text, maxLines}});
+
+    QStringList printed;
+    for (const Step& step : surface->texts())
+        printed << step.text;
+    if (!lines.isEmpty()) {
+        QCOMPARE(printed, lines);
+        return;
+    }
+    QCOMPARE(printed.size(), maxLines);
+    const QString last = printed.back();
+    QVERIFY2(last.endsWith(QChar(0x2026)), qPrintable(last));
+    QVERIFY(text.startsWith(last.chopped(1)));
+    const double room = 11500 - 1000;
+    QVERIFY2(ruler.width(last, "Arial", 9) <= room, qPrintable(last));
+    const QString nextWord = text.mid(last.size() - 1).section(u' ', 0, 0, QString::SectionSkipEmpty);
+    QVERIFY2(ruler.width(last.chopped(1) + u' ' + nextWord + QChar(0x2026), "Arial", 9) > room, qPrintable(last));
 }
 
 void TestReportLayout::failureStopsDrawing_data()

@@ -47,6 +47,10 @@ protected:
         m_fileDialogs = RecordingFileDialogs();
         m_window = std::make_unique<MainWindow>(m_alerts, m_clock, m_printDialog);
         m_window->setFileDialogs(m_fileDialogs);
+        // The tests never reach a real print system.
+        auto printSystem = std::make_unique<RecordingPrintSystem>();
+        m_printSystem = printSystem.get();
+        m_window->setPrintSystem(std::move(printSystem));
         m_window->show();
         if (!active)
             return QTest::qWaitForWindowExposed(m_window.get());
@@ -95,6 +99,7 @@ protected:
     RecordingAlerts m_alerts;
     FixedClock m_clock;
     RecordingPrintDialog m_printDialog;
+    RecordingPrintSystem* m_printSystem = nullptr;  // the window's
     RecordingFileDialogs m_fileDialogs;
     std::unique_ptr<MainWindow> m_window;
 };

@@ -5,6 +5,7 @@
 // modal windows that wait in exec().
 
 #include "ui/common/printdialog.h"
+#include "report/printsystem.h"
 #include "ui/common/alerts.h"
 #include "ui/common/filedialogs.h"
 #include "files/clock.h"
@@ -54,6 +55,12 @@ public:
         events << QStringLiteral("overwrite:%1:%2").arg(title, question);
         return overwrite;
     }
+    // Recorded as "offer:<title>:<message>:<instead>"; answered with `takeOffer`.
+    bool offerInstead(QWidget*, const QString& title, const QString& message, const QString& instead) override
+    {
+        events << QStringLiteral("offer:%1:%2:%3").arg(title, message, instead);
+        return takeOffer;
+    }
 
     qsizetype beeps() const { return events.count(QStringLiteral("beep")); }
     qsizetype warnings() const { return events.filter(QRegularExpression(QStringLiteral("^warning:"))).size(); }
@@ -61,6 +68,7 @@ public:
 
     SaveAnswer answer = SaveAnswer::Cancel;
     bool overwrite = false;
+    bool takeOffer = false;
     QStringList events;
     QStringList filledFieldsAtWarning;
     QString focusAtWarning;
@@ -76,17 +84,43 @@ private:
 };
 
 // Records each request for the print dialog and hands back the chosen printer, or
-// nullptr as a cancelled dialog does.
+// nullptr as a cancelled dialog does; the look-up of printers answers `unavailable`.
 class RecordingPrintDialog final : public PrintDialog {
 public:
-    QPrinter* choose(QWidget*) override
+    QString lookUpPrinters(QWidget*) override
+    {
+        ++lookUps;
+        return unavailable;
+    }
+    QPrinter* choose(QWidget*, const QString& fileName) override
     {
         ++requests;
+        fileNames << fileName;
         return printer;
     }
 
+    int lookUps = 0;
     int requests = 0;
+    QString unavailable;
+    QStringList fileNames;  // proposed for printing to a file, at each request
     QPrinter* printer = nullptr;
+};
+
+// A print system that answers as told, and records which queues it was asked about.
+class RecordingPrintSystem final : public PrintSystem {
+public:
+    QString reachable(int) const override { return unreachable; }
+    QString refusal(const QString& printer) const override
+    {
+        asked << printer;
+        return refuses;
+    }
+    int newestJob(const QString&) const override { return -1; }
+    QString handOverError() const override { return {}; }
+
+    QString unreachable;
+    QString refuses;
+    mutable QStringList asked;
 };
 
 // Answers the file choosers with the names queued in `answers`, first in first out; an
@@ -99,15 +133,22 @@ public:
         requests << QStringLiteral("open:%1").arg(caption);
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
-    QString saveFileName(QWidget*, const QString& caption, const QString& suggestion, const QString&,
-                         const QString& defaultSuffix) override
+    QString saveFileName(QWidget*, const QString& caption, const QString& suggestion, const QString& filter,
+                         const QString& defaultSuffix, QString* chosenFilter) override
     {
         requests << QStringLiteral("save:%1:%2:%3").arg(caption, suggestion, defaultSuffix);
+        filters << filter;
+        startFilters << (chosenFilter ? *chosenFilter : QString());
+        if (chosenFilter && !filterAnswer.isEmpty())
+            *chosenFilter = filterAnswer;
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
 
     QStringList answers;
     QStringList requests;
+    QStringList filters;       // the filters offered at each save request
+    QStringList startFilters;  // the filter each save dialog started on
+    QString filterAnswer;      // the filter "chosen", when set
 };
 
 // Runs `step` once the next modal window is up, while exec() waits for it. A step

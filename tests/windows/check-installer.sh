@@ -45,7 +45,7 @@ echo "installed in $installed_windows: .vantorel opens with $command"
 
 # The batch tool as installed, from another folder.
 (cd "$3" && printf 'id,shape,dim1,dim2,dim3,dim4,list,entry,A,B,C,D,E\r\nCottage,0,20,10,5,,uk,0.6,1,4,1,3,1\r\n' > one.csv \
-  && "$wine" "$installed/vantorel-batch.exe" one.csv | tr -d '\r' | grep -q '^Cottage,578.54,') || fail "the installed vantorel-batch did not assess a row"
+  && "$wine" "$installed/vantorel-batch.exe" one.csv | tr -d '\r' | grep -q '^"\?Cottage"\?,578.54,') || fail "the installed vantorel-batch did not assess a row"
 
 "$wine" "$installed/uninstall.exe" /S
 settle

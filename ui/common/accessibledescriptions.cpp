@@ -13,13 +13,20 @@ void describe(QWidget* widget)
     const QString tooltip = widget->toolTip();
     if (!tooltip.startsWith(kMouseWording) || !widget->accessibleDescription().isEmpty())
         return;
-    QString description = tooltip.mid(kMouseWording.size());
-    if (!description.isEmpty())
-        description[0] = description[0].toUpper();
-    widget->setAccessibleDescription(description);
+    widget->setAccessibleDescription(descriptionWithoutMouseWording(tooltip));
 }
 
 }  // namespace
+
+QString descriptionWithoutMouseWording(const QString& tooltip)
+{
+    if (!tooltip.startsWith(kMouseWording))
+        return tooltip;
+    QString description = tooltip.mid(kMouseWording.size());
+    if (!description.isEmpty())
+        description[0] = description[0].toUpper();
+    return description;
+}
 
 void describeWithoutMouseWording(QWidget* root)
 {

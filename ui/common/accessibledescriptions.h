@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace vantorel {
@@ -9,5 +11,9 @@ namespace vantorel {
 // control under `root`, root included, the same words without the mouse wording as its
 // description for assistive tools ("Close"); the tooltips on screen stay as they are.
 void describeWithoutMouseWording(QWidget* root);
+
+// The same words for one tooltip: without "Left click to ", capitalised; a tooltip
+// without the mouse wording is returned as it is.
+QString descriptionWithoutMouseWording(const QString& tooltip);
 
 }  // namespace vantorel

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
 
 namespace vantorel {
@@ -66,6 +67,17 @@ bool SystemAlerts::askToOverwrite(QWidget* parent, const QString& title, const Q
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool SystemAlerts::offerInstead(QWidget* parent, const QString& title, const QString& message,
+                                const QString& instead)
+{
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Cancel, parent);
+    QPushButton* other = box.addButton(instead, QMessageBox::AcceptRole);
+    box.setDefaultButton(other);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == other;
 }
 
 }  // namespace vantorel

@@ -22,6 +22,10 @@ public:
     // Modal question with Yes and No, before writing over a file; No and closing the
     // box answer false.
     virtual bool askToOverwrite(QWidget* parent, const QString& title, const QString& question) = 0;
+    // Modal warning that offers another way: a button `instead` ("Export PDF...") and
+    // Cancel; true when `instead` was pressed, false on Cancel or closing the box.
+    virtual bool offerInstead(QWidget* parent, const QString& title, const QString& message,
+                              const QString& instead) = 0;
 };
 
 // The width a window needs for its caption to show whole on the title bar.
@@ -33,6 +37,8 @@ public:
     void warning(QWidget* parent, const QString& title, const QString& message) override;
     SaveAnswer askToSave(QWidget* parent, const QString& title, const QString& question) override;
     bool askToOverwrite(QWidget* parent, const QString& title, const QString& question) override;
+    bool offerInstead(QWidget* parent, const QString& title, const QString& message,
+                      const QString& instead) override;
 };
 
 }  // namespace vantorel

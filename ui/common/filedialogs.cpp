@@ -23,9 +23,12 @@ QString SystemFileDialogs::openFileName(QWidget* parent, const QString& caption,
 }
 
 QString SystemFileDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& suggestion,
-                                        const QString& filter, const QString& defaultSuffix)
+                                        const QString& filter, const QString& defaultSuffix,
+                                        QString* chosenFilter)
 {
     QFileDialog dialog(parent, caption, suggestion, filter);
+    if (chosenFilter)
+        dialog.selectNameFilter(*chosenFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The dialog would ask about the name as typed, and add no suffix to a name with a
@@ -33,6 +36,8 @@ QString SystemFileDialogs::saveFileName(QWidget* parent, const QString& caption,
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         const QString path = withSuffix(dialog.selectedFiles().constFirst(), defaultSuffix);
+        if (chosenFilter)
+            *chosenFilter = dialog.selectedNameFilter();
         if (!QFileInfo::exists(path))
             return path;
         QMessageBox box(QMessageBox::Warning, caption,

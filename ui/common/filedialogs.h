@@ -14,9 +14,11 @@ public:
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& suggestion,
                                  const QString& filter) = 0;
     // The file chosen to write, or the empty text when cancelled. The name comes back
-    // as withSuffix() makes it, and the dialog asks before replacing that file.
+    // as withSuffix() makes it, and the dialog asks before replacing that file. With
+    // `chosenFilter`, the dialog starts on that filter and leaves there the one chosen.
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestion,
-                                 const QString& filter, const QString& defaultSuffix) = 0;
+                                 const QString& filter, const QString& defaultSuffix,
+                                 QString* chosenFilter = nullptr) = 0;
 };
 
 // The name of a file to write with its suffix: `suffix` ("vantorel", without the dot)
@@ -29,7 +31,8 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& suggestion,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestion,
-                         const QString& filter, const QString& defaultSuffix) override;
+                         const QString& filter, const QString& defaultSuffix,
+                         QString* chosenFilter = nullptr) override;
 };
 
 }  // namespace vantorel

@@ -45,6 +45,18 @@ std::optional<char16_t> controlCharacter(const QKeyEvent& event)
     }
 }
 
+// The numpad's decimal key, whichever mark the layout gives it: the full stop, the
+// comma or the Arabic decimal separator.
+bool isNumpadDecimalKey(const QKeyEvent& event)
+{
+    if (!(event.modifiers() & Qt::KeypadModifier) ||
+        (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QString text = event.text();
+    return event.key() == Qt::Key_Period || event.key() == Qt::Key_Comma || text == u"." || text == u"," ||
+           text == QChar(0x066B);
+}
+
 // Dimension text from outside as the field takes it, or nothing when the rule refuses it.
 std::optional<QString> dimensionFromOutside(const QString& text)
 {
@@ -102,6 +114,15 @@ void FilteredLineEdit::keyPressEvent(QKeyEvent* event)
                 m_alerts.beep();
             return;
         }
+    }
+    // The numpad's decimal key types the layout's decimal mark, a comma on a German
+    // keyboard; the field's numbers take the full stop, so that key types one here
+    // whatever the layout. The comma of the main keyboard stays refused below.
+    if (m_kind == Kind::Dimension && isNumpadDecimalKey(*event)) {
+        event->accept();
+        if (!isReadOnly())
+            insert(QStringLiteral("."));
+        return;
     }
     // In a dimension field the editing shortcuts (copy, select all, undo, ...) keep
     // working; a paste is read above.

@@ -11,7 +11,8 @@ class Alerts;
 // discarded with a beep and no message. Text the program sets is set exactly as given.
 // Text that arrives whole (a paste, a drop) is the field kind's matter:
 // - Dimension: the key filter's characters, backspace, '.', '/' and the digits; Ctrl
-//   shortcuts keep their editing meaning. Text from outside is read by the one rule
+//   shortcuts keep their editing meaning. The numpad's decimal key types the full stop
+//   whatever the layout gives it. Text from outside is read by the one rule
 //   for dimension text from outside (dimensionTextFromOutside): it goes in without the
 //   spaces at its ends, or, holding anything else, is refused whole with the beep.
 // - Phone (telephone and fax): backspace, space, brackets and the digits. A Ctrl-key

@@ -97,6 +97,9 @@ void FrmAbout::createTitle()
     // Keep the version clear of a product name that came out wider than drawn.
     Label6->move(std::max(twips(4560), Label4->geometry().right() + twips(90)), twips(360));
     Label6->adjustSize();
+    // A screen reader names the dialog and then reads its longer texts; the title and
+    // the version are too short to be among them, so the name carries the version.
+    setAccessibleName(windowTitle() + QLatin1Char(' ') + Label6->text());
 
     Label1 = new QLabel(
         QStringLiteral("BS6651:1999 Lightning Protection Structural Risk Assessment Calculations"),
@@ -118,9 +121,13 @@ void FrmAbout::createWarning()
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(twipsRect(2040, 2640, 3495, 1335));
 
-    Label5 = new QLabel(QString::fromUtf8(kWarning), Frame1);
+    // The warning stands over the frame rather than in it: Qt tells assistive tools that
+    // whatever is inside a titled frame is labelled by it, and a screen reader leaves such
+    // labels out when it reads a dialog, so the warning went unheard.
+    Label5 = new QLabel(QString::fromUtf8(kWarning), this);
     Label5->setObjectName(QStringLiteral("Label5"));
     placeWrapped(Label5, 120, 240, 3255, 975);
+    Label5->move(Label5->pos() + Frame1->pos());
 }
 
 void FrmAbout::keyPressEvent(QKeyEvent* event)

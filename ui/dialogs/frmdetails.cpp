@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmdetails.h"
 
 #include "files/clock.h"
+#include "ui/common/alerts.h"
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/buttonkeys.h"
 #include "ui/common/accessibledescriptions.h"
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <utility>
 #include <type_traits>
 
 namespace vantorel {
@@ -122,6 +125,11 @@ void FrmDetails::createFrame(Alerts& alerts, const Clock& clock)
                         "Enter a referance or quotation number for the project.");
     Label9->setBuddy(txtRef);
     placeLabel(new QLabel(QStringLiteral("Date"), Frame1), "Label4", 120, 3960);
+    const std::pair<QLineEdit*, QLabel*> oneLine[] = {{txtCompany, Label6}, {txtContact, Label1},
+                                                      {txtTel, Label7},     {txtFax, Label8},
+                                                      {txtProject, Label2}, {txtRef, Label9}};
+    for (const auto& [field, caption] : oneLine)
+        keepWithinLength(field, caption->text(), alerts);
 
     Label5 = new QLabel(QLocale().toString(clock.today(), QLocale::LongFormat), Frame1);
     Label5->setObjectName(QStringLiteral("Label5"));
@@ -140,6 +148,30 @@ void FrmDetails::createFrame(Alerts& alerts, const Clock& clock)
     dateBox.setWidth(std::clamp(fitting, dateBox.width(), twips(kFieldsRight - 1320)));
     dateBox.setHeight(std::max(dateBox.height(), Label5->sizeHint().height()));
     Label5->setGeometry(dateBox);
+}
+
+void FrmDetails::keepWithinLength(QLineEdit* field, const QString& caption, Alerts& alerts)
+{
+    // What the box held before an edit that made it too long: that edit is undone whole,
+    // never cut to fit, and said; a typed character only beeps.
+    auto accepted = std::make_shared<QString>(field->text());
+    connect(field, &QLineEdit::textChanged, field, [accepted](const QString& text) {
+        if (text.size() <= kMaxDetailLength)
+            *accepted = text;
+    });
+    connect(field, &QLineEdit::textEdited, this, [this, field, caption, accepted, &alerts](const QString& text) {
+        if (text.size() <= kMaxDetailLength)
+            return;
+        const qsizetype added = text.size() - accepted->size();
+        field->setText(*accepted);
+        alerts.beep();
+        if (added > 1)
+            alerts.warning(this, windowTitle(),
+                           QStringLiteral("%1 holds at most %2 characters: the %3 characters were not taken.")
+                               .arg(caption)
+                               .arg(kMaxDetailLength)
+                               .arg(added));
+    });
 }
 
 void FrmDetails::createButtons()

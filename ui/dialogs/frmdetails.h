@@ -49,6 +49,9 @@ private:
     void createFrame(Alerts& alerts, const Clock& clock);
     void createButtons();
     void setTabOrders();
+    // Refuses an edit that would make the one-line box hold more than kMaxDetailLength
+    // characters, naming the box by its caption.
+    void keepWithinLength(QLineEdit* field, const QString& caption, Alerts& alerts);
 
     // The program's names, also the objectNames; the captions beside the fields are
     // Label6, Label1, Label7, Label8, Label2, Label3, Label9 and Label4, top to bottom.

@@ -3,6 +3,7 @@
 #include "core/numbertext.h"
 #include "files/coretext.h"
 #include "files/decimalseparator.h"
+#include "ui/common/accessibledescriptions.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
 #include "ui/main/wrappingradiobutton.h"
@@ -55,6 +56,7 @@ FactorTab::FactorTab(const FactorTable& table, int factorIndex, Assessment& asse
     continueButton->setToolTip(qs(table.continueTooltip));
     continueButton->setGeometry(twipsRect(7080, 5520, table.continueWidth, 375));
     connect(continueButton, &QPushButton::clicked, this, &FactorTab::continueClicked);
+    describeContinue();
 }
 
 bool FactorTab::hasChoice() const
@@ -87,6 +89,7 @@ void FactorTab::setChoice(int option)
     m_assessment.factor(m_factorIndex) = 0;
     valueLabel->clear();
     valueLabel->resize(0, 0);
+    describeContinue();
 }
 
 QLabel* FactorTab::addNote(const QString& name, const QString& text, int left, int top, int width, int height)
@@ -108,7 +111,6 @@ void FactorTab::choose(int option)
 {
     showChoice(option);
     continueButton->setFocus();
-    emit optionChosen(valueLabel->text());
 }
 
 void FactorTab::showChoice(int option)
@@ -117,6 +119,17 @@ void FactorTab::showChoice(int option)
     factor = m_table.options[std::size_t(option)].value;
     valueLabel->setText(qs(kFactorLabelPrefix) + QString::fromStdString(numberText(factor, localDecimalSeparator())));
     valueLabel->adjustSize();
+    describeContinue();
+}
+
+// A choice moves the focus on to Continue, and the value label changes away from it.
+// Continue's description carries the chosen factor, so a screen reader says it after
+// "Continue" as part of the focus's move; a separate announcement would cut that short.
+void FactorTab::describeContinue()
+{
+    const QString purpose = descriptionWithoutMouseWording(continueButton->toolTip());
+    const QString value = valueLabel->text();
+    continueButton->setAccessibleDescription(value.isEmpty() ? purpose : value + QStringLiteral(". ") + purpose);
 }
 
 }  // namespace vantorel

@@ -45,12 +45,11 @@ public:
 
 signals:
     void continueClicked();
-    // A click chose an option; `valueText` is what the value label shows now.
-    void optionChosen(const QString& valueText);
 
 private:
     void choose(int option);
     void showChoice(int option);
+    void describeContinue();
 
     const FactorTable& m_table;
     int m_factorIndex;

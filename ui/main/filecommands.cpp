@@ -5,6 +5,8 @@
 
 #include "core/tables.h"
 #include "files/coretext.h"
+#include "files/filelookup.h"
+#include "files/nativename.h"
 #include "files/programinfo.h"
 #include "files/savefile.h"
 #include "ui/common/alerts.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
@@ -50,7 +53,13 @@ QString assessmentFilter()
 
 FileStamp stampOf(const QString& path)
 {
-    return fileStamp(ioPath(path));
+    return fileStamp(nativeName(path).toStdString());
+}
+
+// A file's name as messages and the caption show it.
+QString shownFileName(const QString& path)
+{
+    return shownName(QFileInfo(path).fileName());
 }
 
 // A file name for a menu entry: an ampersand shows as itself, not as an accelerator.
@@ -157,7 +166,7 @@ void MainWindow::updateCaption()
         return;
     }
     // "[*]" is where Qt shows the modified marker; one in the file name is doubled to show as itself.
-    const QString name = QFileInfo(m_filePath).fileName().replace(u"[*]"_s, u"[*][*]"_s);
+    const QString name = shownFileName(m_filePath).replace(u"[*]"_s, u"[*][*]"_s);
     setWindowTitle(kCaption + u" - "_s + name + u"[*]"_s);
     updateModified();
 }
@@ -167,7 +176,7 @@ void MainWindow::updateRecentMenu()
     const QStringList paths = m_recentFiles.paths();
     QStringList names;
     for (const QString& path : paths)
-        names << QFileInfo(path).fileName();
+        names << shownFileName(path);
     for (int i = 0; i < RecentFiles::kMaxCount; ++i) {
         QAction* action = mnuRecent[std::size_t(i)];
         action->setVisible(i < paths.size());
@@ -177,10 +186,10 @@ void MainWindow::updateRecentMenu()
         QString text = names[i];
         // Two files of one name tell themselves apart by their folders.
         if (names.count(names[i]) > 1)
-            text += u" ("_s + QDir::toNativeSeparators(QFileInfo(path).absolutePath()) + u')';
+            text += u" ("_s + shownName(QDir::toNativeSeparators(QFileInfo(path).absolutePath())) + u')';
         action->setText(u"&%1 %2"_s.arg(i + 1).arg(menuText(text)));
         action->setData(path);
-        action->setToolTip(QDir::toNativeSeparators(path));
+        action->setToolTip(shownName(QDir::toNativeSeparators(path)));
     }
     spaceRecent->setVisible(!paths.isEmpty());
 }
@@ -190,7 +199,7 @@ bool MainWindow::maybeSave(NewWork newWork)
     updateModified();
     if (fileData() == m_savedFile || (m_filePath.isEmpty() && newWork == NewWork::LetGo))
         return true;
-    const QString name = m_filePath.isEmpty() ? tr("the new assessment") : QFileInfo(m_filePath).fileName();
+    const QString name = m_filePath.isEmpty() ? tr("the new assessment") : shownFileName(m_filePath);
     switch (m_alerts.askToSave(this, kCaption, tr("Save changes to %1?").arg(name))) {
     case SaveAnswer::Save: return save();
     case SaveAnswer::Discard: return true;
@@ -261,12 +270,20 @@ void MainWindow::openAssessment()
 void MainWindow::openRecent(int index)
 {
     const QString path = mnuRecent[std::size_t(index)]->data().toString();
-    if (!QFileInfo(path).isFile()) {
+    const FileStamp stamp = stampOf(path);
+    if (isGone(stamp)) {
         m_recentFiles.remove(path);
         updateRecentMenu();
         m_alerts.warning(this, tr("Open"),
                          tr("%1 is no longer there (%2), so it has been taken off the recent files.")
-                             .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(path)));
+                             .arg(shownFileName(path), shownName(QDir::toNativeSeparators(path))));
+        return;
+    }
+    // Something is there but cannot be opened (a folder on the way cannot be searched,
+    // a named pipe stands at the name): say what, before any question about unsaved
+    // work, and keep it on the list, since it may come back.
+    if (const QString problem = whyNotReadable(path); !problem.isEmpty()) {
+        m_alerts.warning(this, tr("Open"), tr("%1 cannot be opened: %2").arg(shownFileName(path), problem));
         return;
     }
     if (maybeSave(NewWork::Ask))
@@ -284,7 +301,7 @@ bool MainWindow::openFile(const QString& path)
     }
     resetToStart();
     showFileData(read.data);
-    m_filePath = QFileInfo(path).absoluteFilePath();
+    m_filePath = absoluteName(path);
     m_savedStamp = stamp;
     // The file as the window holds it: texts of fields that its shape hides are dropped.
     m_savedFile = fileData();
@@ -358,7 +375,13 @@ bool MainWindow::mayOverwriteAttachedFile()
     const FileStamp now = stampOf(m_filePath);
     if (now == m_savedStamp)
         return true;
-    const QString name = QFileInfo(m_filePath).fileName();
+    const QString name = shownFileName(m_filePath);
+    // A file out of reach (a folder on the way lost its search permission) was not
+    // removed: say what stands in the way, and save nothing.
+    if (!now.exists && !isGone(now)) {
+        m_alerts.warning(this, tr("Save"), tr("%1 could not be saved: %2").arg(name, whyNotThere(m_filePath, now)));
+        return false;
+    }
     const QString question =
         now.exists ? tr("%1 was changed by another program since it was opened. Overwrite it?").arg(name)
                    : tr("%1 was removed by another program since it was opened. Save it again?").arg(name);
@@ -372,10 +395,10 @@ bool MainWindow::saveTo(const QString& path)
     const QString reason = writeAssessmentFile(path, data, &written);
     if (!reason.isEmpty()) {
         m_alerts.warning(this, tr("Save"),
-                         tr("%1 could not be saved: %2").arg(QFileInfo(path).fileName(), reason));
+                         tr("%1 could not be saved: %2").arg(shownFileName(path), reason));
         return false;
     }
-    m_filePath = QFileInfo(path).absoluteFilePath();
+    m_filePath = absoluteName(path);
     m_savedFile = data;
     m_savedStamp = written;
     m_recentFiles.add(m_filePath);
@@ -405,19 +428,28 @@ void MainWindow::exportPdf()
 {
     if (!mnuExportPdf->isEnabled())
         return;
-    QString path = m_fileDialogs->saveFileName(this, tr("Export PDF"), suggestedPath(u"pdf"_s),
-                                               tr("PDF files (*.pdf);;All files (*)"), u"pdf"_s);
+    // The paper is chosen with the file's type; the locale's paper comes first.
+    const QString a4 = tr("PDF on A4 paper (*.pdf)");
+    const QString letter = tr("PDF on US Letter paper (*.pdf)");
+    const QPageSize::PageSizeId local = localPaper(QLocale());
+    QString chosen = local == QPageSize::Letter ? letter : a4;
+    const QString filters = (local == QPageSize::Letter ? letter + u";;"_s + a4 : a4 + u";;"_s + letter)
+                            + u";;"_s + tr("All files (*)");
+    QString path =
+        m_fileDialogs->saveFileName(this, tr("Export PDF"), suggestedPath(u"pdf"_s), filters, u"pdf"_s, &chosen);
     if (path.isEmpty())
         return;
     path = withSuffix(path, u"pdf"_s);
+    const QPageSize::PageSizeId paper = chosen == letter ? QPageSize::Letter : chosen == a4 ? QPageSize::A4 : local;
     const CalculationWorking calculation = working();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString reason =
-        writeReportPdf(path, {m_calculated, m_sheet, m_project, m_includeCalculation ? &calculation : nullptr}, m_clock);
+        writeReportPdf(path, {m_calculated, m_sheet, m_project, m_includeCalculation ? &calculation : nullptr}, m_clock,
+                       paper);
     QGuiApplication::restoreOverrideCursor();
     if (!reason.isEmpty())
         m_alerts.warning(this, tr("Export PDF"),
-                         tr("%1 could not be written: %2").arg(QFileInfo(path).fileName(), reason));
+                         tr("%1 could not be written: %2").arg(shownFileName(path), reason));
 }
 
 }  // namespace vantorel

@@ -1,12 +1,29 @@
 #include "ui/main/filedrop.h"
 
+#include "files/nativename.h"
+#include "io/filestamp.h"
+
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
 
 namespace vantorel {
+
+namespace {
+
+// The file a local address names. The address carries the name's bytes percent-encoded;
+// Qt reads them as UTF-8, turning any other byte into U+FFFD, so such a name is taken
+// from its bytes instead.
+QString localPath(const QUrl& url)
+{
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (!url.host().isEmpty() || QString::fromUtf8(bytes).toUtf8() == bytes)
+        return url.toLocalFile();
+    return nameFromNative(bytes);
+}
+
+}  // namespace
 
 FileDrop::FileDrop(QWidget* window, std::function<void(const QString& path)> open)
     : QObject(window), m_open(std::move(open))
@@ -24,8 +41,8 @@ QString FileDrop::droppedFile(const QMimeData* data)
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.constFirst().isLocalFile())
         return {};
-    const QString path = urls.constFirst().toLocalFile();
-    return QFileInfo(path).isDir() ? QString() : path;
+    const QString path = localPath(urls.constFirst());
+    return fileStamp(nativeName(path).toStdString()).folder ? QString() : path;
 }
 
 bool FileDrop::eventFilter(QObject*, QEvent* event)

@@ -1,9 +1,12 @@
 #include "ui/common/alerts.h"
 #include "files/clock.h"
+#include "files/nativename.h"
+#include "files/recentfiles.h"
 #include "files/programinfo.h"
 #include "io/filewriter.h"
 #include "report/fontsubstitutes.h"
 #include "ui/common/printdialog.h"
+#include "report/printsystem.h"
 #include "ui/common/focusframestyle.h"
 #include "ui/main/mainwindow.h"
 
@@ -21,9 +24,10 @@ int main(int argc, char* argv[])
     // Desktops match the windows to the installed menu entry, and so to its icon, by this.
     QGuiApplication::setDesktopFileName(QStringLiteral("vantorel"));
 
+    // A file name passes as the bytes given, also when they are not UTF-8.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << vantorel::nameFromNative(argv[i]);
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Structural lightning risk assessment to BS 6651:1999."));
@@ -58,6 +62,12 @@ int main(int argc, char* argv[])
     if (parser.positionalArguments().size() > 1)
         return usageError(QStringLiteral("one assessment file at a time, please"));
 
+    // Settings that cannot be read as an ordinary file (a named pipe would keep Qt
+    // waiting for ever) are left alone, and the program starts without them.
+    if (const QString problem = vantorel::RecentFiles::settingsProblem(); !problem.isEmpty())
+        std::fprintf(stderr, "vantorel: %s; the settings in it are ignored and recent files are not kept\n",
+                     problem.toUtf8().constData());
+
     QApplication app(argc, argv);
     // A window stopped while it saves or exports leaves no half-written file behind.
     vantorel::removeUnfinishedFilesOnSignals();
@@ -67,7 +77,11 @@ int main(int argc, char* argv[])
 
     vantorel::SystemAlerts alerts;
     vantorel::SystemClock clock;
-    vantorel::SystemPrintDialog printDialog;
+    // Shared with the thread that asks whether the print system answers, which may
+    // outlive the question.
+    const std::shared_ptr<const vantorel::PrintSystem> printSystem = vantorel::systemPrintSystem();
+    vantorel::SystemPrintDialog printDialog(
+        [printSystem](int milliseconds) { return printSystem->reachable(milliseconds); });
     vantorel::MainWindow window(alerts, clock, printDialog);
     window.show();
     if (!parser.positionalArguments().isEmpty()) {

@@ -5,16 +5,19 @@
 #include "files/coretext.h"
 #include "files/decimalseparator.h"
 #include "report/printreport.h"
+#include "report/printsystem.h"
 #include "ui/common/accessibledescriptions.h"
 #include "ui/common/alerts.h"
 #include "ui/common/announcer.h"
 #include "ui/common/buttonkeys.h"
 #include "ui/common/centring.h"
+#include "ui/common/checkablemenuentry.h"
 #include "ui/common/filedialogs.h"
 #include "files/clock.h"
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/printdialog.h"
 #include "ui/common/fonts.h"
+#include "ui/common/optionaccessible.h"
 #include "ui/common/twips.h"
 #include "ui/dialogs/frmabout.h"
 #include "ui/dialogs/frmdetails.h"
@@ -35,6 +38,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,13 +62,16 @@ constexpr int kResultsTab = kResultsPage;
 }  // namespace
 
 MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDialog, QWidget* parent)
-    : QMainWindow(parent), m_alerts(alerts), m_clock(clock), m_printDialog(printDialog)
+    : QMainWindow(parent), m_alerts(alerts), m_clock(clock), m_printDialog(printDialog), m_printSystem(systemPrintSystem())
 {
     setObjectName(QStringLiteral("frmMain"));
     updateCaption();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(sansSerifFont());
+    // Before any control exists, so that assistive tools see every one the same way.
+    nameOptionsByTheirOwnCaption();
+    tellStateOfCheckableMenuEntries();
 
     auto* client = new QWidget(this);
     client->setFixedSize(twipsSize(8655, 6870));
@@ -80,6 +87,7 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     pressFocusedButtonOnEnter(this);
     m_announcer = new Announcer(centralWidget());
     describeWithoutMouseWording(this);
+    describeNotes();
 
     m_frameStyle = new FrameStyle;
     m_frameStyle->setParent(this);
@@ -101,6 +109,11 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::setPrintSystem(std::unique_ptr<PrintSystem> system)
+{
+    m_printSystem = std::move(system);
+}
+
 void MainWindow::createTabs()
 {
     SSTab1 = new WizardTabWidget(twips(600), centralWidget());
@@ -114,10 +127,6 @@ void MainWindow::createTabs()
         m_factorTabs[i] = new FactorTab(tables[std::size_t(i)], i, m_assessment);
         SSTab1->addTab(m_factorTabs[i], qs(tables[std::size_t(i)].pageCaption));
         connect(m_factorTabs[i], &FactorTab::continueClicked, this, [this, i] { continueFromFactor(i); });
-        // The value label changes beside the option, away from the focus, which the
-        // click moves on to Continue.
-        connect(m_factorTabs[i], &FactorTab::optionChosen, this,
-                [this](const QString& valueText) { announceLater([valueText] { return valueText; }); });
     }
     m_resultsTab = new ResultsTab;
     SSTab1->addTab(m_resultsTab, QStringLiteral("Results"));
@@ -194,9 +203,11 @@ void MainWindow::createMenus()
         if (!enabled && m_calculation)
             m_calculation->hide();
     });
-    mnuIncludeCalculation = mnuOptions->addAction(tr("Include the calculation in the report"));
+    // Checkable before it joins the menu, where assistive tools first meet it.
+    mnuIncludeCalculation = new QAction(tr("Include the calculation in the report"), mnuOptions);
     mnuIncludeCalculation->setObjectName(QStringLiteral("mnuIncludeCalculation"));
     mnuIncludeCalculation->setCheckable(true);
+    mnuOptions->addAction(mnuIncludeCalculation);
     mnuIncludeCalculation->setChecked(false);
     // The entry shows the window's flag, which the assessment file keeps.
     connect(mnuIncludeCalculation, &QAction::toggled, this, &MainWindow::setIncludeCalculation);
@@ -234,6 +245,20 @@ void MainWindow::createNotes()
     for (const NoteRule& note : notes())
         m_factorTabs[std::size_t(note.factor)]->addNote(qs(note.name), qs(note.text), note.left, note.top, note.width,
                                                          note.height);
+}
+
+// A note shows while the keyboard focus is on an option that shows it; a screen reader
+// hears it as part of that option's description.
+void MainWindow::describeNotes()
+{
+    for (auto rule = m_pointerRules.cbegin(); rule != m_pointerRules.cend(); ++rule) {
+        auto* option = qobject_cast<QRadioButton*>(rule.key());
+        if (!option || !rule->note || rule->noteEffect != NoteEffect::Show)
+            continue;
+        const QString described = option->accessibleDescription();
+        option->setAccessibleDescription(described.isEmpty() ? rule->note->text()
+                                                             : described + QStringLiteral(". ") + rule->note->text());
+    }
 }
 
 void MainWindow::setFocusOrder()
@@ -530,11 +555,15 @@ void MainWindow::continueFromStructure()
 {
     const Validation result = ValidateStructure(m_assessment, m_structureTab->state());
     if (!result.ok) {
+        // The refused field is emptied before the warning opens, while the focus is
+        // still on Continue: a screen reader that heard the field change first would
+        // take the focus's return to it as nothing new and say nothing. The user still
+        // meets the beep, the message, the emptied field and the focus in that order.
         m_alerts.beep();
-        m_alerts.warning(this, QString::fromStdString(result.title), QString::fromStdString(result.message));
         if (result.emptyField >= 1 && result.emptyField <= 4)
             m_structureTab->dimensionFields()[std::size_t(result.emptyField - 1)]->clear();
-        m_structureTab->focusTarget(result.focus)->setFocus();
+        m_alerts.warning(this, QString::fromStdString(result.title), QString::fromStdString(result.message));
+        m_structureTab->focusTarget(result.focus)->setFocus(Qt::OtherFocusReason);
         return;
     }
     SSTab1->setTabEnabled(1, true);
@@ -631,13 +660,42 @@ FrmAbout* MainWindow::aboutDialog()
 
 void MainWindow::printReport()
 {
+    // The print system is asked first, off the window's thread: one that does not
+    // answer would hold the print dialog, and the window with it, for minutes.
+    const QString unavailable = m_printDialog.lookUpPrinters(this);
+    if (!unavailable.isEmpty()) {
+        if (m_alerts.offerInstead(this, tr("Print"),
+                                  tr("Printing is not available: %1.\n\nThe report can be exported as a PDF file "
+                                     "instead.")
+                                      .arg(unavailable),
+                                  tr("Export PDF...")))
+            exportPdf();
+        return;
+    }
     // A cancelled dialog ends the report quietly: nothing printed, nothing said.
-    QPrinter* printer = m_printDialog.choose(this);
+    QPrinter* printer = m_printDialog.choose(this, suggestedPath(QStringLiteral("pdf")));
     if (!printer)
         return;
+    const bool toFile = printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty();
+    const QString where = toFile ? QDir::toNativeSeparators(printer->outputFileName()) : printer->printerName();
+    const int copies = std::max(1, printer->copyCount());
     const CalculationWorking calculation = working();
-    PrintReport(*printer, {m_calculated, m_sheet, m_project, m_includeCalculation ? &calculation : nullptr},
-                m_clock);
+    const QString reason =
+        PrintReport(*printer, {m_calculated, m_sheet, m_project, m_includeCalculation ? &calculation : nullptr},
+                    m_clock, m_printSystem.get());
+    if (!reason.isEmpty()) {
+        m_alerts.warning(this, tr("Print"),
+                         tr("The report could not be printed on %1: %2.\n\nIt can still be exported as a PDF "
+                            "file with File > Export PDF.")
+                             .arg(where, reason));
+        return;
+    }
+    const QString count = copies == 1 ? tr("1 copy") : tr("%1 copies").arg(copies);
+    const QString sent = (toFile ? tr("Printed to %1: %2") : tr("Sent to %1: %2")).arg(where, count);
+    // Long enough to be read; the pointer's hints come back after it.
+    constexpr int kShownMilliseconds = 15000;
+    StatusBar1->showMessage(sent, kShownMilliseconds);
+    announceLater([sent] { return sent; });
 }
 
 CalculationWorking MainWindow::working() const

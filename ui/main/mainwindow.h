@@ -31,6 +31,7 @@ class FrmCalculation;
 class FrmDetails;
 class FrmMap;
 class PrintDialog;
+class PrintSystem;
 class FrameStyle;
 class ResultsTab;
 class StructureTab;
@@ -69,6 +70,9 @@ public:
 
     // The file choosers are the system's unless a test gives its own.
     void setFileDialogs(FileDialogs& dialogs);
+    // What Print asks the print system (whether a queue takes jobs, whether the job
+    // reached it); the system's unless a test gives its own, nothing asked when null.
+    void setPrintSystem(std::unique_ptr<PrintSystem> system);
     // Reads an assessment file into the window without asking about unsaved changes
     // (the command line's file); a bad file is reported and changes nothing.
     bool openFile(const QString& path);
@@ -99,6 +103,7 @@ private:
     void createMenus();
     void createStatusBar(const Clock& clock);
     void createNotes();
+    void describeNotes();
     void setFocusOrder();
     void watchPointer();
     void load();
@@ -157,6 +162,7 @@ private:
     Alerts& m_alerts;
     const Clock& m_clock;
     PrintDialog& m_printDialog;
+    std::unique_ptr<PrintSystem> m_printSystem;
     FrmMap* m_map = nullptr;
     FrmDetails* m_details = nullptr;
     FrmAbout* m_about = nullptr;

@@ -97,32 +97,21 @@ void ResultsTab::createResultsFrame()
     Label29->setBuddy(lblResult);
 }
 
-// A value read out alone ("0.3") means nothing: its name carries its caption
-// ("Weighting factor A (Table 8): Use of structure: 0.3"), and the verdict's the
-// sentence above it. The texts on screen stay as they are.
-void ResultsTab::nameValues()
-{
-    // Renamed only when the name changes: each renaming is told to the screen reader.
-    const auto rename = [](QLabel* label, const QString& name) {
-        if (label->accessibleName() != name)
-            label->setAccessibleName(name);
-    };
-    for (std::size_t i = 0; i < m_values.size(); ++i) {
-        const QString value = m_values[i]->text();
-        const QString caption = m_captions[i]->text();
-        rename(m_values[i], value.isEmpty() || caption.isEmpty() ? QString() : caption + QStringLiteral(": ") + value);
-    }
-    const QString verdict = lblResult->text();
-    rename(lblResult, verdict.isEmpty() ? QString() : Label29->text() + QLatin1Char(' ') + verdict);
-}
-
+// The announcement on reaching the page: each result with its caption, and the verdict
+// with the sentence above it. On the page itself each value keeps its own text as its
+// name, tied to its caption, so a screen reader going over the page reads the caption
+// and the value once each.
 QString ResultsTab::spokenResults() const
 {
     QStringList parts = {Frame7->title()};
-    for (QLabel* value : {LblSumArea, LblSumFactor, LblProb, lblRisk, lblResult}) {
-        if (!value->accessibleName().isEmpty())
-            parts << value->accessibleName();
+    for (QLabel* value : {LblSumArea, LblSumFactor, LblProb, lblRisk}) {
+        const auto at = std::find(m_values.begin(), m_values.end(), value);
+        const QString caption = m_captions[std::size_t(at - m_values.begin())]->text();
+        if (!value->text().isEmpty())
+            parts << caption + QStringLiteral(": ") + value->text();
     }
+    if (!lblResult->text().isEmpty())
+        parts << Label29->text() + QLatin1Char(' ') + lblResult->text();
     return parts.join(QStringLiteral(". "));
 }
 
@@ -165,6 +154,11 @@ void ResultsTab::showSheet(const ResultSheet& sheet)
     for (int i = 0; i < 4; ++i) {
         lblDimCap[i]->setText(qs(sheet.dimCaption[std::size_t(i)]));
         lblSumDim[i]->setText(qs(sheet.dimValue[std::size_t(i)]));
+        // A row the shape does not use is empty, and hidden: assistive tools would read
+        // an empty label in the frame by the frame's title ("Summary"). Nothing is drawn
+        // either way.
+        lblDimCap[i]->setHidden(lblDimCap[i]->text().isEmpty());
+        lblSumDim[i]->setHidden(lblSumDim[i]->text().isEmpty());
     }
     for (int i = 0; i < 5; ++i)
         factorValues[i]->setText(qs(sheet.factorText[std::size_t(i)]));
@@ -185,7 +179,6 @@ void ResultsTab::showSheet(const ResultSheet& sheet)
     setTextColour(lblResult, colour);
     centreOnDesignBox(Label29, 3645, 720, 1320, 9.75);
     centreOnDesignBox(lblResult, 3555, 945, 1680, 12);
-    nameValues();
 }
 
 }  // namespace vantorel

@@ -49,7 +49,6 @@ private:
     QLabel* addRow(QGroupBox* frame, int top, const QString& captionName, const QString& caption,
                    const QString& valueName);
     void layOutValues();
-    void nameValues();
     void centreOnDesignBox(QLabel* label, int left, int width, int top, double points);
 
     std::vector<QLabel*> m_captions;

@@ -3,11 +3,14 @@
 #include "core/shapes.h"
 #include "core/tables.h"
 #include "files/coretext.h"
+#include "ui/common/comboboxaccessible.h"
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/twips.h"
 #include "ui/common/picturebox.h"
 
 #include <QAccessible>
+#include <QEvent>
+#include <QPointer>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -84,6 +87,7 @@ void StructureTab::createFlashDensityFrame()
     for (QListWidget* list : {List1, List2}) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setGeometry(twipsRect(1920, 240, 855, 645));
+        list->installEventFilter(this);
     }
     List2->hide();
 
@@ -120,6 +124,7 @@ void StructureTab::createStructureFrame()
     placeSizedLabel(Label1, 240, 360, 510, 195);
 
     cboShape = makeControl<QComboBox>(Frame8, "cboShape");
+    speakChosenEntry(cboShape);
     for (const Shape& shape : shapes())
         cboShape->addItem(qs(shape.name));
     cboShape->setToolTip(QStringLiteral("Choose the shape of the structure"));
@@ -243,6 +248,38 @@ void StructureTab::selectShape(int index)
             QAccessible::updateAccessibility(&renamed);
         }
     }
+}
+
+bool StructureTab::eventFilter(QObject* watched, QEvent* event)
+{
+    // A list that takes the focus is told to assistive tools as the list alone, and a
+    // screen reader cannot find its chosen entry by itself ("List with 16 items"). Once
+    // the list's own focus has been told, its current entry is told as the focus too,
+    // as moving within the list tells it.
+    if (event->type() == QEvent::FocusIn && (watched == List1 || watched == List2)) {
+        QMetaObject::invokeMethod(
+            this, [list = QPointer<QListWidget>(static_cast<QListWidget*>(watched))] {
+                if (list && list->hasFocus())
+                    tellCurrentEntry(list);
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StructureTab::tellCurrentEntry(QListWidget* list)
+{
+    const int row = list->currentRow();
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list);
+    if (row < 0 || !view || !view->tableInterface())
+        return;
+    QAccessibleInterface* entry = view->tableInterface()->cellAt(row, 0);
+    const int child = entry ? view->indexOfChild(entry) : -1;
+    if (child < 0)
+        return;
+    QAccessibleEvent focus(list, QAccessible::Focus);
+    focus.setChild(child);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void StructureTab::chooseUnitedKingdom()

@@ -74,6 +74,9 @@ public:
 
     QPushButton* cmdContinue1 = nullptr;  // the page's Continue: ValidateStructure, then page A
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // Option1 was clicked; the map's scroll position is reset after the page's own steps.
     void unitedKingdomChosen();
@@ -86,6 +89,7 @@ private:
     void chooseUnitedKingdom();
     void chooseWorld();
     void selectShape(int index);
+    static void tellCurrentEntry(QListWidget* list);
 
     Assessment& m_assessment;
     Alerts& m_alerts;

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
@@ -191,11 +192,64 @@ private:
     mutable QHash<int, QAccessible::Id> m_tabs;
 };
 
+// A page, named after its tab: arriving on it, a screen reader says which page it is
+// ("Weighting factor B panel").
+class WizardPageAccessible final : public QAccessibleWidget {
+public:
+    WizardPageAccessible(QWidget* page, QTabWidget* tabs) : QAccessibleWidget(page, QAccessible::Pane), m_tabs(tabs) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        QString text = QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Name && text.isEmpty() && m_tabs) {
+            const int index = m_tabs->indexOf(widget());
+            if (index >= 0)
+                text = m_tabs->tabText(index);
+        }
+        return text;
+    }
+
+private:
+    QPointer<QTabWidget> m_tabs;
+};
+
+// The tab control's page stack holds one page at a time and has nothing to say of
+// its own; as a plain unnamed container it is passed over, where Qt's "layered pane"
+// was spoken before every page.
+class WizardStackAccessible final : public QAccessibleWidget {
+public:
+    explicit WizardStackAccessible(QStackedWidget* stack) : QAccessibleWidget(stack, QAccessible::Client) {}
+};
+
+QTabWidget* wizardOf(QWidget* stack)
+{
+    return qobject_cast<WizardTabWidget*>(stack ? stack->parentWidget() : nullptr);
+}
+
 QAccessibleInterface* wizardTabBarAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String("QTabBar") && dynamic_cast<WrappingTabBar*>(object))
         return new WizardTabBarAccessible(static_cast<QTabBar*>(object));
+    // Asked once per class of the object, most derived first: answered at the first.
+    if (!object || !object->isWidgetType() || className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (auto* stack = qobject_cast<QStackedWidget*>(widget); stack && wizardOf(stack))
+        return new WizardStackAccessible(stack);
+    auto* stack = qobject_cast<QStackedWidget*>(widget->parentWidget());
+    if (QTabWidget* tabs = wizardOf(stack))
+        return new WizardPageAccessible(widget, tabs);
     return nullptr;
+}
+
+// An interface Qt made for the object before the factory could answer (while the tab
+// control was still being built) gives way to the factory's.
+template <typename Wanted>
+void replaceMadeInterface(QObject* object)
+{
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(object);
+    if (made && !dynamic_cast<Wanted*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 }  // namespace
@@ -207,6 +261,8 @@ WizardTabWidget::WizardTabWidget(int headerHeight, QWidget* parent) : QTabWidget
         return true;
     }();
     Q_UNUSED(installed);
+    if (auto* stack = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        replaceMadeInterface<WizardStackAccessible>(stack);
     setTabBar(new WrappingTabBar(headerHeight, this));
     // The tab list is named after the current page; a screen reader keeps names it has
     // read until told they changed.
@@ -221,6 +277,7 @@ void WizardTabWidget::tabInserted(int index)
     QTabWidget::tabInserted(index);
     // Enabling a tab enables its page too; the page's change is the tab's.
     widget(index)->installEventFilter(this);
+    replaceMadeInterface<WizardPageAccessible>(widget(index));
 }
 
 bool WizardTabWidget::eventFilter(QObject* watched, QEvent* event)

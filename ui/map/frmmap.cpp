@@ -19,10 +19,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "ui/common/announcer.h"
 #include "ui/common/fonts.h"
 #include "ui/common/picturebox.h"
 #include "ui/common/twips.h"
 #include "ui/map/groovecachestyle.h"
+#include "ui/map/mapaccessible.h"
 #include "ui/map/mapcanvas.h"
 
 namespace vantorel {
@@ -86,6 +88,10 @@ FrmMap::FrmMap(QWidget* mainWindow, QWidget* parent)
     createMarkers();
     createButtonAndTitle();
     createKeys();
+    describeMapMarkers(Picture2);
+    // Told through the main window: a screen reader tells a notification inside a dialog
+    // with the dialog's name and texts before it, every time the view moves.
+    m_announcer = new Announcer(mainWindow ? mainWindow : this);
 }
 
 void FrmMap::createViewport()
@@ -171,6 +177,9 @@ void FrmMap::createButtonAndTitle()
     lblMapTitle->setObjectName(QStringLiteral("lblMapTitle"));
     lblMapTitle->move(twips(2160), twips(44160));
     lblMapTitle->adjustSize();
+    // First among the window's children, which is the order assistive tools read them
+    // in; it overlaps nothing, so drawing it first changes nothing on screen.
+    lblMapTitle->lower();
 }
 
 // The navigation keys act wherever the focus is in the window (on Ok or on a bar),
@@ -271,6 +280,40 @@ void FrmMap::Scroll_Change()
     m_scroll = scrollForBars();
     Picture2->move(twips(m_scroll.Xdist * kTwipsPerMillimetre),
                    twips(m_scroll.Ydist * kTwipsPerMillimetre));
+    // Told once the moves of one key, turn or drag step are over (a diagonal moves both
+    // bars), and only while the window is up: resetting it while hidden says nothing.
+    if (isVisible() && !m_viewTellingPending) {
+        m_viewTellingPending = true;
+        QMetaObject::invokeMethod(this, &FrmMap::tellWhereTheViewIs, Qt::QueuedConnection);
+    }
+}
+
+QString FrmMap::whereTheViewIs() const
+{
+    const QRect inside = m_viewportInside->rect();
+    const QPoint centre = Picture2->mapFrom(m_viewportInside, inside.center());
+    const double across = std::clamp(double(centre.x()) / std::max(1, Picture2->width()), 0.0, 1.0);
+    const double down = std::clamp(double(centre.y()) / std::max(1, Picture2->height()), 0.0, 1.0);
+    static const char* const kRows[] = {"north", "", "south"};
+    static const char* const kColumns[] = {"west", "", "east"};
+    const int row = std::min(2, int(down * 3));
+    const int column = std::min(2, int(across * 3));
+    QString part = QString::fromLatin1(kRows[row]);
+    if (*kColumns[column])
+        part += (part.isEmpty() ? QString() : QStringLiteral("-")) + QString::fromLatin1(kColumns[column]);
+    if (part.isEmpty())
+        part = QStringLiteral("centre");
+    return QStringLiteral("Map view: %1, %2% across, %3% down")
+        .arg(part)
+        .arg(std::lround(across * 100))
+        .arg(std::lround(down * 100));
+}
+
+void FrmMap::tellWhereTheViewIs()
+{
+    m_viewTellingPending = false;
+    if (isVisible() && m_announcer)
+        m_announcer->announce(whereTheViewIs());
 }
 
 void FrmMap::wheelOverPicture(QWheelEvent* event)

@@ -16,6 +16,7 @@ class QWheelEvent;
 
 namespace vantorel {
 
+class Announcer;
 class MapCanvas;
 
 // The flash density map window `frmMap`: a large map panned with two scroll bars in
@@ -38,6 +39,9 @@ public:
     void resetScroll();
 
     const CanvasScroll& scrollState() const { return m_scroll; }
+    // Where the view's centre is on the map, as a screen reader is told after it moves:
+    // "Map view: north-west, 20% across, 15% down".
+    QString whereTheViewIs() const;
 
     // The window's controls, named as they were on the original form:
     QWidget* Picture1 = nullptr;        // the viewport: the sunken box the map is seen through
@@ -85,6 +89,7 @@ private:
     // After a drag the map has moved under the pointer: what is under it now is
     // pointed at, as a pointer movement would.
     void pointAt(QPointF globalPosition);
+    void tellWhereTheViewIs();
 
     QPointer<QWidget> m_mainWindow;
     QWidget* m_viewportInside = nullptr;  // Picture1's client area, which clips the canvas
@@ -103,6 +108,8 @@ private:
     // that have not moved a bar yet.
     double m_wheelRemainderH = 0;
     double m_wheelRemainderV = 0;
+    QPointer<Announcer> m_announcer;  // what a screen reader hears as the view moves
+    bool m_viewTellingPending = false;
 };
 
 }  // namespace vantorel

@@ -98,7 +98,7 @@ windows: windows-build
 
 windows-test: windows-build
 	cmake --build $(BUILD_WINDOWS) --target all windows_package -j $(JOBS)
-	scripts/windows-test $(BUILD_WINDOWS) $(BUILD_RELEASE) $(JOBS)
+	scripts/windows-test $(BUILD_WINDOWS) $(JOBS)
 
 clean:
 	rm -rf build

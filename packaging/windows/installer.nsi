@@ -6,7 +6,9 @@
 ; Made by the build (packaging/windows/CMakeLists.txt), which defines VERSION,
 ; PUBLISHER, STAGE (the program folder), FILES_NSH (the files' list) and OUTFILE.
 
-Unicode true
+; A 64-bit installer for the 64-bit program: it sees the 64-bit registry and Program
+; Files, and runs where 32-bit programs cannot (Wine without its 32-bit half).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 ManifestDPIAware true
 
@@ -44,15 +46,15 @@ BrandingText "${PUBLISHER}"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-!insertmacro MUI_LANGUAGE "EnglishBritish"
+!insertmacro MUI_LANGUAGE "English"
 
 VIProductVersion "${VERSION}.0.0"
-VIAddVersionKey /LANG=${LANG_ENGLISHBRITISH} "ProductName" "${PRODUCT}"
-VIAddVersionKey /LANG=${LANG_ENGLISHBRITISH} "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=${LANG_ENGLISHBRITISH} "FileDescription" "${PRODUCT} ${VERSION} setup"
-VIAddVersionKey /LANG=${LANG_ENGLISHBRITISH} "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_ENGLISHBRITISH} "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_ENGLISHBRITISH} "LegalCopyright" "Copyright (C) ${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "${PRODUCT} ${VERSION} setup"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright (C) ${PUBLISHER}"
 
 Function .onInit
   !insertmacro MULTIUSER_INIT

@@ -71,6 +71,11 @@ inline ToolRun runTool(const QStringList& arguments, const QByteArray& input = {
     run.exitCode = process.exitCode();
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
+#if defined(_WIN32)
+    // The messages on standard error are text, whose lines end in CR LF on Windows; the
+    // results on standard output are the same bytes everywhere.
+    run.err.replace("\r\n", "\n");
+#endif
     return run;
 }
 

@@ -18,6 +18,13 @@ const QByteArray kResultHeader = "id,area,ng,p,factor,po,one_in,verdict,message,
 const QByteArray kWorkedRow = "worked,0,20,10,5,,uk,0.6,1,4,1,2,1";
 const QByteArray kWorkedResult =
     "\"worked\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,,\r\n";
+// What the system says of a file or folder that is not there; Windows says it in words
+// of its own ("The system cannot find the file specified."), which are not checked.
+#if defined(_WIN32)
+const QByteArray kNotThere = "";
+#else
+const QByteArray kNotThere = "No such file or directory";
+#endif
 
 // Runs `command`, a program and its arguments, in `folder`, in the environment runTool
 // gives the tool.
@@ -162,7 +169,7 @@ void TestBatchTool::exitStatus_data()
                                         << QByteArray() << 2 << QByteArray()
                                         << QByteArray("vantorel-batch: --delimiter takes one character or tab");
     QTest::newRow("missing file") << QStringList{QStringLiteral("no-such.csv")} << QByteArray() << 2 << kResultHeader
-                                  << QByteArray("vantorel-batch: no-such.csv: No such file or directory");
+                                  << QByteArray("vantorel-batch: no-such.csv: ") + kNotThere;
     QTest::newRow("a folder as input") << QStringList{QStringLiteral(".")} << QByteArray() << 2 << kResultHeader
                                        << QByteArray("vantorel-batch: .: Is a directory");
     QTest::newRow("empty file") << in << QByteArray() << 2 << kResultHeader
@@ -172,7 +179,7 @@ void TestBatchTool::exitStatus_data()
     QTest::newRow("a bad file among good ones")
         << QStringList{QStringLiteral("IN"), QStringLiteral("gone.csv"), QStringLiteral("IN")}
         << kHeader + "\n" + kWorkedRow + "\n" << 2 << kResultHeader + kWorkedResult + kWorkedResult
-        << QByteArray("gone.csv: No such file or directory");
+        << QByteArray("gone.csv: ") + kNotThere;
     QTest::newRow("no input") << QStringList() << QByteArray() << 2 << QByteArray()
                               << QByteArray("vantorel-batch: no INPUT given\nTry 'vantorel-batch --help'.");
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate"), QStringLiteral("IN")}
@@ -184,7 +191,7 @@ void TestBatchTool::exitStatus_data()
     QTest::newRow("output folder missing")
         << QStringList{QStringLiteral("-o"), QStringLiteral("no/such/folder/out.csv"), QStringLiteral("IN")}
         << kHeader + "\n" << 2 << QByteArray()
-        << QByteArray("vantorel-batch: no/such/folder/out.csv: No such file or directory");
+        << QByteArray("vantorel-batch: no/such/folder/out.csv: ") + kNotThere;
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << QByteArray() << 0
                           << QByteArray("Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] [--working] [-d CHAR]\n"
                                         "                      [--decimal-comma] [-q] INPUT...\n")
@@ -417,6 +424,10 @@ void TestBatchTool::outputFileReplacesItsInputOnlyWhenDone()
     QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("t.csv")});
     QCOMPARE(QFileInfo(table).permissions() & QFile::ReadOther, QFile::ReadOther);
 
+#if defined(_WIN32)
+    // QFile::link makes a Windows shortcut, an ordinary file; there are no links to keep.
+    return;
+#endif
     // Anything but an ordinary file is written into, not replaced: a link stays a link.
     const QString target = dir.filePath(QStringLiteral("target.csv"));
     const QString link = dir.filePath(QStringLiteral("link.csv"));
@@ -642,7 +653,7 @@ void TestBatchTool::assessmentFiles()
 
     run = runTool({QStringLiteral("missing.vantorel"), QStringLiteral("t.csv")}, {}, dir.path());
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.err.contains("vantorel-batch: missing.vantorel: No such file or directory"), run.err.constData());
+    QVERIFY2(run.err.contains("vantorel-batch: missing.vantorel: " + kNotThere), run.err.constData());
     QCOMPARE(run.out, kResultHeader + kWorkedResult);
 
     if (!havePdfToText())

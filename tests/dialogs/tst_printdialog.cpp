@@ -25,6 +25,9 @@ private slots:
 
 void TestPrintDialog::offersNoPageRange()
 {
+#if defined(_WIN32)
+    QSKIP("Windows shows its own print dialog, whose controls are not Qt's widgets to look into");
+#endif
     SystemPrintDialog printDialog;
     QStringList offered;
     bool found = false;

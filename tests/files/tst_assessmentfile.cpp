@@ -11,8 +11,13 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#if defined(_WIN32)
+#include "io/platform.h"
+#else
 #include <sys/resource.h>
+#endif
 
 using namespace vantorel;
 using namespace vantorel::test;
@@ -423,7 +428,8 @@ void TestAssessmentFile::fileInAFolderThatCannotBeSearched()
 }
 
 // A disk that fills up part-way: the file size limit makes the write fail as ENOSPC
-// would, also for root, whom permissions do not stop.
+// would, also for root, whom permissions do not stop. Windows has no such limit: there
+// the writer's own test switch fails the first write as a full disk does.
 void TestAssessmentFile::failedSaveKeepsTheEarlierFile()
 {
     QTemporaryDir dir;
@@ -435,6 +441,10 @@ void TestAssessmentFile::failedSaveKeepsTheEarlierFile()
 
     AssessmentFile later = earlier;
     later.project.address = QString(20000, QLatin1Char('x'));
+#if defined(_WIN32)
+    failNextStepForTest(FailingStep::Write, 1, ENOSPC);
+    const QString reason = writeAssessmentFile(path, later);
+#else
     rlimit old{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -444,6 +454,7 @@ void TestAssessmentFile::failedSaveKeepsTheEarlierFile()
     const QString reason = writeAssessmentFile(path, later);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
+#endif
 
     QVERIFY(!reason.isEmpty());
     QCOMPARE(readAll(path), before);

@@ -710,8 +710,14 @@ void TestFileCommands::saveFailureIsReported()
     m_alerts.overwrite = true;  // to save it again where it was
     trigger(QStringLiteral("mnuSave"));
     QCOMPARE(m_alerts.warnings(), 1);
-    QCOMPARE(m_alerts.events.constLast(),
-             QStringLiteral("warning:Save:gone.vantorel could not be saved: No such file or directory"));
+    const QString said = QStringLiteral("warning:Save:gone.vantorel could not be saved: ");
+#if defined(_WIN32)
+    // In Windows' own words ("The system cannot find the path specified.").
+    QVERIFY2(m_alerts.events.constLast().startsWith(said) && m_alerts.events.constLast().size() > said.size(),
+             qPrintable(m_alerts.events.constLast()));
+#else
+    QCOMPARE(m_alerts.events.constLast(), said + QStringLiteral("No such file or directory"));
+#endif
     QVERIFY(m_window->isWindowModified());
     QCOMPARE(m_window->filePath(), QFileInfo(path).absoluteFilePath());
 }

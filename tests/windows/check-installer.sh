@@ -12,10 +12,16 @@ mkdir -p "$3"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # A registry value as `reg query` prints it: the text after the value's type.
-value() { "$wine" reg query "$1" ${2:+/v "$2"} ${2:-/ve} 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_[A-Z_]*[[:space:]]*//p' | head -n 1; }
+value() {
+  local which=(/ve)
+  [ $# -gt 1 ] && which=(/v "$2")
+  "$wine" reg query "$1" "${which[@]}" 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_[A-Z_]*[[:space:]]*//p' | head -n 1
+}
+# Waits until the prefix's Windows programs have all ended.
+settle() { WINEPREFIX="$VANTOREL_WINEPREFIX" /usr/lib/wine/wineserver -w 2>/dev/null || true; }
 
 "$wine" "$setup" /S
-"$wine" wineserver -w 2>/dev/null || true
+settle
 appdata=$("$wine" cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')
 installed_windows="$appdata\\Programs\\Vantorel"
 installed=$("$wine" winepath -u "$installed_windows" 2>/dev/null | tr -d '\r')
@@ -39,10 +45,10 @@ echo "installed in $installed_windows: .vantorel opens with $command"
 
 # The batch tool as installed, from another folder.
 (cd "$3" && printf 'id,shape,dim1,dim2,dim3,dim4,list,entry,A,B,C,D,E\r\nCottage,0,20,10,5,,uk,0.6,1,4,1,3,1\r\n' > one.csv \
-  && "$wine" "$installed/vantorel-batch.exe" one.csv | tr -d '\r' | grep -q '^Cottage,578.54,') || fail "the installed vantorel-batch did not assess a row"
+  && "$wine" "$installed/vantorel-batch.exe" one.csv | tr -d '\r' | grep -q '^"\?Cottage"\?,578.54,') || fail "the installed vantorel-batch did not assess a row"
 
 "$wine" "$installed/uninstall.exe" /S
-"$wine" wineserver -w 2>/dev/null || true
+settle
 # The uninstaller copies itself away to run; give it a moment to finish.
 for _ in 1 2 3 4 5 6 7 8 9 10; do [ -e "$installed" ] || break; sleep 1; done
 [ ! -e "$installed" ] || fail "left behind: $(cd "$installed" && find . | head -5 | tr '\n' ' ')"

@@ -3,6 +3,16 @@ JOBS ?= $(shell nproc)
 BUILD_RELEASE ?= build/release
 BUILD_TEST ?= build/test
 
+# A compiler cache, where installed, lets a second build of the same source (another
+# clone, CI after a developer's run) reuse what was compiled: the Windows cross build
+# alone takes the better part of an hour on two cores from cold.
+ifneq ($(shell command -v ccache 2>/dev/null),)
+export CMAKE_C_COMPILER_LAUNCHER ?= ccache
+export CMAKE_CXX_COMPILER_LAUNCHER ?= ccache
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
+endif
+
 .PHONY: run test fuzz bench deps build build-test package clean monkey windows windows-build windows-test
 
 deps:

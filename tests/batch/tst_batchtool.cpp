@@ -1,5 +1,7 @@
 #include "tests/batch/batchtool.h"
+#if !defined(_WIN32)
 #include "tests/support/filenames.h"
+#endif
 
 #include <QDate>
 #include <QDir>
@@ -686,6 +688,9 @@ void TestBatchTool::assessmentFiles()
 // written under those bytes, the results' id keeps them, and messages show U+FFFD.
 void TestBatchTool::namesInTheSystemsBytes()
 {
+#if defined(_WIN32)
+    QSKIP("names in bytes, search permissions and named pipes are POSIX's");
+#else
     QTemporaryDir dir;
     const QByteArray folder = QFile::encodeName(dir.path());
     const QByteArray example = readAll(QStringLiteral(VANTOREL_SOURCE_DIR "/examples/worked-example.vantorel"));
@@ -718,6 +723,7 @@ void TestBatchTool::namesInTheSystemsBytes()
         dir.path());
     QCOMPARE(refused.exitCode, 2);
     QVERIFY2(refused.err.startsWith("vantorel-batch: f\uFFFD/r: "), refused.err.constData());
+#endif
 }
 
 // A table or a file in a folder that lost its search permission: the message names the
@@ -731,6 +737,9 @@ void TestBatchTool::inputsInAFolderThatCannotBeSearched_data()
 
 void TestBatchTool::inputsInAFolderThatCannotBeSearched()
 {
+#if defined(_WIN32)
+    QSKIP("names in bytes, search permissions and named pipes are POSIX's");
+#else
     QFETCH(QString, input);
     QTemporaryDir dir;
     const QString locked = dir.filePath(QStringLiteral("locked"));
@@ -744,6 +753,7 @@ void TestBatchTool::inputsInAFolderThatCannotBeSearched()
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.err, "vantorel-batch: " + input.toUtf8() + ": the folder " + QFile::encodeName(locked) +
                           " cannot be searched (Permission denied)\n");
+#endif
 }
 
 void TestBatchTool::workingInsteadOfResults()

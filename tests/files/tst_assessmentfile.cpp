@@ -2,7 +2,9 @@
 #include "files/assessmentfile.h"
 #include "files/nativename.h"
 #include "tests/support/dimensiontexts.h"
+#if !defined(_WIN32)
 #include "tests/support/filenames.h"
+#endif
 
 #include <QFile>
 #include <QJsonArray>
@@ -384,6 +386,9 @@ void TestAssessmentFile::namesInTheSystemsBytes_data()
 
 void TestAssessmentFile::namesInTheSystemsBytes()
 {
+#if defined(_WIN32)
+    QSKIP("names in bytes, search permissions and named pipes are POSIX's");
+#else
     QFETCH(QByteArray, name);
     QFETCH(QString, shown);
     const QString carried = nameFromNative(name);
@@ -408,11 +413,15 @@ void TestAssessmentFile::namesInTheSystemsBytes()
     // A message names the file as it shows.
     QVERIFY(::unlink((folder + '/' + name).constData()) == 0);
     QCOMPARE(readAssessmentFile(path).problem, shown + QStringLiteral(": the file does not exist"));
+#endif
 }
 
 // Not "the file does not exist": the folder that stops the way is named.
 void TestAssessmentFile::fileInAFolderThatCannotBeSearched()
 {
+#if defined(_WIN32)
+    QSKIP("names in bytes, search permissions and named pipes are POSIX's");
+#else
     QTemporaryDir dir;
     const QString locked = dir.filePath(QStringLiteral("locked"));
     QVERIFY(QDir().mkpath(locked));
@@ -425,6 +434,7 @@ void TestAssessmentFile::fileInAFolderThatCannotBeSearched()
     }
     makeSearchable(locked);
     QCOMPARE(problem, QStringLiteral("a.vantorel: the folder %1 cannot be searched (Permission denied)").arg(locked));
+#endif
 }
 
 // A disk that fills up part-way: the file size limit makes the write fail as ENOSPC

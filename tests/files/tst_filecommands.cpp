@@ -2,7 +2,9 @@
 #include "files/assessmentfile.h"
 #include "files/nativename.h"
 #include "files/recentfiles.h"
+#if !defined(_WIN32)
 #include "tests/support/filenames.h"
+#endif
 #include "tests/support/mainwindowharness.h"
 #include "ui/dialogs/frmdetails.h"
 
@@ -767,6 +769,9 @@ void TestFileCommands::recentFiles()
 // opens, saves back under the same bytes and is remembered; it shows with U+FFFD.
 void TestFileCommands::namesInTheSystemsBytes()
 {
+#if defined(_WIN32)
+    QSKIP("names in bytes, search permissions and named pipes are POSIX's");
+#else
     const QByteArray folder = QFile::encodeName(m_dir->path());
     const QByteArray name = "caf\xE9.vantorel";
     QVERIFY(writeNative(folder + '/' + name, readAll(kExample)));
@@ -807,6 +812,7 @@ void TestFileCommands::namesInTheSystemsBytes()
     trigger(QStringLiteral("mnuSave"));
     QCOMPARE(m_alerts.events, QStringList());
     QCOMPARE(nativeNamesIn(folder), QList<QByteArray>{name});
+#endif
 }
 
 // What stops a file being read is named: a folder on the way that cannot be searched is
@@ -829,6 +835,9 @@ void TestFileCommands::messagesNameWhatFailed_data()
 
 void TestFileCommands::messagesNameWhatFailed()
 {
+#if defined(_WIN32)
+    QSKIP("names in bytes, search permissions and named pipes are POSIX's");
+#else
     QFETCH(QString, action);
     QFETCH(bool, pipe);
     QFETCH(QString, message);
@@ -858,6 +867,7 @@ void TestFileCommands::messagesNameWhatFailed()
     QCOMPARE(m_alerts.events, QStringList{message.contains(u"%1") ? message.arg(folder) : message});
     QCOMPARE(control<QAction>(QStringLiteral("mnuRecent1"))->text(), QStringLiteral("&1 a.vantorel"));
     QCOMPARE(QFileInfo(path).isFile(), !pipe);
+#endif
 }
 
 // A named pipe where the settings file belongs would keep Qt reading for ever: the
@@ -865,6 +875,9 @@ void TestFileCommands::messagesNameWhatFailed()
 // the pipe alone.
 void TestFileCommands::settingsThatAreNotAFileAreIgnored()
 {
+#if defined(_WIN32)
+    QSKIP("names in bytes, search permissions and named pipes are POSIX's");
+#else
     stopWindow();
     // Where this program's settings are kept: under the tests' own organisation.
     const QString organization = QCoreApplication::organizationName();
@@ -887,12 +900,16 @@ void TestFileCommands::settingsThatAreNotAFileAreIgnored()
     }
     QVERIFY(!QFileInfo(settingsFile).isFile());
     QVERIFY(QFileInfo(settingsFile).exists());
+#endif
 }
 
 // The program itself: it says on standard error that the settings are ignored, and
 // goes on to its window without ever reading the pipe.
 void TestFileCommands::programStartsBesideSettingsThatAreAPipe()
 {
+#if defined(_WIN32)
+    QSKIP("names in bytes, search permissions and named pipes are POSIX's");
+#else
     QTemporaryDir config;
     QVERIFY(QDir(config.path()).mkpath(QStringLiteral("Calden")));
     const QString settingsFile = config.filePath(QStringLiteral("Calden/Vantorel.ini"));
@@ -919,6 +936,7 @@ void TestFileCommands::programStartsBesideSettingsThatAreAPipe()
                       ": this is a named pipe, not a file; the settings in it are ignored and recent files are "
                       "not kept\n");
     QVERIFY2(!watch.readerSeen(), "the settings pipe was opened to be read");
+#endif
 }
 
 void TestFileCommands::exportPdfIsThePrintedReport()

@@ -3,7 +3,9 @@
 // is text, left to the field under it.
 #include "files/assessmentfile.h"
 #include "files/nativename.h"
+#if !defined(_WIN32)
 #include "tests/support/filenames.h"
+#endif
 #include "tests/support/mainwindowharness.h"
 
 #include <QDropEvent>
@@ -140,6 +142,9 @@ void TestFileDrop::droppedFileOpens()
 // UTF-8 opens all the same.
 void TestFileDrop::nameInTheSystemsBytesOpens()
 {
+#if defined(_WIN32)
+    QSKIP("names in bytes, search permissions and named pipes are POSIX's");
+#else
     const QByteArray path = QFile::encodeName(m_dir->path()) + "/caf\xE9.vantorel";
     QFile example(kExample);
     QVERIFY(example.open(QIODevice::ReadOnly));
@@ -152,6 +157,7 @@ void TestFileDrop::nameInTheSystemsBytesOpens()
     QCOMPARE(m_alerts.events, QStringList());
     QCOMPARE(nativeName(m_window->filePath()), path);
     QCOMPARE(tabs()->currentIndex(), 6);
+#endif
 }
 
 void TestFileDrop::unsavedChangesAreAskedAbout()

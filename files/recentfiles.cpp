@@ -2,6 +2,7 @@
 
 #include "files/filelookup.h"
 #include "files/nativename.h"
+#include "io/platform.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,11 +33,7 @@ QString organization()
 // user's configuration folder, as it has always been.
 QSettings settings()
 {
-#ifdef Q_OS_WIN
-    constexpr QSettings::Format format = QSettings::NativeFormat;
-#else
-    constexpr QSettings::Format format = QSettings::IniFormat;
-#endif
+    constexpr QSettings::Format format = kSettingsInRegistry ? QSettings::NativeFormat : QSettings::IniFormat;
     return QSettings(format, QSettings::UserScope, organization(), kApplication);
 }
 

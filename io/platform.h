@@ -11,12 +11,17 @@ namespace vantorel {
 // File names given to io/ are the system's own on POSIX (bytes, whatever their
 // encoding) and UTF-8 on Windows, which io/ turns into the system's UTF-16 at each
 // call.
+//
+// kSettingsInRegistry: a program's settings belong in the system's registry (Windows),
+// not in a file of the user's configuration folder.
 #if defined(_WIN32)
 inline constexpr bool kFileNamesAreUtf8 = true;
 inline constexpr const char* kProgramSuffix = ".exe";
+inline constexpr bool kSettingsInRegistry = true;
 #else
 inline constexpr bool kFileNamesAreUtf8 = false;
 inline constexpr const char* kProgramSuffix = "";
+inline constexpr bool kSettingsInRegistry = false;
 #endif
 
 // A failure as the system reported it: the nearest errno value, for callers to tell

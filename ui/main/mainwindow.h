@@ -2,7 +2,7 @@
 
 #include "core/assessment.h"
 #include "files/assessmentfile.h"
-#include "files/projectdetails.h"
+#include "core/inputs.h"
 #include "files/recentfiles.h"
 #include "io/filestamp.h"
 #include "ui/main/pointerhints.h"

@@ -3,7 +3,6 @@
 // file that another program changed.
 #include "ui/main/mainwindow.h"
 
-#include "core/tables.h"
 #include "files/assessmentfile.h"
 #include "files/coretext.h"
 #include "files/filelookup.h"
@@ -12,7 +11,6 @@
 #include "files/savefile.h"
 #include "ui/common/alerts.h"
 #include "ui/common/filedialogs.h"
-#include "ui/common/filteredlineedit.h"
 #include "report/calculationpage.h"
 #include "report/printreport.h"
 #include "ui/dialogs/frmdetails.h"
@@ -20,20 +18,15 @@
 #include "ui/main/resultstab.h"
 #include "ui/main/structuretab.h"
 #include "ui/main/wizardtabwidget.h"
-#include "ui/main/wrappingradiobutton.h"
 #include "ui/map/frmmap.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QGuiApplication>
-#include <QListWidget>
 #include <QMenu>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 

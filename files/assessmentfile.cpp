@@ -190,7 +190,9 @@ QString readDimensions(const QJsonObject& root, AssessmentInputs& out)
         // others are empty once the shape is selected, whatever the file holds.
         if (std::size_t(i) >= shown)
             continue;
-        const DimensionText dimension = dimensionTextFromOutside(texts[i].toString().toStdString());
+        // DimensionText views the text it was given: keep that alive while it is read.
+        const std::string utf8 = texts[i].toString().toStdString();
+        const DimensionText dimension = dimensionTextFromOutside(utf8);
         if (!dimension.readable)
             return u"dimension %1 %2"_s.arg(i + 1).arg(qs(unreadableDimensionMessage(dimension.text)));
         out.structure.dimText[std::size_t(i)] = dimension.text;

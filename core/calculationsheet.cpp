@@ -335,11 +335,8 @@ bool InputsDiffer(const Results& last, const StructurePage& page, const FactorCh
         if (static_cast<float>(leadingNumber(page.dimText[i])) != dims[i])
             return true;
     }
-    for (int i = 0; i < 5; ++i) {
-        if (FactorValue(i, choices[std::size_t(i)]) != last.factor(i))
-            return true;
-    }
-    return false;
+    // The options themselves: the sheet names the chosen one.
+    return choices != last.choices;
 }
 
 CalculationSheet BuildCalculationSheet(const Results& r, char decimalSeparator)

@@ -31,6 +31,15 @@ std::string dimensionsGiven(const Shape& shape, const Dimensions& dims, const Wo
     return given;
 }
 
+// L and W as typed, before a formula uses them.
+AreaWorking measured(const Dimensions& d)
+{
+    AreaWorking w;
+    w.length = d[0];
+    w.width = d[1];
+    return w;
+}
+
 double flatRoofArea(double l, double w, double h)
 {
     return l * w + 2 * l * h + 2 * w * h + kPi * h * h;
@@ -49,9 +58,7 @@ namespace flat {
 
 AreaWorking work(const Dimensions& d)
 {
-    AreaWorking w;
-    w.length = d[0];
-    w.width = d[1];
+    AreaWorking w = measured(d);
     w.raw = flatRoofArea(d[0], d[1], d[2]);
     return w;
 }
@@ -82,9 +89,7 @@ namespace pitched {
 
 AreaWorking work(const Dimensions& d, bool hipped)
 {
-    AreaWorking w;
-    w.length = d[0];
-    w.width = d[1];
+    AreaWorking w = measured(d);
     const double he = d[2];
     const double hr = d[3];
     // A hipped ridge runs along the longer side: measure it that way whichever
@@ -180,9 +185,7 @@ namespace cylinder {
 
 AreaWorking work(const Dimensions& d)
 {
-    AreaWorking w;
-    w.length = d[0];
-    w.width = d[1];
+    AreaWorking w = measured(d);
     const double reach = static_cast<double>(d[0]) / 2 + d[1];
     w.raw = kPi * reach * reach;
     return w;
@@ -216,9 +219,7 @@ namespace entered {
 
 AreaWorking work(const Dimensions& d)
 {
-    AreaWorking w;
-    w.length = d[0];
-    w.width = d[1];
+    AreaWorking w = measured(d);
     w.entered = true;
     w.raw = d[0];
     return w;

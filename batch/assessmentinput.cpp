@@ -12,15 +12,6 @@
 
 namespace vantorel {
 
-namespace {
-
-std::string utf8(const QString& text)
-{
-    return text.toStdString();
-}
-
-}  // namespace
-
 bool readAssessmentRow(const std::string& path, StructureRow& row, std::string& reportName, std::string& error)
 {
     // Not there, a folder, a pipe, not readable: the same file errors as for a table.
@@ -40,16 +31,10 @@ bool readAssessmentRow(const std::string& path, StructureRow& row, std::string& 
     row.id = path;
     reportName = nativeName(QFileInfo(file).completeBaseName()).toStdString();
     if (!read.ok()) {
-        row.problem = utf8(read.problem);
+        row.problem = read.problem.toStdString();
         return true;
     }
-    const AssessmentFile& data = read.data;
-    row.page = structurePageOf(data);
-    row.option = data.factorOptions;
-    const ProjectDetails& p = data.project;
-    row.details = {utf8(p.company), utf8(p.contact), utf8(p.telephone), utf8(p.fax),
-                   utf8(p.projectName), utf8(p.address), utf8(p.reference), p.printLogo,
-                   data.includeCalculation};
+    row.inputs = read.data;
     return true;
 }
 

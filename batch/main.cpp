@@ -185,7 +185,7 @@ void execQtProgram(char** argv)
 
 // Writes the report of an assessed row, named after `name`, and sets the file's name;
 // false with the message set when it cannot.
-using ReportWriter = std::function<bool(const StructureRow&, const Assessment&, const std::string& name,
+using ReportWriter = std::function<bool(const StructureRow&, const Results&, const std::string& name,
                                         std::string& fileName, std::string& error)>;
 
 // A text of the user's on one line, for standard error or a heading.
@@ -312,7 +312,7 @@ private:
     // report; a row not assessed is also told on standard error, where `where` puts it.
     void assess(const std::string& reportName, const std::function<std::string(const std::string&)>& where)
     {
-        const StructureResult result = assessStructure(m_row, m_assessment);
+        const StructureResult result = assessStructure(m_row, m_calculated);
         std::string reportFile;
         if (result.outcome != Outcome::Assessed) {
             m_anyNotAssessed = true;
@@ -320,7 +320,7 @@ private:
                 std::fprintf(stderr, "%s\n", shownUtf8(oneLine(where(result.message))).c_str());
         } else if (m_report) {
             std::string error;
-            if (!m_report(m_row, m_assessment, reportName, reportFile, error)) {
+            if (!m_report(m_row, m_calculated, reportName, reportFile, error)) {
                 complain(error);
                 m_reportFailed = true;
                 reportFile.clear();
@@ -330,7 +330,7 @@ private:
         if (m_working)
             appendWorking(result);
         else
-            appendResultLine(m_line, m_row, result, m_assessment, reportFile, m_mark);
+            appendResultLine(m_line, m_row, result, m_calculated, reportFile, m_mark);
         m_results.write(m_line);
     }
 
@@ -339,7 +339,7 @@ private:
     {
         m_line += "== " + oneLine(m_row.id) + " ==\n";
         if (result.outcome == Outcome::Assessed)
-            m_line += calculationSheetText(BuildCalculationSheet(m_assessment, m_row.page));
+            m_line += calculationSheetText(BuildCalculationSheet(m_calculated));
         else
             m_line += "Not assessed: " + result.message + "\n";
         m_line += '\n';
@@ -352,7 +352,7 @@ private:
     DecimalMark m_mark;
     bool m_quiet;
     StructureRow m_row;
-    Assessment m_assessment;
+    Results m_calculated;  // of the row in hand
     std::string m_line;
     bool m_anyNotAssessed = false;
     bool m_reportFailed = false;
@@ -430,7 +430,7 @@ int main(int argc, char** argv)
             complain(error);
             return finish(2);
         }
-        report = [&reports](const StructureRow& row, const Assessment& a, const std::string& name,
+        report = [&reports](const StructureRow& row, const Results& a, const std::string& name,
                             std::string& fileName, std::string& error) {
             return reports->write(row, a, name, fileName, error);
         };

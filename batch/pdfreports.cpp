@@ -6,7 +6,6 @@
 #include "files/coretext.h"
 #include "files/decimalseparator.h"
 #include "files/nativename.h"
-#include "files/projectdetails.h"
 #include "report/calculationpage.h"
 #include "report/printreport.h"
 
@@ -15,34 +14,6 @@
 #include <optional>
 
 namespace vantorel {
-
-namespace {
-
-// The details dialog keeps each line break of the address as CR LF.
-QString dialogAddress(const std::string& address)
-{
-    QString text = qs(address);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
-}
-
-ProjectDetails projectDetails(const StructureDetails& d)
-{
-    ProjectDetails details;
-    details.company = qs(d.company);
-    details.contact = qs(d.contact);
-    details.telephone = qs(d.telephone);
-    details.fax = qs(d.fax);
-    details.projectName = qs(d.projectName);
-    details.address = dialogAddress(d.address);
-    details.reference = qs(d.reference);
-    details.printLogo = d.printLogo;
-    return details;
-}
-
-}  // namespace
 
 PdfReports::PdfReports(std::string folder, bool overwrite)
     : m_folder(std::move(folder)), m_overwrite(overwrite),
@@ -71,26 +42,24 @@ bool PdfReports::prepare(std::string& error)
     return true;
 }
 
-bool PdfReports::write(const StructureRow& row, const Assessment& assessment, const std::string& name,
+bool PdfReports::write(const StructureRow& row, const Results& results, const std::string& name,
                        std::string& fileName, std::string& error)
 {
     const std::string reportName = m_names.next(name, row.line);
     const std::string path = m_folder + "/" + reportName;
 
     // The page's own texts, with the user's decimal separator.
-    ResultSheet sheet;
-    FormatResultSheet(sheet, assessment, m_decimalSeparator);
-    const ProjectDetails details = projectDetails(row.details);
+    const ResultSheet sheet = FormatResultSheet(results, m_decimalSeparator);
 
     // Drawn into a new file of our own beside the report, then moved into place in
     // one step: an existing file (or a link planted in its place) is only replaced
     // when asked to, and never written through.
     std::optional<CalculationWorking> working;
-    if (row.details.includeCalculation)
-        working = workingOf(assessment, row.page, m_decimalSeparator);
+    if (row.inputs.includeCalculation)
+        working = workingOf(results, m_decimalSeparator);
     int code = 0;
     const QString reason = writeReportPdf(nameFromNative(path),
-                                          {assessment, sheet, details, working ? &*working : nullptr}, m_clock,
+                                          {results, sheet, row.inputs.project, working ? &*working : nullptr}, m_clock,
                                           {.replaceExisting = m_overwrite, .followLink = false}, &code);
     if (reason.isEmpty()) {
         fileName = reportName;

@@ -7,7 +7,7 @@
 
 namespace vantorel {
 
-struct Assessment;
+struct Results;
 struct StructureRow;
 
 // Writes one report per assessed structure into a folder, the same page that Print
@@ -24,7 +24,7 @@ public:
     // The report of an assessed row, named after `name` (a row's id, an assessment
     // file's name); `fileName` is set to its name inside the folder once it is written.
     // False with `error` set when it could not be written.
-    bool write(const StructureRow& row, const Assessment& assessment, const std::string& name, std::string& fileName,
+    bool write(const StructureRow& row, const Results& results, const std::string& name, std::string& fileName,
                std::string& error);
 
 private:

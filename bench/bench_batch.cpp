@@ -70,7 +70,7 @@ void BM_RowsThroughTheCore(benchmark::State& state)
         StructureColumns columns;
         readTableHeader(reader, columns, false);
         StructureRow row;
-        Assessment a;
+        Results a;
         output.clear();
         while (reader.next()) {
             if (readStructureRow(columns, reader, row))

@@ -6,29 +6,24 @@ namespace {
 
 using namespace vantorel;
 
-StructurePage workedPage(Assessment& a)
+// The worked gabled roof: UK 0.6, factors 0.3, 1, 0.3, 1, 0.3.
+StructurePage workedPage()
 {
     StructurePage page;
     page.ukEntry = 9;  // 0.6
     page.shape = 1;
     page.dimText = {"20", "10", "5", "12"};
-    SelectShape(a, page.shape);
-    a.factor_A = 0.3f;
-    a.factor_B = 1;
-    a.factor_C = 0.3f;
-    a.factor_D = 1;
-    a.factor_E = 0.3f;
     return page;
 }
 
+constexpr FactorChoices kWorkedChoices = {0, 3, 0, 1, 0};
+
 void BM_CalculateResults(benchmark::State& state)
 {
-    Assessment a;
-    ResultSheet sheet;
-    const StructurePage page = workedPage(a);
+    const StructurePage page = workedPage();
     for (auto _ : state) {
-        CalculateResults(a, sheet, page);
-        benchmark::DoNotOptimize(a.Po);
+        const ResultSheet sheet = FormatResultSheet(CalculateResults(page, kWorkedChoices));
+        benchmark::DoNotOptimize(sheet.riskText.data());
     }
 }
 BENCHMARK(BM_CalculateResults)->Unit(benchmark::kNanosecond);
@@ -36,11 +31,10 @@ BENCHMARK(BM_CalculateResults)->Unit(benchmark::kNanosecond);
 // The calculation alone, as the batch tool runs it for each row.
 void BM_CalculateResultsWithoutTexts(benchmark::State& state)
 {
-    Assessment a;
-    const StructurePage page = workedPage(a);
+    const StructurePage page = workedPage();
     for (auto _ : state) {
-        CalculateResults(a, page);
-        benchmark::DoNotOptimize(a.Po);
+        const Results r = CalculateResults(page, kWorkedChoices);
+        benchmark::DoNotOptimize(r.Po);
     }
 }
 BENCHMARK(BM_CalculateResultsWithoutTexts)->Unit(benchmark::kNanosecond);
@@ -48,12 +42,9 @@ BENCHMARK(BM_CalculateResultsWithoutTexts)->Unit(benchmark::kNanosecond);
 // The texts of a calculation, as the window and a report make them.
 void BM_FormatResultSheet(benchmark::State& state)
 {
-    Assessment a;
-    ResultSheet sheet;
-    const StructurePage page = workedPage(a);
-    CalculateResults(a, page);
+    const Results r = CalculateResults(workedPage(), kWorkedChoices);
     for (auto _ : state) {
-        FormatResultSheet(sheet, a, ',');
+        const ResultSheet sheet = FormatResultSheet(r, ',');
         benchmark::DoNotOptimize(sheet.riskText.data());
     }
 }
@@ -61,10 +52,9 @@ BENCHMARK(BM_FormatResultSheet)->Unit(benchmark::kNanosecond);
 
 void BM_ValidateStructure(benchmark::State& state)
 {
-    Assessment a;
-    const StructurePage page = workedPage(a);
+    const StructurePage page = workedPage();
     for (auto _ : state) {
-        const Validation v = ValidateStructure(a, page);
+        const Validation v = ValidateStructure(page);
         benchmark::DoNotOptimize(v.ok);
     }
 }

@@ -15,7 +15,7 @@ namespace {
 using namespace vantorel;
 
 struct WorkedReport {
-    Assessment assessment;
+    Results assessment;
     ResultSheet sheet;
     ProjectDetails details;
     SystemClock clock;
@@ -25,15 +25,10 @@ struct WorkedReport {
         StructurePage page;
         page.ukEntry = 9;
         page.dimText = {"20", "10", "5", ""};
-        SelectShape(assessment, 0);
-        assessment.factor_A = 0.3f;
-        assessment.factor_B = 1;
-        assessment.factor_C = 0.3f;
-        assessment.factor_D = 1;
-        assessment.factor_E = 0.3f;
-        CalculateResults(assessment, sheet, page);
-        details.company = QStringLiteral("Example Engineering Ltd");
-        details.address = QStringLiteral("1 High Street\r\nSometown\r\nAB1 2CD");
+        assessment = CalculateResults(page, {0, 3, 0, 1, 0});  // factors 0.3, 1, 0.3, 1, 0.3
+        sheet = FormatResultSheet(assessment);
+        details.company = "Example Engineering Ltd";
+        details.address = "1 High Street\r\nSometown\r\nAB1 2CD";
         details.printLogo = true;
     }
 

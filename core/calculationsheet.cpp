@@ -14,9 +14,6 @@ namespace vantorel {
 
 namespace {
 
-// The program's pi as it is written in its formulas.
-constexpr std::string_view kPiDigits = "3.1415926";
-
 constexpr int kAreaDecimals = 2;
 constexpr int kFactorDecimals = 4;
 
@@ -56,10 +53,8 @@ FactorRange factorRange()
 
 class SheetWriter {
 public:
-    SheetWriter(const Assessment& a, const StructurePage& page, char separator)
-        : a(a), page(page), separator(separator),
-          working(WorkOutArea(a.stShape, a.snDim1, a.snDim2, a.snDim3, a.snDim4)),
-          acText(roundedAreaText(a, separator))
+    SheetWriter(const Results& r, char separator)
+        : a(r), page(r.page), separator(separator), acText(roundedAreaText(r, separator))
     {
     }
 
@@ -82,13 +77,6 @@ public:
 
 private:
     std::string num(double value) const { return numberText(static_cast<float>(value), separator); }
-
-    std::string pi() const
-    {
-        std::string text(kPiDigits);
-        text[1] = separator;
-        return text;
-    }
 
     std::string factorText(float value) const
     {
@@ -125,95 +113,23 @@ private:
     CalculationStep collectionArea() const
     {
         CalculationStep step;
-        step.heading = "1. Collection area of the structure (Ac)";
+        step.heading = std::string(kAreaHeading);
         const Shape* shape = shapeAt(a.stShape);
         if (shape)
-            areaFormula(*shape, step);
+            areaFormula(shape->formula).write(*shape, a.dimensions(), a.area, WorkingNumbers{separator}, step);
         else
             step.given.push_back("Unknown shape");
         // An area entered is the single-precision value typed.
-        const std::string before = shape && shape->formula == AreaFormula::Entered
-                                       ? unroundedText(a.snDim1, kAreaDecimals, separator)
-                                       : unroundedText(working.raw, kAreaDecimals, separator);
+        const std::string before = a.area.entered ? unroundedText(a.snDim1, kAreaDecimals, separator)
+                                                  : unroundedText(a.area.raw, kAreaDecimals, separator);
         step.result = "Ac = " + before + ", rounded to two decimals: Ac = " + squareMetres(acText);
         return step;
-    }
-
-    // The shape with its dimensions, and the formula of its area in symbols and in numbers.
-    void areaFormula(const Shape& shape, CalculationStep& step) const
-    {
-        const std::string shapeName(shape.name);
-        // "Cylindrical: D = 10 m, H = 30 m", each dimension as stored.
-        if (shape.formula != AreaFormula::Entered) {
-            const float dims[4] = {a.snDim1, a.snDim2, a.snDim3, a.snDim4};
-            std::string given = shapeName + ":";
-            for (std::size_t i = 0; i < shape.fields.size(); ++i)
-                given += (i ? ", " : " ") + std::string(shape.fields[i].symbol) + " = " + num(dims[i]) + " m";
-            step.given.push_back(given);
-        }
-        const AreaWorking& w = working;
-        const std::string l = num(w.length);
-        const std::string wd = num(w.width);
-        const std::string he = num(a.snDim3);
-        const std::string hr = num(a.snDim4);
-        switch (shape.formula) {
-        case AreaFormula::FlatRoof: {
-            const std::string h = num(a.snDim3);
-            step.formula = "Ac = L·W + 2·L·H + 2·W·H + π·H²";
-            step.substituted = "Ac = " + l + "·" + wd + " + 2·" + l + "·" + h + " + 2·" + wd + "·" + h + " + "
-                               + pi() + "·" + h + "²";
-            break;
-        }
-        case AreaFormula::GabledRoof:
-        case AreaFormula::HippedRoof: {
-            const bool gabled = shape.formula == AreaFormula::GabledRoof;
-            if (w.exchanged) {
-                step.given.push_back("W = " + num(a.snDim2) + " is greater than L = " + num(a.snDim1)
-                                     + ": L and W were exchanged so that the ridge runs along the longer side, L = "
-                                     + l + " m and W = " + wd + " m");
-            }
-            const std::string test = "Hr − He = " + num(w.rise) + (w.steep ? " > " : " ≤ ") + "W / 2 = "
-                                     + num(w.halfWidth) + ": ";
-            const std::string eaves = l + "·" + wd + " + 2·" + l + "·" + he + " + 2·" + wd + "·" + he + " + " + pi()
-                                      + "·" + he + "²";
-            if (w.steep) {
-                step.condition = test + "the ridge is steep, ";
-                if (gabled) {
-                    step.formula = "Ac = 2·L·Hr + π·Hr²";
-                    step.substituted = "Ac = 2·" + l + "·" + hr + " + " + pi() + "·" + hr + "²";
-                } else {
-                    step.formula = "Ac = 2·(L − W)·Hr + π·Hr²";
-                    step.substituted = "Ac = 2·(" + l + " − " + wd + ")·" + hr + " + " + pi() + "·" + hr + "²";
-                }
-            } else {
-                step.condition = test;
-                if (gabled) {
-                    step.formula = "Ac = L·W + 2·L·He + 2·W·He + π·He² + W·(Hr − He)";
-                    step.substituted = "Ac = " + eaves + " + " + wd + "·(" + hr + " − " + he + ")";
-                } else {
-                    step.formula = "Ac = L·W + 2·L·He + 2·W·He + π·He²";
-                    step.substituted = "Ac = " + eaves;
-                }
-            }
-            break;
-        }
-        case AreaFormula::Cylinder: {
-            const std::string h = num(a.snDim2);
-            step.formula = "Ac = π·(D / 2 + H)²";
-            step.substituted = "Ac = " + pi() + "·(" + num(a.snDim1) + " / 2 + " + h + ")²";
-            break;
-        }
-        case AreaFormula::Entered:
-            step.given.push_back(shapeName + ": the collection area was entered, "
-                                 + squareMetres(unroundedText(a.snDim1, kAreaDecimals, separator)));
-            break;
-        }
     }
 
     CalculationStep flashDensity() const
     {
         CalculationStep step;
-        step.heading = "2. Number of flashes to ground per kilometre square per year (Ng)";
+        step.heading = std::string(kFlashDensityHeading);
         const std::string ng = "Ng = " + num(a.Ng) + " flashes per km² per year";
         const auto& world = worldThunderstormDays();
         if (!page.ukChosen && page.worldEntry >= 0 && page.worldEntry < static_cast<int>(world.size())) {
@@ -230,7 +146,7 @@ private:
     CalculationStep strikes() const
     {
         CalculationStep step;
-        step.heading = "3. Probable number of strikes to the structure per year (p)";
+        step.heading = std::string(kStrikesHeading);
         step.formula = "p = Ac × Ng × 10⁻⁶";
         step.substituted = "p = " + acText + " × " + num(a.Ng) + " × 10⁻⁶";
         step.result = "p = " + num(a.P);
@@ -247,22 +163,14 @@ private:
             const FactorTable& table = tables[std::size_t(i)];
             const float value = a.factor(i);
             // "A = 0.3, use of structure (Table 8): " and the chosen option's text.
-            const std::string_view caption = table.summaryCaption;
-            const auto open = caption.find('(');
-            const auto close = caption.find(')');
             std::string subject(table.frameCaption);
             if (!subject.empty() && subject[0] >= 'A' && subject[0] <= 'Z')
                 subject[0] = static_cast<char>(subject[0] - 'A' + 'a');
-            std::string line = std::string(1, table.letter) + " = " + num(value) + ", " + subject;
-            if (open != std::string_view::npos && close != std::string_view::npos && close > open)
-                line += " " + std::string(caption.substr(open, close - open + 1));
-            // Each option of a table has a factor of its own, so the factor names the option.
-            for (const FactorOption& option : table.options) {
-                if (option.value == value) {
-                    line += ": " + std::string(option.text);
-                    break;
-                }
-            }
+            std::string line = std::string(1, table.letter) + " = " + num(value) + ", " + subject + " ("
+                               + std::string(table.standardTable) + ")";
+            const int choice = a.choices[std::size_t(i)];
+            if (choice >= 0 && std::size_t(choice) < table.options.size())
+                line += ": " + std::string(table.options[std::size_t(choice)].text);
             step.given.push_back(line);
             product += (i ? " × " : "") + num(value);
         }
@@ -285,7 +193,7 @@ private:
     CalculationStep overallRisk() const
     {
         CalculationStep step;
-        step.heading = "5. Overall risk factor (po)";
+        step.heading = std::string(kOverallRiskHeading);
         step.formula = "po = p × overall weighting factor";
         step.substituted = "po = " + num(a.P) + " × " + factorText(a.totalfactor);
         const std::string po = num(a.Po);
@@ -337,10 +245,9 @@ private:
         return step;
     }
 
-    const Assessment& a;
+    const Results& a;
     const StructurePage& page;
     char separator;
-    AreaWorking working;
     std::string acText;  // Ac with its two decimals, as the rounding gave it
 };
 
@@ -398,7 +305,7 @@ std::string MarginFigure::text(char decimalSeparator) const
     return patternText(static_cast<double>(units) * std::pow(10.0, -decimals), decimals, decimalSeparator);
 }
 
-Margin FindMargin(const Assessment& a)
+Margin FindMargin(const Results& a)
 {
     Margin m;
     m.notRequiredNow = ProtectionNotRequired(a.Po);
@@ -415,31 +322,26 @@ Margin FindMargin(const Assessment& a)
     return m;
 }
 
-bool InputsDiffer(const Assessment& last, const StructurePage& lastPage, const Assessment& now,
-                  const StructurePage& page)
+bool InputsDiffer(const Results& last, const StructurePage& page, const FactorChoices& choices)
 {
-    Assessment next = now;
-    CalculateResults(next, page);
+    // What a calculation would read now, compared as it would read it: "5" and "5.0"
+    // are the same dimension.
     const auto entry = [](const StructurePage& p) { return p.ukChosen ? p.ukEntry : p.worldEntry; };
-    if (page.ukChosen != lastPage.ukChosen || entry(page) != entry(lastPage) || next.Ng != last.Ng
-        || next.stShape != last.stShape)
+    const StructurePage& lastPage = last.page;
+    if (page.ukChosen != lastPage.ukChosen || entry(page) != entry(lastPage) || page.shape != last.stShape)
         return true;
-    const float dims[] = {next.snDim1, next.snDim2, next.snDim3, next.snDim4};
-    const float lastDims[] = {last.snDim1, last.snDim2, last.snDim3, last.snDim4};
-    for (int i = 0; i < 4; ++i) {
-        if (dims[i] != lastDims[i])
+    const Dimensions dims = last.dimensions();
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (static_cast<float>(leadingNumber(page.dimText[i])) != dims[i])
             return true;
     }
-    for (int i = 0; i < 5; ++i) {
-        if (next.factor(i) != last.factor(i))
-            return true;
-    }
-    return false;
+    // The options themselves: the sheet names the chosen one.
+    return choices != last.choices;
 }
 
-CalculationSheet BuildCalculationSheet(const Assessment& a, const StructurePage& page, char decimalSeparator)
+CalculationSheet BuildCalculationSheet(const Results& r, char decimalSeparator)
 {
-    return SheetWriter(a, page, decimalSeparator).build();
+    return SheetWriter(r, decimalSeparator).build();
 }
 
 std::string formulaLine(const CalculationStep& step)
@@ -475,10 +377,10 @@ std::string calculationSheetText(const CalculationSheet& sheet)
     return text;
 }
 
-std::string roundedAreaText(const Assessment& a, char decimalSeparator)
+std::string roundedAreaText(const Results& a, char decimalSeparator)
 {
     // The decimal that the rounding gave; an Ac that was set otherwise by its own digits.
-    const double raw = WorkOutArea(a.stShape, a.snDim1, a.snDim2, a.snDim3, a.snDim4).raw;
+    const double raw = a.area.raw;
     return roundByPattern(raw, kAreaDecimals) == a.Ac ? patternText(raw, kAreaDecimals, decimalSeparator)
                                                       : patternText(a.Ac, kAreaDecimals, decimalSeparator);
 }

@@ -4,9 +4,17 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantorel {
+
+// The headings that the calculation sheet and the printed report share.
+inline constexpr std::string_view kAreaHeading = "1. Collection area of the structure (Ac)";
+inline constexpr std::string_view kFlashDensityHeading =
+    "2. Number of flashes to ground per kilometre square per year (Ng)";
+inline constexpr std::string_view kStrikesHeading = "3. Probable number of strikes to the structure per year (p)";
+inline constexpr std::string_view kOverallRiskHeading = "5. Overall risk factor (po)";
 
 // One step of the working: what went in, the formula in symbols, the same formula with
 // the numbers, and what came out. Any part may be empty where a step has none.
@@ -52,20 +60,17 @@ struct CalculationSheet {
     Margin margin;
 };
 
-// Builds the sheet from the assessment and the page that CalculateResults last ran on.
-// Every result shown is the value that run stored; the intermediate figures come from
-// the same functions it used.
-CalculationSheet BuildCalculationSheet(const Assessment& a, const StructurePage& page,
-                                       char decimalSeparator = '.');
+// Builds the sheet of a calculation. Every result shown is the value that it gave; the
+// intermediate figures come from the same functions it used.
+CalculationSheet BuildCalculationSheet(const Results& r, char decimalSeparator = '.');
 
-// Whether a calculation run now, on `page` with the factors chosen in `now`, would work
-// from other inputs than the one that left `last`, run on `lastPage`: another shape,
-// dimension, flash density (or list entry) or factor.
-bool InputsDiffer(const Assessment& last, const StructurePage& lastPage, const Assessment& now,
-                  const StructurePage& page);
+// Whether a calculation run now, on `page` with `choices`, would work from other inputs
+// than the one that gave `last`: another shape, dimension, flash density (or list
+// entry) or factor.
+bool InputsDiffer(const Results& last, const StructurePage& page, const FactorChoices& choices);
 
 // The margin figures alone (see Margin).
-Margin FindMargin(const Assessment& a);
+Margin FindMargin(const Results& r);
 
 // The formula line of a step: its condition followed by its formula.
 std::string formulaLine(const CalculationStep& step);
@@ -80,7 +85,7 @@ std::vector<std::string> stepLines(const CalculationStep& step);
 std::string calculationSheetText(const CalculationSheet& sheet);
 
 // Ac as the sheet writes it: with the two decimals that its rounding kept ("128824.93").
-std::string roundedAreaText(const Assessment& a, char decimalSeparator = '.');
+std::string roundedAreaText(const Results& r, char decimalSeparator = '.');
 
 // A number of square metres in words: "1 square metre", "2963.50 square metres".
 std::string squareMetres(const std::string& number);

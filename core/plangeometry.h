@@ -3,6 +3,7 @@
 #include "core/assessment.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantorel {
@@ -59,8 +60,42 @@ struct PlanGeometry {
     PlanPoint max;
 };
 
-// The plan of the assessment's structure as the last calculation measured it (a hipped
-// roof typed wider than long is drawn with L and W exchanged, as it was worked out).
-PlanGeometry BuildPlan(const Assessment& a, char decimalSeparator = '.');
+// The plan of the structure as the calculation measured it (a hipped roof typed wider
+// than long is drawn with L and W exchanged, as it was worked out).
+PlanGeometry BuildPlan(const Results& r, char decimalSeparator = '.');
+
+// The pieces that a formula's plan is drawn with (AreaFormulaRule::draw), keeping
+// min..max round all that is drawn. The structure's corner is at (0, 0), L along x.
+class PlanDrawing {
+public:
+    // Labels write their numbers with `numbers`.
+    PlanDrawing(PlanGeometry& plan, const WorkingNumbers& numbers) : m_plan(plan), m_numbers(numbers) {}
+
+    // Walls of l by w.
+    void rectangle(double l, double w);
+    // The ridge along the middle; a hipped roof's ridge is shorter by w, with its hips.
+    void roof(double l, double w, bool hipped);
+    // The flat-roof boundary: straight lines d out from each wall, quarter circles round
+    // the corners.
+    void ringAround(double l, double w, double d);
+    // Everything within r of the ridge from (x0, y) to (x1, y).
+    void stadium(double x0, double x1, double y, double r);
+    // A round wall of `radius` about (0, 0), and the boundary at `reach`.
+    void circles(double radius, double reach);
+    // L, W and the height d from the walls, with d's symbol.
+    void dimensions(double l, double w, double d, const char* symbol);
+    // L, W and Hr = r round the ridge from x0 to x1; L − W too for a hipped roof.
+    void steepDimensions(double l, double w, double x0, double x1, double r, bool hipped);
+    void dimension(PlanDimension d) { m_plan.dimensions.push_back(std::move(d)); }
+    void legend(std::string line) { m_plan.legend.push_back(std::move(line)); }
+    void note(std::string text) { m_plan.note = std::move(text); }
+
+private:
+    void extend(PlanPoint p);
+
+    PlanGeometry& m_plan;
+    WorkingNumbers m_numbers;
+    bool m_first = true;
+};
 
 }  // namespace vantorel

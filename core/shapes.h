@@ -7,8 +7,8 @@
 
 namespace vantorel {
 
-// How a shape's collection area is worked out (WorkOutArea), shown step by step (the
-// calculation sheet) and drawn (the plan). Each formula has its own code in those three.
+// How a shape's collection area is worked out, shown step by step on the calculation
+// sheet and drawn on its plan: each formula's rule (core/areaformula.h) holds all three.
 enum class AreaFormula {
     FlatRoof,    // L·W + 2·L·H + 2·W·H + π·H²
     GabledRoof,  // within Hr of a ridge of length L when steep, else the flat roof at He plus W·(Hr − He)

@@ -94,12 +94,12 @@ public:
                 shape = 0;
             }
         }
-        m_row.page.shape = shape;
+        m_row.inputs.structure.shape = shape;
 
         readFlashDensity();
 
         for (int field = 1; field <= 4; ++field) {
-            std::string& dim = m_row.page.dimText[static_cast<std::size_t>(field - 1)];
+            std::string& dim = m_row.inputs.structure.dimText[static_cast<std::size_t>(field - 1)];
             dim.clear();
             // Fields the shape hides are empty in the window, whatever the row holds.
             if (static_cast<std::size_t>(field) > shapes()[static_cast<std::size_t>(shape)].fields.size())
@@ -173,7 +173,7 @@ private:
 
     void readFlashDensity()
     {
-        StructurePage& page = m_row.page;
+        StructurePage& page = m_row.inputs.structure;
         page.ukChosen = true;
         page.ukEntry = -1;
         page.worldEntry = -1;
@@ -217,7 +217,7 @@ private:
 
     void readOption(std::size_t page)
     {
-        int& option = m_row.option[page];
+        int& option = m_row.inputs.factors[page];
         option = -1;
         const Column column = static_cast<Column>(static_cast<int>(Column::A) + static_cast<int>(page));
         if (!require(column))
@@ -237,7 +237,7 @@ private:
 
     void readDetails()
     {
-        StructureDetails& d = m_row.details;
+        ProjectDetails& d = m_row.inputs.project;
         const std::pair<Column, std::string*> texts[] = {
             {Column::Company, &d.company},   {Column::Contact, &d.contact},
             {Column::Tel, &d.telephone},     {Column::Fax, &d.fax},
@@ -248,8 +248,10 @@ private:
             target->assign(text(column));
             checkUtf8(column, *target);
         }
+        // Line breaks as the details dialog keeps them.
+        d.address = addressWithCrLf(d.address);
         d.printLogo = yesOrNo(Column::Logo, true);
-        d.includeCalculation = yesOrNo(Column::Calculation, false);
+        m_row.inputs.includeCalculation = yesOrNo(Column::Calculation, false);
     }
 
     bool yesOrNo(Column column, bool empty)
@@ -395,14 +397,15 @@ bool readStructureRow(const StructureColumns& columns, const CsvReader& record, 
     return true;
 }
 
-StructureResult assessStructure(const StructureRow& row, Assessment& a)
+StructureResult assessStructure(const StructureRow& row, Results& results)
 {
     if (!row.problem.empty())
         return {Outcome::Malformed, row.problem};
-    const WizardProgress progress = WalkWizard(a, row.page, row.option);
+    const AssessmentInputs& in = row.inputs;
+    const WizardProgress progress = WalkWizard(in.structure, in.factors);
     if (!progress.complete())
         return {Outcome::Refused, progress.refusal.message};
-    CalculateResults(a, row.page);
+    results = CalculateResults(in.structure, in.factors);
     return {Outcome::Assessed, {}};
 }
 
@@ -416,7 +419,7 @@ std::string resultHeader(DecimalMark mark)
     return header;
 }
 
-void appendResultLine(std::string& out, const StructureRow& row, const StructureResult& result, const Assessment& a,
+void appendResultLine(std::string& out, const StructureRow& row, const StructureResult& result, const Results& a,
                       std::string_view report, DecimalMark mark)
 {
     const char separator = resultSeparator(mark);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/assessment.h"
+#include "core/inputs.h"
 #include "core/outsidetext.h"
 
 #include <array>
@@ -45,22 +46,14 @@ private:
     std::vector<std::string> m_ignored;
 };
 
-// The project particulars of a row, for its report. The address keeps its line
-// breaks as written.
-struct StructureDetails {
-    std::string company, contact, telephone, fax, projectName, address, reference;
-    bool printLogo = true;
-    bool includeCalculation = false;  // the calculation page follows the report
-};
-
 // One structure as a row gives it: what the structure page and the factor pages
 // would hold, or why the row cannot stand for one.
 struct StructureRow {
     std::size_t line = 0;  // of the input, where the row began
     std::string id;        // valid UTF-8 from a table; an assessment file's name as given
-    StructurePage page;
-    FactorChoices option = kNoFactorChoices;  // chosen on pages A..E
-    StructureDetails details;
+    // What the pages and the details dialog would hold. The address's line breaks are
+    // CR LF, as the dialog keeps them.
+    AssessmentInputs inputs;
     std::string problem;  // malformed: the message naming the column; else empty
     // A number was refused for a decimal comma, which --decimal-comma would have read.
     bool decimalCommaRefused = false;
@@ -90,8 +83,8 @@ struct StructureResult {
 };
 
 // Runs the row as the window runs its pages (WalkWizard), then CalculateResults. When
-// assessed, `a` holds the results; FormatResultSheet gives their texts.
-StructureResult assessStructure(const StructureRow& row, Assessment& a);
+// assessed, `results` holds them; FormatResultSheet gives their texts.
+StructureResult assessStructure(const StructureRow& row, Results& results);
 
 inline constexpr std::string_view kResultHeader = "id,area,ng,p,factor,po,one_in,verdict,message,report\r\n";
 
@@ -105,6 +98,6 @@ std::string resultHeader(DecimalMark mark);
 // Fields are separated by ',' with '.' as the decimal mark, or by ';' with ','. Ends
 // with CR LF.
 void appendResultLine(std::string& out, const StructureRow& row, const StructureResult& result,
-                      const Assessment& a, std::string_view report = {}, DecimalMark mark = DecimalMark::Point);
+                      const Results& r, std::string_view report = {}, DecimalMark mark = DecimalMark::Point);
 
 }  // namespace vantorel

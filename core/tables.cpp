@@ -66,19 +66,19 @@ constexpr std::string_view kNextFactorHint = "Continue to the next weighting fac
 const std::array<FactorTable, 5>& factorTables()
 {
     static const std::array<FactorTable, 5> tables = {{
-        {'A', "Weighting factor A", "Frame3", "Use of structure", "Weighting factor A (Table 8): Use of structure",
+        {'A', "Weighting factor A", "Frame3", "Use of structure", "Table 8", "Weighting factor A (Table 8): Use of structure",
          "Label21", "LblSumFactorA", "lblFactorA", "cmdContinue2", 1095, kNextFactorTooltip, kNextFactorHint,
          kFactorA},
-        {'B', "Weighting factor B", "Frame1", "Type of construction",
+        {'B', "Weighting factor B", "Frame1", "Type of construction", "Table 9",
          "Weighting factor B (Table 9): Type of construction", "Label22", "LblSumFactorB", "lblFactorB",
          "cmdContinue3", 1100, kNextFactorTooltip, kNextFactorHint, kFactorB},
-        {'C', "Weighting factor C", "Frame4", "Contents or consequential effects",
+        {'C', "Weighting factor C", "Frame4", "Contents or consequential effects", "Table 10",
          "Weighting factor C (Table 10): Contents or consequential effects", "Label23", "LblSumFactorC",
          "lblFactorC", "cmdContinue4", 1100, kNextFactorTooltip, kNextFactorHint, kFactorC},
-        {'D', "Weighting factor D", "Frame5", "Degree of isolation",
+        {'D', "Weighting factor D", "Frame5", "Degree of isolation", "Table 11",
          "Weighting factor D (Table 11): Degree of isolation", "Label24", "LblSumFactorD", "lblFactorD",
          "cmdContinue5", 1100, kNextFactorTooltip, kNextFactorHint, kFactorD},
-        {'E', "Weighting factor E", "Frame2", "Type of terrain", "Weighting factor E (Table 12): Type of terrain",
+        {'E', "Weighting factor E", "Frame2", "Type of terrain", "Table 12", "Weighting factor E (Table 12): Type of terrain",
          "Label25", "LblSumFactorE", "LblFactorE", "cmdContinue6", 1100,
          "Left click to continue and see the results", "Continue to see the calculation results", kFactorE},
     }};

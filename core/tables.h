@@ -22,6 +22,7 @@ struct FactorTable {
     // A is Frame3, B Frame1, C Frame4, D Frame5, E Frame2.
     std::string_view frameName;
     std::string_view frameCaption;
+    std::string_view standardTable;  // the table of BS 6651 it comes from: "Table 8".."Table 12"
     std::string_view summaryCaption;
     std::string_view summaryCaptionLabel;  // objectName of the Summary caption label, Label21..Label25
     std::string_view summaryValueLabel;    // objectName of the Summary value label, LblSumFactorA..E

@@ -113,7 +113,7 @@ int rowOf(const Entries& entries, const QString& text)
 }
 
 // Each check returns the first problem of its part of the file, or the empty text.
-QString readFlashDensity(const QJsonObject& root, AssessmentFile& out)
+QString readFlashDensity(const QJsonObject& root, AssessmentInputs& out)
 {
     const QJsonValue value = root.value(u"flashDensity"_s);
     if (value.isUndefined())
@@ -126,7 +126,7 @@ QString readFlashDensity(const QJsonObject& root, AssessmentFile& out)
     if (!uses.isUndefined()) {
         const QString choice = uses.toString();
         if (uses.isString() && (choice == u"uk"_s || choice == u"world"_s))
-            out.ukChosen = choice == u"uk"_s;
+            out.structure.ukChosen = choice == u"uk"_s;
         else if (uses.isString())
             return u"\"flashDensity.uses\" must be \"uk\" or \"world\", not \"%1\""_s.arg(choice);
         else
@@ -135,8 +135,8 @@ QString readFlashDensity(const QJsonObject& root, AssessmentFile& out)
 
     const QJsonValue uk = flash.value(u"uk"_s);
     if (uk.isString()) {
-        out.ukEntry = rowOf(ukFlashDensities(), uk.toString());
-        if (out.ukEntry < 0)
+        out.structure.ukEntry = rowOf(ukFlashDensities(), uk.toString());
+        if (out.structure.ukEntry < 0)
             return u"the flash density \"%1\" is not in the United Kingdom list"_s.arg(uk.toString());
     } else if (!uk.isNull() && !uk.isUndefined()) {
         return mustBe(u"flashDensity.uk"_s, u"text or null"_s, uk);
@@ -144,8 +144,8 @@ QString readFlashDensity(const QJsonObject& root, AssessmentFile& out)
 
     const QJsonValue world = flash.value(u"world"_s);
     if (world.isString()) {
-        out.worldEntry = rowOf(worldThunderstormDays(), world.toString());
-        if (out.worldEntry < 0)
+        out.structure.worldEntry = rowOf(worldThunderstormDays(), world.toString());
+        if (out.structure.worldEntry < 0)
             return u"the thunderstorm days \"%1\" are not in the World list"_s.arg(world.toString());
     } else if (!world.isNull() && !world.isUndefined()) {
         return mustBe(u"flashDensity.world"_s, u"text or null"_s, world);
@@ -153,7 +153,7 @@ QString readFlashDensity(const QJsonObject& root, AssessmentFile& out)
     return {};
 }
 
-QString readShape(const QJsonObject& root, const Numbers& numbers, AssessmentFile& out)
+QString readShape(const QJsonObject& root, const Numbers& numbers, AssessmentInputs& out)
 {
     const QJsonValue value = root.value(u"shape"_s);
     if (value.isUndefined())
@@ -168,11 +168,11 @@ QString readShape(const QJsonObject& root, const Numbers& numbers, AssessmentFil
     const std::optional<int> shape = Numbers::wholeNumber(value);
     if (!shape || !shapeAt(*shape))
         return u"shape %1 does not exist (the shapes are 0 to %2)"_s.arg(written).arg(kShapeCount - 1);
-    out.shape = *shape;
+    out.structure.shape = *shape;
     return {};
 }
 
-QString readDimensions(const QJsonObject& root, AssessmentFile& out)
+QString readDimensions(const QJsonObject& root, AssessmentInputs& out)
 {
     const QJsonValue value = root.value(u"dimensions"_s);
     if (value.isUndefined())
@@ -182,25 +182,25 @@ QString readDimensions(const QJsonObject& root, AssessmentFile& out)
     const QJsonArray texts = value.toArray();
     if (texts.size() > 4)
         return u"\"dimensions\" has %1 entries; there are at most 4"_s.arg(texts.size());
-    const std::size_t shown = shapes()[std::size_t(out.shape)].fields.size();
+    const std::size_t shown = shapes()[std::size_t(out.structure.shape)].fields.size();
     for (qsizetype i = 0; i < texts.size(); ++i) {
         if (!texts[i].isString())
             return u"dimension %1 must be text, not %2"_s.arg(i + 1).arg(describe(texts[i]));
-        QString text = texts[i].toString();
-        // A field the shape shows takes the text only as a user could have typed it.
-        if (std::size_t(i) < shown) {
-            const std::string utf8 = text.toStdString();
-            const DimensionText dimension = dimensionTextFromOutside(utf8);
-            if (!dimension.readable)
-                return u"dimension %1 %2"_s.arg(i + 1).arg(qs(unreadableDimensionMessage(dimension.text)));
-            text = qs(dimension.text);
-        }
-        out.dimensions[std::size_t(i)] = text;
+        // A field the shape shows takes the text only as a user could have typed it; the
+        // others are empty once the shape is selected, whatever the file holds.
+        if (std::size_t(i) >= shown)
+            continue;
+        // DimensionText views the text it was given: keep that alive while it is read.
+        const std::string utf8 = texts[i].toString().toStdString();
+        const DimensionText dimension = dimensionTextFromOutside(utf8);
+        if (!dimension.readable)
+            return u"dimension %1 %2"_s.arg(i + 1).arg(qs(unreadableDimensionMessage(dimension.text)));
+        out.structure.dimText[std::size_t(i)] = dimension.text;
     }
     return {};
 }
 
-QString readFactors(const QJsonObject& root, const Numbers& numbers, AssessmentFile& out)
+QString readFactors(const QJsonObject& root, const Numbers& numbers, AssessmentInputs& out)
 {
     const QJsonValue value = root.value(u"factors"_s);
     if (value.isUndefined())
@@ -223,12 +223,12 @@ QString readFactors(const QJsonObject& root, const Numbers& numbers, AssessmentF
         const std::optional<int> number = Numbers::wholeNumber(option);
         if (!number || *number < 1 || *number > count)
             return u"factor %1 option %2 does not exist (the page has %3)"_s.arg(letter).arg(written).arg(count);
-        out.factorOptions[i] = *number - 1;
+        out.factors[i] = *number - 1;
     }
     return {};
 }
 
-QString readProject(const QJsonObject& root, AssessmentFile& out)
+QString readProject(const QJsonObject& root, AssessmentInputs& out)
 {
     const QJsonValue value = root.value(u"project"_s);
     if (value.isUndefined())
@@ -237,7 +237,7 @@ QString readProject(const QJsonObject& root, AssessmentFile& out)
         return mustBe(u"project"_s, u"an object"_s, value);
     const QJsonObject project = value.toObject();
     ProjectDetails& details = out.project;
-    const std::pair<QString, QString*> texts[] = {
+    const std::pair<QString, std::string*> texts[] = {
         {u"company"_s, &details.company},   {u"contact"_s, &details.contact},
         {u"tel"_s, &details.telephone},     {u"fax"_s, &details.fax},
         {u"name"_s, &details.projectName},  {u"address"_s, &details.address},
@@ -249,12 +249,15 @@ QString readProject(const QJsonObject& root, AssessmentFile& out)
             continue;
         if (!text.isString())
             return mustBe(u"project."_s + key, u"text"_s, text);
-        *field = text.toString();
-        if (field != &details.address && field->size() > kMaxDetailLength)
-            return u"project.%1 is too long: %2 characters, at most %3"_s.arg(key).arg(field->size()).arg(
+        const QString value = text.toString();
+        if (field != &details.address && value.size() > kMaxDetailLength)
+            return u"project.%1 is too long: %2 characters, at most %3"_s.arg(key).arg(value.size()).arg(
                 kMaxDetailLength);
+        // "\ud800" alone is no character: taking it would change the text when it is kept.
+        if (!value.isValidUtf16())
+            return u"project.%1 holds half of a character (a lone UTF-16 surrogate)"_s.arg(key);
+        *field = (field == &details.address ? addressFromFile(value) : value).toStdString();
     }
-    details.address = addressFromFile(details.address);
 
     const QJsonValue logo = project.value(u"printLogo"_s);
     if (!logo.isUndefined()) {
@@ -265,7 +268,7 @@ QString readProject(const QJsonObject& root, AssessmentFile& out)
     return {};
 }
 
-QString readRoot(const QJsonObject& root, const Numbers& numbers, AssessmentFile& out)
+QString readRoot(const QJsonObject& root, const Numbers& numbers, AssessmentInputs& out)
 {
     const QJsonValue format = root.value(u"format"_s);
     if (format.isUndefined())
@@ -293,9 +296,9 @@ QString readRoot(const QJsonObject& root, const Numbers& numbers, AssessmentFile
     if (*number < 1)
         return u"file version %1 does not exist"_s.arg(*number);
 
-    const auto shape = [&numbers](const QJsonObject& r, AssessmentFile& o) { return readShape(r, numbers, o); };
-    const auto factors = [&numbers](const QJsonObject& r, AssessmentFile& o) { return readFactors(r, numbers, o); };
-    using Read = std::function<QString(const QJsonObject&, AssessmentFile&)>;
+    const auto shape = [&numbers](const QJsonObject& r, AssessmentInputs& o) { return readShape(r, numbers, o); };
+    const auto factors = [&numbers](const QJsonObject& r, AssessmentInputs& o) { return readFactors(r, numbers, o); };
+    using Read = std::function<QString(const QJsonObject&, AssessmentInputs&)>;
     for (const Read& read : {Read(readFlashDensity), Read(shape), Read(readDimensions), Read(factors),
                              Read(readProject)}) {
         const QString problem = read(root, out);
@@ -312,7 +315,7 @@ QString readRoot(const QJsonObject& root, const Numbers& numbers, AssessmentFile
     return {};
 }
 
-QString parseProblem(const QByteArray& bytes, AssessmentFile& out)
+QString parseProblem(const QByteArray& bytes, AssessmentInputs& out)
 {
     if (bytes.trimmed().isEmpty())
         return u"the file is empty"_s;
@@ -356,7 +359,7 @@ AssessmentRead parseAssessment(const QByteArray& bytes, const QString& fileName)
     AssessmentRead result;
     const QString problem = parseProblem(bytes, result.data);
     if (!problem.isEmpty()) {
-        result.data = AssessmentFile();
+        result.data = AssessmentInputs();
         result.problem = fileName + u": "_s + problem;
     }
     return result;
@@ -400,7 +403,7 @@ AssessmentRead readAssessmentFile(const QString& path)
     return parseAssessment(bytes, name);
 }
 
-QByteArray assessmentJson(const AssessmentFile& data)
+QByteArray assessmentJson(const AssessmentInputs& data)
 {
     const auto entryText = [](const auto& entries, int row) -> QJsonValue {
         if (row < 0 || row >= int(entries.size()))
@@ -408,37 +411,38 @@ QByteArray assessmentJson(const AssessmentFile& data)
         return qs(entries[std::size_t(row)].text);
     };
     QJsonObject flash;
-    flash.insert(u"uses"_s, data.ukChosen ? u"uk"_s : u"world"_s);
-    flash.insert(u"uk"_s, entryText(ukFlashDensities(), data.ukEntry));
-    flash.insert(u"world"_s, entryText(worldThunderstormDays(), data.worldEntry));
+    const StructurePage& structure = data.structure;
+    flash.insert(u"uses"_s, structure.ukChosen ? u"uk"_s : u"world"_s);
+    flash.insert(u"uk"_s, entryText(ukFlashDensities(), structure.ukEntry));
+    flash.insert(u"world"_s, entryText(worldThunderstormDays(), structure.worldEntry));
 
     QJsonArray dimensions;
-    for (const QString& text : data.dimensions)
-        dimensions.append(text);
+    for (const std::string& text : structure.dimText)
+        dimensions.append(qs(text));
 
     QJsonObject factors;
     for (std::size_t i = 0; i < kFactorLetters.size(); ++i) {
-        const int row = data.factorOptions[i];
+        const int row = data.factors[i];
         const bool chosen = row >= 0 && row < int(factorTables()[i].options.size());
         factors.insert(QString(QLatin1Char(kFactorLetters[i])), chosen ? QJsonValue(row + 1) : QJsonValue::Null);
     }
 
     const ProjectDetails& details = data.project;
     QJsonObject project;
-    project.insert(u"company"_s, details.company);
-    project.insert(u"contact"_s, details.contact);
-    project.insert(u"tel"_s, details.telephone);
-    project.insert(u"fax"_s, details.fax);
-    project.insert(u"name"_s, details.projectName);
-    project.insert(u"address"_s, addressToFile(details.address));
-    project.insert(u"reference"_s, details.reference);
+    project.insert(u"company"_s, qs(details.company));
+    project.insert(u"contact"_s, qs(details.contact));
+    project.insert(u"tel"_s, qs(details.telephone));
+    project.insert(u"fax"_s, qs(details.fax));
+    project.insert(u"name"_s, qs(details.projectName));
+    project.insert(u"address"_s, addressToFile(qs(details.address)));
+    project.insert(u"reference"_s, qs(details.reference));
     project.insert(u"printLogo"_s, details.printLogo);
 
     return orderedObject({
         {"format", kFormat},
         {"version", kVersion},
         {"flashDensity", flash},
-        {"shape", data.shape},
+        {"shape", structure.shape},
         {"dimensions", dimensions},
         {"factors", factors},
         {"project", project},
@@ -446,23 +450,9 @@ QByteArray assessmentJson(const AssessmentFile& data)
     });
 }
 
-QString writeAssessmentFile(const QString& path, const AssessmentFile& data, FileStamp* written)
+QString writeAssessmentFile(const QString& path, const AssessmentInputs& data, FileStamp* written)
 {
     return saveFileAtomically(path, assessmentJson(data), written);
-}
-
-StructurePage structurePageOf(const AssessmentFile& data)
-{
-    StructurePage page;
-    page.ukChosen = data.ukChosen;
-    page.ukEntry = data.ukEntry;
-    page.worldEntry = data.worldEntry;
-    page.shape = data.shape;
-    if (const Shape* shape = shapeAt(data.shape)) {
-        for (std::size_t i = 0; i < shape->fields.size(); ++i)
-            page.dimText[i] = data.dimensions[i].toStdString();
-    }
-    return page;
 }
 
 }  // namespace vantorel

@@ -45,9 +45,9 @@ void printWrapped(PageSurface& s, const QString& text, int column, int continuat
 
 }  // namespace
 
-CalculationWorking workingOf(const Assessment& a, const StructurePage& page, char decimalSeparator)
+CalculationWorking workingOf(const Results& r, char decimalSeparator)
 {
-    return {BuildCalculationSheet(a, page, decimalSeparator), BuildPlan(a, decimalSeparator)};
+    return {BuildCalculationSheet(r, decimalSeparator), BuildPlan(r, decimalSeparator)};
 }
 
 void composeCalculationPage(PageSurface& s, const CalculationWorking& working, double bodyLimit,

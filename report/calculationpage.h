@@ -15,8 +15,8 @@ struct CalculationWorking {
     PlanGeometry plan;
 };
 
-// Both, from the assessment and the page that the last calculation ran on.
-CalculationWorking workingOf(const Assessment& a, const StructurePage& page, char decimalSeparator = '.');
+// Both, of a calculation.
+CalculationWorking workingOf(const Results& r, char decimalSeparator = '.');
 
 // Composes the calculation from the current position of a fresh page, below whatever
 // heads it: the title "Calculation", the steps, the notes at their foot and the plan.

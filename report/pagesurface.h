@@ -58,7 +58,6 @@ public:
     void setFontBold(bool bold);
     const QFont& font() const { return m_font; }
 
-    double currentX() const { return m_x; }
     double currentY() const { return m_y; }
     void setCurrentX(double twips) { m_x = twips; }
     void setCurrentY(double twips) { m_y = twips; }

@@ -1,6 +1,7 @@
 #include "report/printreport.h"
 
 #include "core/assessment.h"
+#include "core/calculationsheet.h"
 #include "report/calculationpage.h"
 #include "report/printersurface.h"
 #include "report/printsystem.h"
@@ -114,7 +115,7 @@ enum class PageKind { Report, Calculation };
 class ReportPage {
 public:
     ReportPage(PageSurface& surface, const ReportSources& sources, const QString& today)
-        : s(surface), sources(sources), a(sources.assessment), sheet(sources.sheet), details(sources.details),
+        : s(surface), sources(sources), a(sources.results), sheet(sources.sheet), details(sources.details),
           working(sources.working), today(today)
     {
     }
@@ -230,28 +231,30 @@ private:
 
     void body()
     {
-        s.setFontName(u"Arial"_s);                                                    // 1
+        // The title.
+        s.setFontName(u"Arial"_s);
         s.setFontSize(13);
         s.setFontBold(true);
         s.print({CrLf});
-        s.print({Tab{9}, u"Lightning Protection Calculations - Structural Risk Assessment "_s,
-                 CrLf, CrLf});                                                        // 2
-        s.setFontSize(9);                                                             // 3
+        s.print({Tab{9}, u"Lightning Protection Calculations - Structural Risk Assessment "_s, CrLf, CrLf});
+
+        // The project's particulars, each value wrapped at column 45.
+        s.setFontSize(9);
         s.print({Tab{10}, u"Project Details"_s, CrLf});
-        s.setFontBold(false);                                                         // 4
-        s.print({Tab{15}, u"Company name:"_s, Tab{45}, Wrapped{details.company, kValueLines}});
-        s.print({Tab{15}, u"Contact name:"_s, Tab{45}, Wrapped{details.contact, kValueLines}});    // 5
-        s.print({Tab{15}, u"Tel:"_s, Tab{45}, Wrapped{details.telephone, kValueLines}});           // 6
-        s.print({Tab{15}, u"Fax:"_s, Tab{45}, Wrapped{details.fax, kValueLines}});                 // 7
-        s.print({Tab{15}, u"Project name:"_s, Tab{45}, Wrapped{details.projectName, kValueLines}}); // 8
-        s.print({Tab{15}, u"Project address:"_s});                                    // 9
-        addressLines();                                                               // 10
-        s.print({u"\r"_s});                                                           // 11
-        s.print({Tab{15}, u"Project reference:"_s, Tab{45}, Wrapped{details.reference, kValueLines}}); // 12
-        s.print({Tab{15}, u"Date:"_s, Tab{45}, Wrapped{today, kValueLines}, CrLf, CrLf}); // 13
-        s.setFontBold(true);                                                          // 14
-        s.print({Tab{10}, u"1. Collection area of the structure (Ac)"_s, CrLf});
-        s.setFontBold(false);                                                         // 15-18
+        s.setFontBold(false);
+        s.print({Tab{15}, u"Company name:"_s, Tab{45}, Wrapped{qs(details.company), kValueLines}});
+        s.print({Tab{15}, u"Contact name:"_s, Tab{45}, Wrapped{qs(details.contact), kValueLines}});
+        s.print({Tab{15}, u"Tel:"_s, Tab{45}, Wrapped{qs(details.telephone), kValueLines}});
+        s.print({Tab{15}, u"Fax:"_s, Tab{45}, Wrapped{qs(details.fax), kValueLines}});
+        s.print({Tab{15}, u"Project name:"_s, Tab{45}, Wrapped{qs(details.projectName), kValueLines}});
+        s.print({Tab{15}, u"Project address:"_s});
+        addressLines();
+        s.print({u"\r"_s});
+        s.print({Tab{15}, u"Project reference:"_s, Tab{45}, Wrapped{qs(details.reference), kValueLines}});
+        s.print({Tab{15}, u"Date:"_s, Tab{45}, Wrapped{today, kValueLines}, CrLf, CrLf});
+
+        // The collection area: a line for each dimension of the shape, four in all.
+        heading(kAreaHeading);
         for (std::size_t i = 0; i < 4; ++i) {
             const bool last = i == 3;
             // The typed dimension may be long: it wraps like the project's values.
@@ -262,43 +265,43 @@ private:
                 s.print({Tab{15}, qs(sheet.dimCaption[i]), Tab{45}, value}, LineEnd::Continues);
             }
         }
-        s.print({Tab{15}, u"Ac = "_s, a.Ac, u" square metres"_s, CrLf});              // 19
-        s.setFontBold(true);                                                          // 20
-        s.print({Tab{10},
-                 u"2. Number of flashes to ground per kilometre square per year (Ng)"_s, CrLf});
-        s.setFontBold(false);                                                         // 21
+        s.print({Tab{15}, u"Ac = "_s, a.Ac, u" square metres"_s, CrLf});
+
+        heading(kFlashDensityHeading);
         s.print({Tab{15}, u"Ng = "_s, a.Ng, CrLf});
-        s.setFontBold(true);                                                          // 22
-        s.print({Tab{10}, u"3. Probable number of strikes to the structure per year (p)"_s,
-                 CrLf});
-        s.setFontBold(false);                                                         // 23
+
+        heading(kStrikesHeading);
         s.print({Tab{15}, u"p = Ac x Ng x 1E-6"_s, CrLf});
-        s.print({Tab{15}, u"p = "_s, a.P, CrLf});                                     // 24
-        s.setFontBold(true);                                                          // 25
-        s.print({Tab{10}, u"4. Weighting Factors"_s, CrLf});
-        s.setFontBold(false);                                                         // 26
+        s.print({Tab{15}, u"p = "_s, a.P, CrLf});
+
+        heading("4. Weighting Factors");
         s.print({Tab{15}, u"A - Use of Structure:"_s, Tab{60}, a.factor_A});
-        s.print({Tab{15}, u"B - Type of construction:"_s, Tab{60}, a.factor_B});      // 27
-        s.print({Tab{15}, u"C - Contents or consequential effects:"_s, Tab{60},
-                 a.factor_C});                                                        // 28
-        s.print({Tab{15}, u"D - Degree of isolation:"_s, Tab{60}, a.factor_D});       // 29
-        s.print({Tab{15}, u"E - Type of terrain:"_s, Tab{60}, a.factor_E, CrLf});     // 30
-        s.print({Tab{15}, u"Overall weighting factor = AxBxCxDxE = "_s, a.totalfactor,
-                 CrLf});                                                              // 31
-        s.setFontBold(true);                                                          // 32
-        s.print({Tab{10}, u"5. Overall risk factor (po)"_s, CrLf});
-        s.setFontBold(false);                                                         // 33
-        s.print({Tab{15}, u"po = probability of being struck x overall weighting factor"_s,
-                 CrLf});
-        s.print({Tab{15}, u"po = "_s, a.Po, CrLf});                                   // 34
-        s.setFontBold(true);                                                          // 35
-        s.print({Tab{10}, u"6. Calculation Results"_s, CrLf});
-        s.setFontBold(false);                                                         // 36
+        s.print({Tab{15}, u"B - Type of construction:"_s, Tab{60}, a.factor_B});
+        s.print({Tab{15}, u"C - Contents or consequential effects:"_s, Tab{60}, a.factor_C});
+        s.print({Tab{15}, u"D - Degree of isolation:"_s, Tab{60}, a.factor_D});
+        s.print({Tab{15}, u"E - Type of terrain:"_s, Tab{60}, a.factor_E, CrLf});
+        s.print({Tab{15}, u"Overall weighting factor = AxBxCxDxE = "_s, a.totalfactor, CrLf});
+
+        heading(kOverallRiskHeading);
+        s.print({Tab{15}, u"po = probability of being struck x overall weighting factor"_s, CrLf});
+        s.print({Tab{15}, u"po = "_s, a.Po, CrLf});
+
+        heading("6. Calculation Results");
         s.print({Tab{15}, u"Overall risk factor = "_s, a.Po, CrLf});
-        s.print({Tab{15}, u"Risk expressed as a probability of 1 in "_s, a.Prob, CrLf}); // 37
-        s.print({Tab{15}, qs(sheet.thresholdSentence), CrLf});                        // 38
-        s.setFontSize(14);                                                            // 39
+        s.print({Tab{15}, u"Risk expressed as a probability of 1 in "_s, a.Prob, CrLf});
+        s.print({Tab{15}, qs(sheet.thresholdSentence), CrLf});
+
+        // The verdict, larger.
+        s.setFontSize(14);
         s.print({Tab{15}, qs(a.Result)});
+    }
+
+    // A numbered heading in bold at column 10; the lines under it are not bold.
+    void heading(std::string_view text)
+    {
+        s.setFontBold(true);
+        s.print({Tab{10}, qs(text), CrLf});
+        s.setFontBold(false);
     }
 
     // Each address line at column 45, the first beside its caption, which the line
@@ -307,7 +310,7 @@ private:
     // lines: the lines beyond join the last one, which ends in "…" where they no longer fit.
     void addressLines()
     {
-        const QString& address = details.address;
+        const QString address = qs(details.address);
         if (address.isEmpty())
             return;
         s.setCurrentX(0);
@@ -402,10 +405,10 @@ private:
     void calculationHeading()
     {
         QStringList parts;
-        if (!details.projectName.isEmpty())
-            parts << u"Project name: "_s + details.projectName;
-        if (!details.reference.isEmpty())
-            parts << u"Project reference: "_s + details.reference;
+        if (!details.projectName.empty())
+            parts << u"Project name: "_s + qs(details.projectName);
+        if (!details.reference.empty())
+            parts << u"Project reference: "_s + qs(details.reference);
         parts << u"Date: "_s + today;
         s.setFontName(u"Arial"_s);
         s.setFontSize(9);
@@ -446,7 +449,7 @@ private:
 
     PageSurface& s;
     const ReportSources& sources;
-    const Assessment& a;
+    const Results& a;
     const ResultSheet& sheet;
     const ProjectDetails& details;
     const CalculationWorking* working;
@@ -538,7 +541,7 @@ QString writePdf(const QString& path, const ReportSources& sources, const Clock&
 
 QString reportTitle(const ProjectDetails& details)
 {
-    const QString name = details.projectName.trimmed();
+    const QString name = qs(details.projectName).trimmed();
     return name.isEmpty() ? QStringLiteral("Structural Risk Assessment") : name;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/projectdetails.h"
+#include "core/inputs.h"
 #include "io/filewriter.h"
 
 #include <QPageSize>
@@ -12,7 +12,7 @@ class QPrinter;
 
 namespace vantorel {
 
-struct Assessment;
+struct Results;
 struct CalculationWorking;
 struct ResultSheet;
 class Clock;
@@ -21,7 +21,7 @@ class PrintSystem;
 
 // What one report reads, at the moment it prints. The logo is the report's own.
 struct ReportSources {
-    const Assessment& assessment;
+    const Results& results;
     const ResultSheet& sheet;
     const ProjectDetails& details;
     const CalculationWorking* working = nullptr;  // when set, a page of it follows each copy

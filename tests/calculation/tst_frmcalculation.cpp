@@ -128,7 +128,7 @@ void TestFrmCalculation::screenPlanIsThePagePlan()
     plan->render(&screen, QPoint(), QRegion(), QWidget::RenderFlags());
     RecordingPaintDevice page(plan->size(), dpi);
     QPainter painter(&page);
-    paintPlan(painter, BuildPlan(m_window->calculatedAssessment()), QRectF(plan->rect()));
+    paintPlan(painter, BuildPlan(m_window->results()), QRectF(plan->rect()));
     painter.end();
 
     QStringList screenTexts;
@@ -288,7 +288,7 @@ void TestFrmCalculation::includeEntryIsTheFilesFlag()
     QAction* include = action("mnuIncludeCalculation");
     include->trigger();
     QVERIFY(m_window->includeCalculation());
-    QVERIFY(m_window->fileData().includeCalculation);
+    QVERIFY(m_window->inputs().includeCalculation);
     m_window->setIncludeCalculation(false);
     QVERIFY(!include->isChecked());
     m_window->setIncludeCalculation(true);

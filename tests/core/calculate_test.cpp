@@ -1,4 +1,5 @@
 #include "core/assessment.h"
+#include "tests/core/choicesof.h"
 #include "core/numbertext.h"
 #include "core/tables.h"
 
@@ -13,25 +14,27 @@ constexpr int kUk06 = 9;
 constexpr int kUk002 = 0;
 
 struct Outcome {
-    Assessment a;
+    Results results;
     ResultSheet sheet;
 };
 
-// Selects the shape as the window does, then works out the results.
-Outcome calculate(int shape, std::array<std::string, 4> dims, std::array<float, 5> factors,
-              int ukEntry = kUk06, char separator = '.')
+Outcome calculate(const StructurePage& page, const std::array<float, 5>& factors, char separator = '.')
 {
     Outcome run;
-    SelectShape(run.a, shape);
+    run.results = CalculateResults(page, choicesOf(factors));
+    run.sheet = FormatResultSheet(run.results, separator);
+    return run;
+}
+
+Outcome calculate(int shape, std::array<std::string, 4> dims, const std::array<float, 5>& factors,
+                  int ukEntry = kUk06, char separator = '.')
+{
     StructurePage page;
     page.ukChosen = true;
     page.ukEntry = ukEntry;
     page.shape = shape;
     page.dimText = std::move(dims);
-    for (int i = 0; i < 5; ++i)
-        run.a.factor(i) = factors[static_cast<std::size_t>(i)];
-    CalculateResults(run.a, run.sheet, page, separator);
-    return run;
+    return calculate(page, factors, separator);
 }
 
 constexpr std::array<float, 5> kWorkedFactors = {0.3f, 1.0f, 0.3f, 1.0f, 0.3f};
@@ -39,23 +42,23 @@ constexpr std::array<float, 5> kWorkedFactors = {0.3f, 1.0f, 0.3f, 1.0f, 0.3f};
 TEST(CalculateResults, WorkedExample)
 {
     const Outcome r = calculate(0, {"20", "10", "5", ""}, kWorkedFactors);
-    EXPECT_EQ(r.a.Ac, 578.54f);
+    EXPECT_EQ(r.results.Ac, 578.54f);
     EXPECT_EQ(r.sheet.areaText, "578.54 square metres");
-    EXPECT_EQ(r.a.totalfactor, 0.027f);
+    EXPECT_EQ(r.results.totalfactor, 0.027f);
     EXPECT_EQ(r.sheet.totalFactorText, "0.027");
-    EXPECT_EQ(numberText(r.a.P), "0.000347124");
+    EXPECT_EQ(numberText(r.results.P), "0.000347124");
     EXPECT_EQ(r.sheet.probabilityText, "9.372348E-06");
-    EXPECT_EQ(r.a.Prob, 106697.0f);
+    EXPECT_EQ(r.results.Prob, 106697.0f);
     EXPECT_EQ(r.sheet.riskText, "1 in 106697");
     EXPECT_EQ(r.sheet.strikesText, "0.6");
     EXPECT_EQ(r.sheet.verdictColour, VerdictColour::Blue);
     EXPECT_EQ(r.sheet.thresholdSentence,
               "This value falls above the 1 in 100,000 threshold set by the British Standard,");
-    EXPECT_EQ(r.a.Result, "PROTECTION IS NOT REQUIRED");
-    EXPECT_EQ(r.sheet.verdictText, r.a.Result);
+    EXPECT_EQ(r.results.Result, "PROTECTION IS NOT REQUIRED");
+    EXPECT_EQ(r.sheet.verdictText, r.results.Result);
     EXPECT_EQ(r.sheet.factorText, (std::array<std::string, 5>{"0.3", "1", "0.3", "1", "0.3"}));
-    EXPECT_EQ(r.a.snDim1, 20.0f);
-    EXPECT_EQ(r.a.snDim4, 0.0f);
+    EXPECT_EQ(r.results.snDim1, 20.0f);
+    EXPECT_EQ(r.results.snDim4, 0.0f);
 }
 
 struct AreaCase {
@@ -81,7 +84,7 @@ TEST(CalculateResults, CollectionAreaPerShape)
     };
     for (const auto& c : cases) {
         const Outcome r = calculate(c.shape, c.dims, kWorkedFactors);
-        EXPECT_EQ(numberText(r.a.Ac), c.area) << c.name;
+        EXPECT_EQ(numberText(r.results.Ac), c.area) << c.name;
         EXPECT_EQ(r.sheet.areaText, std::string(c.area) + " square metres") << c.name;
     }
 }
@@ -91,12 +94,12 @@ TEST(CalculateResults, HippedRoofWiderThanLongUsesTheLongerSideForTheRidge)
     // Typed the other way round, the same building gives the same area.
     const Outcome wide = calculate(2, {"10", "20", "5", "12"}, kWorkedFactors);
     const Outcome long_ = calculate(2, {"20", "10", "5", "12"}, kWorkedFactors);
-    EXPECT_EQ(wide.a.Ac, long_.a.Ac);
+    EXPECT_EQ(wide.results.Ac, long_.results.Ac);
 
     // A very wide, steep hipped roof still has a positive area and a finite risk.
     const Outcome square = calculate(2, {"1", "1000", "1", "1000"}, kWorkedFactors);
-    EXPECT_GT(square.a.Ac, 0.0f);
-    EXPECT_GT(square.a.Po, 0.0f);
+    EXPECT_GT(square.results.Ac, 0.0f);
+    EXPECT_GT(square.results.Po, 0.0f);
     EXPECT_EQ(square.sheet.verdictColour, VerdictColour::Red);
 }
 
@@ -125,7 +128,7 @@ TEST(CalculateResults, SummaryDimensionLinesPerShape)
 TEST(CalculateResults, FactorProductRoundsToFourDecimals)
 {
     const Outcome r = calculate(0, {"20", "10", "5", ""}, {0.3f, 0.1f, 0.3f, 0.4f, 0.3f});
-    EXPECT_EQ(r.a.totalfactor, 0.0011f);
+    EXPECT_EQ(r.results.totalfactor, 0.0011f);
     EXPECT_EQ(r.sheet.totalFactorText, "0.0011");
 }
 
@@ -154,7 +157,7 @@ TEST(CalculateResults, VerdictAgainstTheThresholds)
     for (const auto& c : cases) {
         const Outcome r = calculate(4, {c.area, "", "", ""}, c.factors, kUk002);
         EXPECT_EQ(r.sheet.verdictColour, c.colour) << c.name;
-        EXPECT_EQ(r.a.Result, c.verdict) << c.name;
+        EXPECT_EQ(r.results.Result, c.verdict) << c.name;
         EXPECT_EQ(r.sheet.verdictText, c.verdict) << c.name;
         if (c.colour == VerdictColour::Red) {
             EXPECT_EQ(r.sheet.thresholdSentence, below) << c.name;
@@ -170,27 +173,24 @@ TEST(CalculateResults, ThresholdEqualityIsNeverLeftStale)
     page.ukEntry = kUk002;
     page.shape = 4;
     page.dimText = {"5000", "", "", ""};
-    for (int i = 0; i < 5; ++i)
-        r.a.factor(i) = kTenth[static_cast<std::size_t>(i)];
-    SelectShape(r.a, 4);
-    CalculateResults(r.a, r.sheet, page);
-    ASSERT_EQ(r.a.Po, 0.00001f);
+    r = calculate(page, kTenth);
+    ASSERT_EQ(r.results.Po, 0.00001f);
     EXPECT_EQ(r.sheet.verdictColour, VerdictColour::Red);
-    EXPECT_EQ(r.a.Result, "PROTECTION IS RECOMMENDED");
+    EXPECT_EQ(r.results.Result, "PROTECTION IS RECOMMENDED");
 }
 
 TEST(CalculateResults, RiskAboveTwoGivesOneInZero)
 {
     const Outcome r = calculate(4, {"10000000", "", "", ""}, {1.7f, 2.0f, 1.7f, 2.0f, 1.7f}, 15);
-    EXPECT_GT(r.a.Po, 2.0f);
+    EXPECT_GT(r.results.Po, 2.0f);
     EXPECT_EQ(r.sheet.riskText, "1 in 0");
-    EXPECT_EQ(r.a.Result, "PROTECTION IS REQUIRED");
+    EXPECT_EQ(r.results.Result, "PROTECTION IS REQUIRED");
 }
 
 TEST(CalculateResults, FlashDensityComesFromTheListInUse)
 {
     Outcome r = calculate(0, {"20", "10", "5", ""}, kWorkedFactors, 13);
-    EXPECT_EQ(r.a.Ng, 1.0f);
+    EXPECT_EQ(r.results.Ng, 1.0f);
     EXPECT_EQ(r.sheet.strikesText, "1");
 
     StructurePage page;
@@ -198,8 +198,8 @@ TEST(CalculateResults, FlashDensityComesFromTheListInUse)
     page.ukEntry = kUk06;
     page.worldEntry = 8;
     page.dimText = {"20", "10", "5", ""};
-    CalculateResults(r.a, r.sheet, page);
-    EXPECT_EQ(r.a.Ng, 9.2f);
+    r = calculate(page, kWorkedFactors);
+    EXPECT_EQ(r.results.Ng, 9.2f);
     EXPECT_EQ(r.sheet.strikesText, "9.2");
 }
 
@@ -207,8 +207,8 @@ TEST(CalculateResults, CommaLocaleGivesTheSameNumbers)
 {
     const Outcome dot = calculate(0, {"20", "10", "5", ""}, kWorkedFactors);
     const Outcome comma = calculate(0, {"20", "10", "5", ""}, kWorkedFactors, kUk06, ',');
-    EXPECT_EQ(comma.a.Ng, dot.a.Ng);
-    EXPECT_EQ(comma.a.Po, dot.a.Po);
+    EXPECT_EQ(comma.results.Ng, dot.results.Ng);
+    EXPECT_EQ(comma.results.Po, dot.results.Po);
     EXPECT_EQ(comma.sheet.areaText, "578,54 square metres");
     EXPECT_EQ(comma.sheet.probabilityText, "9,372348E-06");
     EXPECT_EQ(comma.sheet.strikesText, "0,6");
@@ -217,17 +217,16 @@ TEST(CalculateResults, CommaLocaleGivesTheSameNumbers)
 TEST(CalculateResults, RunningTwiceGivesTheSameResults)
 {
     Outcome r = calculate(1, {"20", "10", "5", "12"}, kWorkedFactors);
-    const Assessment first = r.a;
+    const Results first = r.results;
     const ResultSheet firstSheet = r.sheet;
     StructurePage page;
     page.ukEntry = kUk06;
     page.shape = 1;
     page.dimText = {"20", "10", "5", "12"};
-    SelectShape(r.a, 1);
-    CalculateResults(r.a, r.sheet, page);
-    EXPECT_EQ(r.a.Ac, first.Ac);
-    EXPECT_EQ(r.a.Po, first.Po);
-    EXPECT_EQ(r.a.Prob, first.Prob);
+    r = calculate(page, kWorkedFactors);
+    EXPECT_EQ(r.results.Ac, first.Ac);
+    EXPECT_EQ(r.results.Po, first.Po);
+    EXPECT_EQ(r.results.Prob, first.Prob);
     EXPECT_EQ(r.sheet.riskText, firstSheet.riskText);
     EXPECT_EQ(r.sheet.dimCaption, firstSheet.dimCaption);
     EXPECT_EQ(r.sheet.verdictText, firstSheet.verdictText);

@@ -1,6 +1,7 @@
 #include "core/calculationsheet.h"
 #include "core/numbertext.h"
 #include "core/tables.h"
+#include "tests/core/choicesof.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,12 @@ namespace {
 constexpr int kUk06 = 9;
 constexpr std::array<float, 5> kWorkedFactors = {0.3f, 1.0f, 0.3f, 1.0f, 0.3f};
 
+// One calculation: `a` what it gave, with the inputs it was given.
 struct Calculated {
-    Assessment a;
+    Results a;
     ResultSheet results;
     StructurePage page;
+    FactorChoices choices = kNoFactorChoices;
 };
 
 Calculated calculate(int shape, std::array<std::string, 4> dims, std::array<float, 5> factors = kWorkedFactors,
@@ -32,10 +35,9 @@ Calculated calculate(int shape, std::array<std::string, 4> dims, std::array<floa
     run.page.worldEntry = worldEntry;
     run.page.shape = shape;
     run.page.dimText = std::move(dims);
-    SelectShape(run.a, shape);
-    for (int i = 0; i < 5; ++i)
-        run.a.factor(i) = factors[std::size_t(i)];
-    CalculateResults(run.a, run.results, run.page, separator);
+    run.choices = choicesOf(factors);
+    run.a = CalculateResults(run.page, run.choices);
+    run.results = FormatResultSheet(run.a, separator);
     return run;
 }
 
@@ -56,7 +58,7 @@ bool contains(const std::vector<std::string>& lines, const std::string& wanted)
 TEST(CalculationSheet, WorkedExampleReadsInOrder)
 {
     const Calculated r = calculate(0, {"20", "10", "5", ""});
-    const CalculationSheet sheet = BuildCalculationSheet(r.a, r.page);
+    const CalculationSheet sheet = BuildCalculationSheet(r.a);
     const std::string expected =
         "1. Collection area of the structure (Ac)\n"
         "   Rectangular with a flat roof: L = 20 m, W = 10 m, H = 5 m\n"
@@ -146,7 +148,7 @@ TEST(CalculationSheet, CollectionAreaFormulaPerShapeAndBranch)
     };
     for (const BranchCase& c : cases) {
         const Calculated r = calculate(c.shape, c.dims);
-        const CalculationStep step = BuildCalculationSheet(r.a, r.page).steps.at(0);
+        const CalculationStep step = BuildCalculationSheet(r.a).steps.at(0);
         EXPECT_EQ(formulaLine(step), c.formulaLine) << c.name;
         EXPECT_EQ(step.substituted, c.substituted) << c.name;
         EXPECT_TRUE(endsWith(step.result, "Ac = " + numberText(r.a.Ac) + " square metres")) << c.name;
@@ -186,7 +188,7 @@ TEST(CalculationSheet, ValueBeforeRoundingShowsItsRounding)
     };
     for (const RoundingCase& c : cases) {
         const Calculated r = calculate(c.shape, c.dims);
-        const CalculationStep step = BuildCalculationSheet(r.a, r.page).steps.at(0);
+        const CalculationStep step = BuildCalculationSheet(r.a).steps.at(0);
         EXPECT_EQ(step.result, c.result) << c.name;
         if (c.given) {
             EXPECT_EQ(step.given, std::vector<std::string>{c.given}) << c.name;
@@ -198,17 +200,17 @@ TEST(CalculationSheet, FactorProductIsTheProductOfTheFactorsListed)
 {
     // Held as 6.1515994 in single precision; by hand, and on the sheet, 6.1516.
     const Calculated r = calculate(0, {"20", "10", "5", ""}, {1.3f, 1.4f, 1.3f, 2, 1.3f});
-    EXPECT_EQ(BuildCalculationSheet(r.a, r.page).steps.at(3).result,
+    EXPECT_EQ(BuildCalculationSheet(r.a).steps.at(3).result,
               "Overall weighting factor = 6.1516, rounded to four decimals: 6.1516");
     const Calculated smallest = calculate(0, {"20", "10", "5", ""}, {0.3f, 0.1f, 0.3f, 0.4f, 0.3f});
-    EXPECT_EQ(BuildCalculationSheet(smallest.a, smallest.page).steps.at(3).result,
+    EXPECT_EQ(BuildCalculationSheet(smallest.a).steps.at(3).result,
               "Overall weighting factor = 0.00108, rounded to four decimals: 0.0011");
 }
 
 TEST(CalculationSheet, LargeAreaKeepsItsDecimalsInEveryLine)
 {
     const Calculated r = calculate(3, {"5", "200", "", ""});
-    const CalculationSheet sheet = BuildCalculationSheet(r.a, r.page);
+    const CalculationSheet sheet = BuildCalculationSheet(r.a);
     EXPECT_EQ(sheet.steps.at(2).substituted, "p = 128824.93 × 0.6 × 10⁻⁶");
     EXPECT_EQ(sheet.steps.at(2).result, "p = 0.07729496");
     EXPECT_TRUE(contains(sheet.steps.at(5).given, "(now 128824.93)"));
@@ -217,11 +219,11 @@ TEST(CalculationSheet, LargeAreaKeepsItsDecimalsInEveryLine)
 TEST(CalculationSheet, FootSaysWhereAHandCalculationMayDiffer)
 {
     const Calculated exact = calculate(0, {"20", "10", "5", ""});
-    EXPECT_EQ(BuildCalculationSheet(exact.a, exact.page).footNotes,
+    EXPECT_EQ(BuildCalculationSheet(exact.a).footNotes,
               std::vector<std::string>{"The program works in single precision, as the standard's worked figures do, "
                                        "so a hand calculation may differ in the last digit of p and po."});
     const Calculated held = calculate(1, {"20", "12.7", "5", "12"}, kWorkedFactors, kUk06, -1, ',');
-    const auto notes = BuildCalculationSheet(held.a, held.page, ',').footNotes;
+    const auto notes = BuildCalculationSheet(held.a, ',').footNotes;
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[1], "W = 12,7 is held as 12,6999998, so the area before rounding may differ from a hand "
                         "calculation in its last decimals.");
@@ -250,7 +252,7 @@ TEST(CalculationSheet, EveryResultIsTheProgramsOwn)
 {
     for (const ResultCase& c : kResultCases) {
         const Calculated r = calculate(c.shape, c.dims, c.factors, c.ukEntry, c.worldEntry);
-        const auto steps = BuildCalculationSheet(r.a, r.page).steps;
+        const auto steps = BuildCalculationSheet(r.a).steps;
         ASSERT_EQ(steps.size(), 6u) << c.name;
         EXPECT_TRUE(endsWith(steps[0].result, "Ac = " + squareMetres(roundedAreaText(r.a)))) << c.name;
         EXPECT_EQ(roundByPattern(leadingNumber(roundedAreaText(r.a)), 2), r.a.Ac) << c.name;
@@ -270,10 +272,43 @@ TEST(CalculationSheet, EveryResultIsTheProgramsOwn)
     }
 }
 
+TEST(CalculationSheet, EachFactorLineNamesTheChosenOption)
+{
+    StructurePage page;
+    page.ukEntry = kUk06;
+    page.dimText = {"20", "10", "5", ""};
+    const auto& tables = factorTables();
+    const std::array<const char*, 5> standardTables = {"Table 8", "Table 9", "Table 10", "Table 11", "Table 12"};
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        for (std::size_t k = 0; k < tables[i].options.size(); ++k) {
+            FactorChoices choices = {0, 0, 0, 0, 0};
+            choices[i] = static_cast<int>(k);
+            const std::string line = BuildCalculationSheet(CalculateResults(page, choices)).steps.at(3).given.at(i);
+            const FactorOption& option = tables[i].options[k];
+            EXPECT_EQ(line.rfind(std::string(1, tables[i].letter) + " = " + numberText(option.value) + ", ", 0), 0u)
+                << line;
+            EXPECT_NE(line.find(std::string("(") + standardTables[i] + "): "), std::string::npos) << line;
+            EXPECT_TRUE(endsWith(line, ": " + std::string(option.text))) << line;
+        }
+    }
+}
+
+TEST(CalculationSheet, AFactorWithoutAnOptionNamesNone)
+{
+    StructurePage page;
+    page.ukEntry = kUk06;
+    page.dimText = {"20", "10", "5", ""};
+    // As no page lets it happen, nothing is chosen on page A, and page E's choice is past its last.
+    const Results r = CalculateResults(page, {-1, 0, 0, 0, 99});
+    const CalculationStep step = BuildCalculationSheet(r).steps.at(3);
+    EXPECT_EQ(step.given.at(0), "A = 0, use of structure (Table 8)");
+    EXPECT_TRUE(endsWith(step.given.at(4), "(Table 12)")) << step.given.at(4);
+}
+
 TEST(CalculationSheet, WorldFlashDensityNamesTheThunderstormDays)
 {
     const Calculated r = calculate(0, {"20", "10", "5", ""}, kWorkedFactors, kUk06, 2);
-    const CalculationStep step = BuildCalculationSheet(r.a, r.page).steps.at(1);
+    const CalculationStep step = BuildCalculationSheet(r.a).steps.at(1);
     EXPECT_EQ(step.given, std::vector<std::string>{"World: 20 thunderstorm days per year"});
     EXPECT_EQ(step.result, "20 thunderstorm days per year stand for Ng = 1.1 flashes per km² per year");
 }
@@ -297,7 +332,7 @@ TEST(CalculationSheet, ComparisonWithBothThresholds)
     };
     for (const ComparisonCase& c : cases) {
         const Calculated r = calculate(4, {c.area, "", "", ""}, c.factors, 0);
-        const CalculationStep step = BuildCalculationSheet(r.a, r.page).steps.at(4);
+        const CalculationStep step = BuildCalculationSheet(r.a).steps.at(4);
         EXPECT_TRUE(contains(step.remarks, c.comparison)) << c.name << ": " << step.remarks.at(1);
     }
 }
@@ -316,12 +351,13 @@ bool notRequiredWithArea(const Calculated& r, const std::string& area)
 // The verdict for an overall weighting factor put back as factor A with the others 1.
 bool notRequiredWithFactor(const Calculated& r, const std::string& factor)
 {
-    Calculated again = r;
-    again.a.factor_A = static_cast<float>(leadingNumber(factor));
-    again.a.factor_B = again.a.factor_C = again.a.factor_D = again.a.factor_E = 1;
-    CalculateResults(again.a, again.results, again.page);
-    EXPECT_EQ(again.a.P, r.a.P);
-    return again.a.Result == "PROTECTION IS NOT REQUIRED";
+    // No option has such a factor: the product goes through the calculation's own steps.
+    Results again = r.a;
+    again.factor_A = static_cast<float>(leadingNumber(factor));
+    again.factor_B = again.factor_C = again.factor_D = again.factor_E = 1;
+    again.totalfactor = roundByPattern(FactorProduct(again), 4);
+    again.Po = OverallRisk(again.totalfactor, again.P);
+    return ProtectionNotRequired(again.Po);
 }
 
 // The figure one unit of its last decimal away, as the sheet would write it.
@@ -388,7 +424,7 @@ TEST(CalculationSheet, MarginWhereSinglePrecisionIsCoarserThanItsDecimals)
     EXPECT_TRUE(notRequiredWithArea(r, "454545.42"));
     // po is 2.2E-11: even the largest product of the tables stays far below the threshold.
     EXPECT_FALSE(m.factor.reachable);
-    const CalculationStep step = BuildCalculationSheet(r.a, r.page).steps.at(5);
+    const CalculationStep step = BuildCalculationSheet(r.a).steps.at(5);
     EXPECT_EQ(step.given,
               (std::vector<std::string>{
                   "Protection would become recommended from a collection area of 454545.43 square metres (now 1.00), "
@@ -406,7 +442,7 @@ TEST(CalculationSheet, MarginsOutOfReachAreSaidSo)
     const Margin m = FindMargin(r.a);
     EXPECT_FALSE(m.area.reachable);
     expectMarginsAcross(r, "largest risk");
-    const CalculationStep step = BuildCalculationSheet(r.a, r.page).steps.at(5);
+    const CalculationStep step = BuildCalculationSheet(r.a).steps.at(5);
     EXPECT_EQ(step.given.at(0), "No collection area that the program takes (1 to 10,000,000 square metres) would "
                                 "make protection not required, the other inputs unchanged");
 
@@ -418,7 +454,7 @@ TEST(CalculationSheet, MarginsOutOfReachAreSaidSo)
     const Margin nothing = FindMargin(none.a);
     EXPECT_FALSE(nothing.area.reachable);
     EXPECT_FALSE(nothing.factor.reachable);
-    EXPECT_EQ(BuildCalculationSheet(none.a, none.page).steps.at(5).given.at(0),
+    EXPECT_EQ(BuildCalculationSheet(none.a).steps.at(5).given.at(0),
               "No collection area that the program takes (1 to 10,000,000 square metres) would make protection "
               "recommended, the other inputs unchanged");
 }
@@ -578,7 +614,7 @@ std::vector<Calculated> generatedAssessments(int count)
 TEST(CalculationSheet, EveryLineMultipliesOutToWhatItStates)
 {
     for (const Calculated& r : generatedAssessments(3000)) {
-        const CalculationSheet sheet = BuildCalculationSheet(r.a, r.page);
+        const CalculationSheet sheet = BuildCalculationSheet(r.a);
         const std::string name = calculationSheetText(sheet);
         const auto& steps = sheet.steps;
 
@@ -641,7 +677,7 @@ TEST(CalculationSheet, EveryLineMultipliesOutToWhatItStates)
 TEST(CalculationSheet, MarginsOfGeneratedAssessmentsChangeTheVerdictThere)
 {
     for (const Calculated& r : generatedAssessments(400))
-        expectMarginsAcross(r, calculationSheetText(BuildCalculationSheet(r.a, r.page)));
+        expectMarginsAcross(r, calculationSheetText(BuildCalculationSheet(r.a)));
 }
 
 TEST(CalculationSheet, InputsDifferWhenTheCalculationWouldReadOthers)
@@ -660,26 +696,36 @@ TEST(CalculationSheet, InputsDifferWhenTheCalculationWouldReadOthers)
         {"the shape", [](Calculated& c) { c.page.shape = 3; }, true},
         {"the flash density", [](Calculated& c) { c.page.ukEntry = 10; }, true},
         {"the other list's entry only", [](Calculated& c) { c.page.worldEntry = 4; }, false},
-        {"a factor", [](Calculated& c) { c.a.factor_E = 1; }, true},
+        {"the same numbers with trailing zeros", [](Calculated& c) { c.page.dimText = {"20.00", "10.0", "5", ""}; },
+         false},
+        {"the first dimension", [](Calculated& c) { c.page.dimText[0] = "21"; }, true},
+        {"the second dimension", [](Calculated& c) { c.page.dimText[1] = "10.5"; }, true},
+        {"factor A", [](Calculated& c) { c.choices[0] = 1; }, true},
+        {"factor B", [](Calculated& c) { c.choices[1] = 0; }, true},
+        {"factor C", [](Calculated& c) { c.choices[2] = 2; }, true},
+        {"factor D", [](Calculated& c) { c.choices[3] = 2; }, true},
+        {"factor E", [](Calculated& c) { c.choices[4] = 1; }, true},
+        {"a factor's option cleared", [](Calculated& c) { c.choices[4] = -1; }, true},
+        {"the list switched, its entry unchosen", [](Calculated& c) { c.page.ukChosen = false; }, true},
     };
     Calculated probe = calculate(0, {"20", "10", "5", ""}, kWorkedFactors, 5);  // UK 0.2
-    ASSERT_FALSE(InputsDiffer(probe.a, probe.page, probe.a, probe.page));
+    ASSERT_FALSE(InputsDiffer(probe.a, probe.page, probe.choices));
     for (const Change& change : changes) {
         Calculated now = last;
         change.apply(now);
-        EXPECT_EQ(InputsDiffer(last.a, last.page, now.a, now.page), change.differs) << change.name;
+        EXPECT_EQ(InputsDiffer(last.a, now.page, now.choices), change.differs) << change.name;
     }
     // UK 0.2 and World 5 days give the same Ng, but the sheet says which list it came from.
     Calculated world = probe;
     world.page.ukChosen = false;
     world.page.worldEntry = 0;
-    EXPECT_TRUE(InputsDiffer(probe.a, probe.page, world.a, world.page));
+    EXPECT_TRUE(InputsDiffer(probe.a, world.page, world.choices));
 }
 
 TEST(CalculationSheet, CommaSeparatorThroughout)
 {
     const Calculated r = calculate(1, {"20.5", "10", "5", "12"}, kWorkedFactors, kUk06, -1, ',');
-    const std::string text = calculationSheetText(BuildCalculationSheet(r.a, r.page, ','));
+    const std::string text = calculationSheetText(BuildCalculationSheet(r.a, ','));
     EXPECT_NE(text.find("Ac = 2·20,5·12 + 3,1415926·12²"), std::string::npos) << text;
     EXPECT_NE(text.find("Ng = 0,6 flashes"), std::string::npos);
     EXPECT_EQ(text.find("0.6"), std::string::npos);

@@ -9,16 +9,18 @@
 namespace vantorel {
 namespace {
 
-Assessment measured(int shape, float d1, float d2, float d3 = 0, float d4 = 0)
+// Results as a calculation of these dimensions would have them, with its area working.
+Results measured(int shape, float d1, float d2, float d3 = 0, float d4 = 0)
 {
-    Assessment a;
-    a.stShape = static_cast<std::int16_t>(shape);
-    a.snDim1 = d1;
-    a.snDim2 = d2;
-    a.snDim3 = d3;
-    a.snDim4 = d4;
-    a.Ac = 123.45f;
-    return a;
+    Results r;
+    r.stShape = static_cast<std::int16_t>(shape);
+    r.snDim1 = d1;
+    r.snDim2 = d2;
+    r.snDim3 = d3;
+    r.snDim4 = d4;
+    r.area = WorkOutArea(shape, r.dimensions());
+    r.Ac = 123.45f;
+    return r;
 }
 
 PlanPoint arcPoint(const PlanArc& arc, double degrees)
@@ -189,6 +191,16 @@ TEST(PlanGeometry, ComplexShapeHasNoPlan)
               "No plan: the collection area of a complex structure is entered, not worked out from its dimensions");
     EXPECT_TRUE(plan.outline.empty());
     EXPECT_TRUE(plan.boundary.empty());
+}
+
+TEST(PlanGeometry, AShapeOutsideTheListHasNoPlan)
+{
+    for (const int shape : {-1, 5}) {
+        const PlanGeometry plan = BuildPlan(measured(shape, 20, 10, 5, 8));
+        EXPECT_FALSE(plan.drawn) << shape;
+        EXPECT_EQ(plan.note, "No plan: unknown shape") << shape;
+        EXPECT_TRUE(plan.outline.empty()) << shape;
+    }
 }
 
 TEST(PlanGeometry, LabelsUseTheDecimalSeparator)

@@ -41,61 +41,47 @@ TEST(SelectShape, SetsUpFieldsHintsAndMessagesPerShape)
          "Please enter the collection area of the structure", "The collection area cannot exceed 10,000,000"},
     };
     for (const auto& c : cases) {
-        Assessment a;
-        const ShapeSetup setup = SelectShape(a, c.shape);
+        const ShapeSetup setup = SelectShape(c.shape);
         EXPECT_TRUE(setup.known) << c.name;
         EXPECT_EQ(setup.diagram, c.shape) << c.name;
-        EXPECT_EQ(a.stShape, c.shape) << c.name;
-        EXPECT_EQ(a.snDim1Max, c.limit) << c.name;
         EXPECT_EQ(setup.fieldShown, c.shown) << c.name;
         for (std::size_t i = 0; i < 4; ++i) {
             if (c.shown[i]) {
                 EXPECT_EQ(setup.caption[i], c.captions[i]) << c.name << " field " << i + 1;
+            } else {
+                EXPECT_EQ(setup.caption[i], "") << c.name << " field " << i + 1;
             }
         }
-        EXPECT_EQ(a.stStatusDim1, c.hint1) << c.name;
-        EXPECT_EQ(a.stMsg1Dim1, c.firstEmptyMessage) << c.name;
-        EXPECT_EQ(a.stMsg3Dim1, c.firstAboveMessage) << c.name;
+        // The page reads the hint and the messages of its first field from the shape list.
+        const DimensionField& first = shapes()[static_cast<std::size_t>(c.shape)].fields.front();
+        EXPECT_EQ(first.limit, c.limit) << c.name;
+        EXPECT_EQ(first.hint, c.hint1) << c.name;
+        EXPECT_EQ(first.emptyMessage, c.firstEmptyMessage) << c.name;
+        EXPECT_EQ(first.aboveMessage, c.firstAboveMessage) << c.name;
     }
 }
 
 TEST(SelectShape, GabledAndHippedDifferOnlyInTheEmptyRidgeMessage)
 {
-    Assessment gabled;
-    SelectShape(gabled, 1);
-    Assessment hipped;
-    SelectShape(hipped, 2);
-    EXPECT_EQ(gabled.stMsg1Dim4, "Please enter the height to the ridge of the structure");
-    EXPECT_EQ(hipped.stMsg1Dim4, "Please enter the height to the ridge of the structur");
-    EXPECT_EQ(gabled.stMsg4Dim4, "The height to the ridge must be greater than the height to the eaves");
-    EXPECT_EQ(gabled.stMsg4Dim4, hipped.stMsg4Dim4);
-    EXPECT_EQ(gabled.stMsg1Dim3, "Please enter the height to the eaves of the structure");
-    EXPECT_EQ(gabled.stStatusDim4, "Enter the height to the ridge of the roof in metres");
-    EXPECT_EQ(hipped.stStatusDim3, gabled.stStatusDim3);
+    const Shape& gabled = shapes()[1];
+    const Shape& hipped = shapes()[2];
+    EXPECT_EQ(gabled.fields[3].emptyMessage, "Please enter the height to the ridge of the structure");
+    EXPECT_EQ(hipped.fields[3].emptyMessage, "Please enter the height to the ridge of the structur");
+    EXPECT_EQ(gabled.ridgeMessage, "The height to the ridge must be greater than the height to the eaves");
+    EXPECT_EQ(gabled.ridgeMessage, hipped.ridgeMessage);
+    EXPECT_EQ(gabled.fields[2].emptyMessage, "Please enter the height to the eaves of the structure");
+    EXPECT_EQ(gabled.fields[3].hint, "Enter the height to the ridge of the roof in metres");
+    EXPECT_EQ(hipped.fields[2].hint, gabled.fields[2].hint);
 }
 
-TEST(SelectShape, HiddenFieldsKeepWhatAnEarlierShapeLeft)
+TEST(SelectShape, AnIndexOutsideTheListShowsNoField)
 {
-    Assessment a;
-    SelectShape(a, 1);
-    SelectShape(a, 4);
-    EXPECT_EQ(a.stStatusDim2, "Enter the structure width in metres");
-    EXPECT_EQ(a.stStatusDim4, "Enter the height to the ridge of the roof in metres");
-    EXPECT_EQ(a.stMsg1Dim2, "Please enter the width of the structure");
-    SelectShape(a, 3);
-    EXPECT_EQ(a.stStatusDim2, "Enter the structure height in metres");
-    EXPECT_EQ(a.stMsg1Dim2, "Please enter the height of the structure");
-}
-
-TEST(SelectShape, UnknownIndexStoresTheIndexAndNothingMore)
-{
-    Assessment a;
-    SelectShape(a, 0);
-    const ShapeSetup setup = SelectShape(a, 7);
-    EXPECT_FALSE(setup.known);
-    EXPECT_EQ(a.stShape, 7);
-    EXPECT_EQ(a.snDim1Max, 1000);
-    EXPECT_EQ(a.stMsg1Dim1, "Please enter the length of the structure");
+    for (const int index : {-1, 5, 7}) {
+        const ShapeSetup setup = SelectShape(index);
+        EXPECT_FALSE(setup.known) << index;
+        EXPECT_EQ(setup.fieldShown, (std::array<bool, 4>{})) << index;
+        EXPECT_EQ(setup.caption, (std::array<std::string, 4>{})) << index;
+    }
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ std::vector<std::string> results(const std::string& table, std::string* headerPr
     if (!problem.empty())
         return lines;
     StructureRow row;
-    Assessment a;
+    Results a;
     while (reader.next()) {
         if (!readStructureRow(columns, reader, row))
             continue;
@@ -231,7 +231,7 @@ TEST(StructureRow, ReadsDimensionTextsAsTypedOnesOrRefusesTheRow)
         StructureRow row;
         ASSERT_TRUE(read(c.text, row)) << c.name;
         EXPECT_EQ(row.problem, "") << c.name;
-        EXPECT_EQ(row.page.dimText[3], c.taken) << c.name;
+        EXPECT_EQ(row.inputs.structure.dimText[3], c.taken) << c.name;
     }
 
     // What the spreadsheet did: a complex shape's area with thousands separators.
@@ -260,7 +260,7 @@ MarkedRow readWithMark(const std::string& table, DecimalMark mark)
     StructureRow row;
     if (!readStructureRow(columns, reader, row, mark))
         return read;
-    Assessment a;
+    Results a;
     appendResultLine(read.line, row, assessStructure(row, a), a, {}, mark);
     read.line.resize(read.line.size() - 3);
     read.decimalCommaRefused = row.decimalCommaRefused;
@@ -374,7 +374,7 @@ TEST(StructureRow, TheLastFieldNamesTheReport)
 {
     StructureRow row;
     row.id = "Barn";
-    Assessment a;
+    Results a;
     std::string line;
     appendResultLine(line, row, {Outcome::Refused, "Choose an option"}, a, "Barn-2.pdf");
     EXPECT_EQ(line, "\"Barn\",,,,,,,,Choose an option,Barn-2.pdf\r\n");
@@ -413,6 +413,36 @@ TEST(StructureRow, SkipsRowsWithNothingInThem)
     EXPECT_EQ(lines, std::vector<std::string>{"\"x\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"});
 }
 
+TEST(StructureRow, ReadsAnAddressWithItsLineBreaksAsCrLf)
+{
+    struct AddressCase {
+        const char* name;
+        const char* cell;  // between the quotes
+        const char* address;
+    };
+    const AddressCase cases[] = {
+        {"CR LF", "1 Lane\r\nTown", "1 Lane\r\nTown"},
+        {"LF", "1 Lane\nTown\nShire", "1 Lane\r\nTown\r\nShire"},
+        {"lone CR", "1 Lane\rTown", "1 Lane\r\nTown"},
+        {"CR CR LF", "1 Lane\r\r\nTown", "1 Lane\r\n\r\nTown"},
+        {"a blank line", "1 Lane\n\nTown", "1 Lane\r\n\r\nTown"},
+        {"one line", "1 Lane, Town", "1 Lane, Town"},
+    };
+    for (const AddressCase& c : cases) {
+        const std::string table = kHeader + ",address\r\nx,4,5000,,,,uk,1.0,3,1,2,2,2,\"" + c.cell + "\"\r\n";
+        std::size_t at = 0;
+        CsvReader reader(sourceOf(table, at));
+        ASSERT_TRUE(reader.next()) << c.name;
+        StructureColumns columns;
+        ASSERT_EQ(columns.read(reader), "") << c.name;
+        ASSERT_TRUE(reader.next()) << c.name;
+        StructureRow row;
+        ASSERT_TRUE(readStructureRow(columns, reader, row)) << c.name;
+        EXPECT_EQ(row.problem, "") << c.name;
+        EXPECT_EQ(row.inputs.project.address, c.address) << c.name;
+    }
+}
+
 TEST(StructureRow, ReadsTheReportColumns)
 {
     const std::string table = kHeader + ",company,contact,tel,fax,project,address,reference,logo,Calculation\n"
@@ -429,23 +459,23 @@ TEST(StructureRow, ReadsTheReportColumns)
     ASSERT_TRUE(reader.next());
     ASSERT_TRUE(readStructureRow(columns, reader, row));
     EXPECT_EQ(row.problem, "");
-    EXPECT_EQ(row.details.company, "Acme");
-    EXPECT_EQ(row.details.contact, "Ann");
-    EXPECT_EQ(row.details.telephone, "01632");
-    EXPECT_EQ(row.details.fax, "01633");
-    EXPECT_EQ(row.details.projectName, "Mill");
-    EXPECT_EQ(row.details.address, "1 Lane\nTown");
-    EXPECT_EQ(row.details.reference, "R-7");
-    EXPECT_FALSE(row.details.printLogo);
-    EXPECT_TRUE(row.details.includeCalculation);
+    EXPECT_EQ(row.inputs.project.company, "Acme");
+    EXPECT_EQ(row.inputs.project.contact, "Ann");
+    EXPECT_EQ(row.inputs.project.telephone, "01632");
+    EXPECT_EQ(row.inputs.project.fax, "01633");
+    EXPECT_EQ(row.inputs.project.projectName, "Mill");
+    EXPECT_EQ(row.inputs.project.address, "1 Lane\r\nTown") << "line breaks as the details dialog keeps them";
+    EXPECT_EQ(row.inputs.project.reference, "R-7");
+    EXPECT_FALSE(row.inputs.project.printLogo);
+    EXPECT_TRUE(row.inputs.includeCalculation);
     EXPECT_EQ(row.line, 2u);
 
     ASSERT_TRUE(reader.next());
     ASSERT_TRUE(readStructureRow(columns, reader, row));
-    EXPECT_EQ(row.details.company, "");
-    EXPECT_EQ(row.details.address, "");
-    EXPECT_TRUE(row.details.printLogo) << "the logo is printed unless the row says no";
-    EXPECT_FALSE(row.details.includeCalculation) << "the calculation page only when asked for";
+    EXPECT_EQ(row.inputs.project.company, "");
+    EXPECT_EQ(row.inputs.project.address, "");
+    EXPECT_TRUE(row.inputs.project.printLogo) << "the logo is printed unless the row says no";
+    EXPECT_FALSE(row.inputs.includeCalculation) << "the calculation page only when asked for";
 
     ASSERT_TRUE(reader.next());
     ASSERT_TRUE(readStructureRow(columns, reader, row));

@@ -89,9 +89,7 @@ TEST(ValidateStructure, ReportsTheFirstFaultWithItsMessageTitleFieldAndFocus)
          "The collection area cannot exceed 10,000,000", dims, 1, FocusTarget::Dim1},
     };
     for (const auto& c : cases) {
-        Assessment a;
-        SelectShape(a, c.page.shape);
-        const Validation v = ValidateStructure(a, c.page);
+        const Validation v = ValidateStructure(c.page);
         EXPECT_FALSE(v.ok) << c.name;
         EXPECT_EQ(v.message, c.message) << c.name;
         EXPECT_EQ(v.title, c.title) << c.name;
@@ -120,38 +118,43 @@ TEST(ValidateStructure, AcceptsValuesOnTheBoundsAndIgnoresUnusedFields)
         {"world list", pageFor(0, {"20", "10", "5", ""}, false, 4)},
     };
     for (const auto& c : cases) {
-        Assessment a;
-        SelectShape(a, c.page.shape);
-        const Validation v = ValidateStructure(a, c.page);
+        const Validation v = ValidateStructure(c.page);
         EXPECT_TRUE(v.ok) << c.name << ": " << v.message;
     }
 }
 
-TEST(ValidateStructure, StoresTheListEntryAndItsMessageOnEveryRun)
+TEST(ValidateStructure, RefusesWithTheMessagesOfThePageShapeWhateverCameBefore)
 {
-    Assessment a;
-    SelectShape(a, 0);
-    ValidateStructure(a, pageFor(0, {"", "", "", ""}, true, kUk06));
-    EXPECT_EQ(a.listname, "0.6");
-    EXPECT_EQ(a.listtext, "Please choose the value of strikes to ground");
+    // Each field's refusal is the page's shape's own, read from the shape list: the
+    // cylinder's second field is its height, the flat roof's its width.
+    const StructurePage flat = pageFor(0, {"20", "", "", ""});
+    const StructurePage cylinder = pageFor(3, {"20", "", "", ""});
+    EXPECT_EQ(ValidateStructure(flat).message, shapes()[0].fields[1].emptyMessage);
+    EXPECT_EQ(ValidateStructure(cylinder).message, shapes()[3].fields[1].emptyMessage);
+    EXPECT_EQ(ValidateStructure(cylinder).message, "Please enter the height of the structure");
+    EXPECT_EQ(ValidateStructure(flat).message, "Please enter the width of the structure");
+}
 
-    ValidateStructure(a, pageFor(0, {"", "", "", ""}, false, 8));
-    EXPECT_EQ(a.listname, "100");
-    EXPECT_EQ(a.listtext, "Please choose the value of thunderstorm days");
-
-    ValidateStructure(a, pageFor(0, {"", "", "", ""}, false, -1));
-    EXPECT_EQ(a.listname, "");
+TEST(ValidateStructure, RefusesAShapeOutsideTheList)
+{
+    for (const int shape : {-1, 5, 99}) {
+        const Validation v = ValidateStructure(pageFor(shape, {"20", "10", "5", "8"}));
+        EXPECT_FALSE(v.ok) << shape;
+        EXPECT_EQ(v.message, "") << shape;
+        EXPECT_EQ(v.emptyField, 0) << shape;
+    }
+    // The flash density is checked first, as for any shape.
+    EXPECT_EQ(ValidateStructure(pageFor(7, {"20", "", "", ""}, true, -1)).message,
+              "Please choose the value of strikes to ground");
 }
 
 TEST(ValidateStructure, OnlyTheListInUseCounts)
 {
-    Assessment a;
-    SelectShape(a, 0);
     StructurePage page = pageFor(0, {"20", "10", "5", ""});
     page.worldEntry = -1;
-    EXPECT_TRUE(ValidateStructure(a, page).ok);
+    EXPECT_TRUE(ValidateStructure(page).ok);
     page.ukChosen = false;
-    EXPECT_EQ(ValidateStructure(a, page).title, "Strikes to ground");
+    EXPECT_EQ(ValidateStructure(page).title, "Strikes to ground");
 }
 
 constexpr FactorChoices kAllChosen = {0, 3, 0, 1, 0};
@@ -187,32 +190,45 @@ TEST(WalkWizard, StopsWhereContinueWouldRefuse)
          "Weighting factor C"},
         {"an option past the page's last", pageFor(0, {"20", "10", "5", ""}), {0, 3, 0, 3, 0}, 4, true,
          "Choose an option", "Weighting factor D"},
+        // No page, file or table gives one; refused on the structure page, not read past the list.
+        {"a shape outside the list", pageFor(9, {"20", "10", "5", "8"}), kAllChosen, 0, true, "",
+         "Structure dimensions"},
+        {"a negative shape", pageFor(-1, {"20", "10", "", ""}), kAllChosen, 0, false, "", "Structure dimensions"},
     };
     for (const WalkCase& c : cases) {
-        Assessment a;
-        const WizardProgress progress = WalkWizard(a, c.page, c.choices);
+        const WizardProgress progress = WalkWizard(c.page, c.choices);
         EXPECT_EQ(progress.page, c.reached) << c.name;
         EXPECT_EQ(progress.complete(), c.reached == kResultsPage) << c.name;
         EXPECT_EQ(progress.structureFilled, c.filled) << c.name;
         EXPECT_EQ(progress.refusal.ok, c.reached == kResultsPage) << c.name;
         EXPECT_EQ(progress.refusal.message, c.message) << c.name;
         EXPECT_EQ(progress.refusal.title, c.title) << c.name;
-        EXPECT_EQ(a.stShape, c.page.shape) << c.name;
     }
 }
 
-TEST(WalkWizard, StoresEachChosenFactorAsItsPageWould)
+TEST(WalkWizard, ChangesNothingAndLeavesTheCalculationToCalculateResults)
 {
-    Assessment a;
-    ASSERT_TRUE(WalkWizard(a, pageFor(0, {"20", "10", "5", ""}), kAllChosen).complete());
-    EXPECT_EQ(a.factor_A, 0.3f);
-    EXPECT_EQ(a.factor_B, 1.0f);
-    EXPECT_EQ(a.factor_C, 0.3f);
-    EXPECT_EQ(a.factor_D, 1.0f);
-    EXPECT_EQ(a.factor_E, 0.3f);
-    CalculateResults(a, pageFor(0, {"20", "10", "5", ""}));
-    EXPECT_EQ(a.Ac, 578.54f);
-    EXPECT_EQ(a.Result, "PROTECTION IS NOT REQUIRED");
+    const StructurePage page = pageFor(0, {"20", "10", "5", ""});
+    const StructurePage before = page;
+    const FactorChoices choices = kAllChosen;
+    const Results earlier = CalculateResults(page, choices);
+    ASSERT_TRUE(WalkWizard(page, choices).complete());
+    ASSERT_TRUE(WalkWizard(page, choices).complete());  // the same answer twice
+    EXPECT_EQ(page, before);
+    EXPECT_EQ(choices, kAllChosen);
+
+    // The factors are the values of the chosen options, as each page shows them.
+    const Results r = CalculateResults(page, choices);
+    EXPECT_EQ(r.factor_A, 0.3f);
+    EXPECT_EQ(r.factor_B, 1.0f);
+    EXPECT_EQ(r.factor_C, 0.3f);
+    EXPECT_EQ(r.factor_D, 1.0f);
+    EXPECT_EQ(r.factor_E, 0.3f);
+    EXPECT_EQ(r.Ac, 578.54f);
+    EXPECT_EQ(r.Result, "PROTECTION IS NOT REQUIRED");
+    EXPECT_EQ(r.Ac, earlier.Ac);
+    EXPECT_EQ(r.page, page);
+    EXPECT_EQ(r.choices, choices);
 }
 
 }  // namespace

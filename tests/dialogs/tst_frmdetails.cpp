@@ -1,6 +1,7 @@
 #include "tests/support/pasting.h"
 #include "tests/support/testdoubles.h"
 #include "report/fontsubstitutes.h"
+#include "files/coretext.h"
 #include "ui/dialogs/frmdetails.h"
 
 #include <QApplication>
@@ -82,13 +83,13 @@ void TestFrmDetails::cleanup()
 void TestFrmDetails::startsEmptyWithLogoChecked()
 {
     const ProjectDetails details = dialog->projectDetails();
-    QVERIFY(details.company.isEmpty());
-    QVERIFY(details.contact.isEmpty());
-    QVERIFY(details.telephone.isEmpty());
-    QVERIFY(details.fax.isEmpty());
-    QVERIFY(details.projectName.isEmpty());
-    QVERIFY(details.address.isEmpty());
-    QVERIFY(details.reference.isEmpty());
+    QVERIFY(details.company.empty());
+    QVERIFY(details.contact.empty());
+    QVERIFY(details.telephone.empty());
+    QVERIFY(details.fax.empty());
+    QVERIFY(details.projectName.empty());
+    QVERIFY(details.address.empty());
+    QVERIFY(details.reference.empty());
     QVERIFY(details.printLogo);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Project details"));
     QCOMPARE(control<QCheckBox>("chkPrintLogo")->text(), QStringLiteral("Print Calden logo"));
@@ -242,10 +243,10 @@ void TestFrmDetails::pasteIsAcceptedUnchanged()
 void TestFrmDetails::detailsAreSetExactly()
 {
     ProjectDetails details;
-    details.company = QStringLiteral("Ünïcode & Co");
-    details.telephone = QStringLiteral("+44 (0)20 7946 0000");
-    details.fax = QStringLiteral("+44-20.7946/0001 ext. 2");
-    details.address = QStringLiteral("1 High St\r\nTown");
+    details.company = "Ünïcode & Co";
+    details.telephone = "+44 (0)20 7946 0000";
+    details.fax = "+44-20.7946/0001 ext. 2";
+    details.address = "1 High St\r\nTown";
     dialog->setProjectDetails(details);
     QVERIFY(dialog->projectDetails() == details);
     QCOMPARE(alerts.beeps(), 0);
@@ -264,8 +265,7 @@ void TestFrmDetails::enterInAddressStartsNewLine()
     // Shift+Enter breaks the line too; it must reach the report as a CR LF as well.
     QTest::keyClick(location, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(location, "UK");
-    QCOMPARE(dialog->projectDetails().address,
-             QStringLiteral("1 High Street\r\nCaldenbury\r\n\r\nCS1 4QT\r\nUK"));
+    QCOMPARE(dialog->projectDetails().address, std::string("1 High Street\r\nCaldenbury\r\n\r\nCS1 4QT\r\nUK"));
     QCOMPARE(alerts.beeps(), 0);
 }
 
@@ -310,7 +310,7 @@ void TestFrmDetails::enterPressesFocusedOk()
     QTest::keyClick(ok, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(dialog->isHidden());
     QVERIFY(!ok->isDefault());
-    QCOMPARE(dialog->projectDetails().company, QStringLiteral("Acme"));
+    QCOMPARE(dialog->projectDetails().company, std::string("Acme"));
 }
 
 // With no owner the dialog stands in the middle of the screen, title bar included.
@@ -352,13 +352,13 @@ void TestFrmDetails::entriesSurviveOk()
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
 
     const ProjectDetails details = dialog->projectDetails();
-    QCOMPARE(details.company, QStringLiteral("Acme Surveys"));
-    QCOMPARE(details.contact, QStringLiteral("J. Smith"));
-    QCOMPARE(details.telephone, QStringLiteral("(01632) 960001"));
-    QCOMPARE(details.fax, QStringLiteral("(01632) 960002"));
-    QCOMPARE(details.projectName, QStringLiteral("Depot"));
-    QCOMPARE(details.address, QStringLiteral("Mill Lane\r\nCaldenbury"));
-    QCOMPARE(details.reference, QStringLiteral("Q-17/3"));
+    QCOMPARE(details.company, std::string("Acme Surveys"));
+    QCOMPARE(details.contact, std::string("J. Smith"));
+    QCOMPARE(details.telephone, std::string("(01632) 960001"));
+    QCOMPARE(details.fax, std::string("(01632) 960002"));
+    QCOMPARE(details.projectName, std::string("Depot"));
+    QCOMPARE(details.address, std::string("Mill Lane\r\nCaldenbury"));
+    QCOMPARE(details.reference, std::string("Q-17/3"));
     QVERIFY(!details.printLogo);
     QCOMPARE(control<QLabel>("Label5")->text(), date);
 }
@@ -383,7 +383,7 @@ void TestFrmDetails::titleBarCloseCancelsTheOpening()
     QTest::keyClicks(control<QLineEdit>("txtProject"), " Y");
     QTest::mouseClick(control<QPushButton>("cmdDetailsOk"), Qt::LeftButton);
     ProjectDetails confirmed = before;
-    confirmed.projectName += QStringLiteral(" Y");
+    confirmed.projectName += " Y";
     QCOMPARE(dialog->projectDetails(), confirmed);
 
     dialog->show();
@@ -396,10 +396,10 @@ void TestFrmDetails::titleBarCloseCancelsTheOpening()
     // The next opening starts from them, and its own Ok keeps working.
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    QCOMPARE(control<QLineEdit>("txtProject")->text(), confirmed.projectName);
+    QCOMPARE(control<QLineEdit>("txtProject")->text(), qs(confirmed.projectName));
     QTest::keyClicks(control<QLineEdit>("txtRef"), "Z");
     QTest::mouseClick(control<QPushButton>("cmdDetailsOk"), Qt::LeftButton);
-    QCOMPARE(dialog->projectDetails().reference, confirmed.reference + QStringLiteral("Z"));
+    QCOMPARE(dialog->projectDetails().reference, confirmed.reference + "Z");
     QCOMPARE(dialog->projectDetails().company, confirmed.company);
 }
 

@@ -1,3 +1,4 @@
+#include "core/assessment.h"
 #include "core/tables.h"
 #include "files/assessmentfile.h"
 #include "files/nativename.h"
@@ -54,7 +55,7 @@ QByteArray exampleWith(const char* from, const char* to)
 
 }  // namespace
 
-Q_DECLARE_METATYPE(AssessmentFile)
+Q_DECLARE_METATYPE(AssessmentInputs)
 
 class TestAssessmentFile : public QObject {
     Q_OBJECT
@@ -64,6 +65,7 @@ private slots:
     void roundTrip();
     void addressLinesInTheFile();
     void workedExampleGivesItsFigures();
+    void projectTextsAreKeptAsUtf8();
     void missingFieldsTakeNewValues();
     void hiddenDimensionsAreLeftOut();
     void dimensionTexts_data();
@@ -81,47 +83,45 @@ private slots:
 
 void TestAssessmentFile::roundTrip_data()
 {
-    QTest::addColumn<AssessmentFile>("data");
+    QTest::addColumn<AssessmentInputs>("data");
     const auto& tables = factorTables();
     // Ten rows between them choose every option of every factor page, on each shape
     // with each list in use and both lists' selections kept.
     for (int shape = 0; shape < 5; ++shape) {
         for (bool uk : {true, false}) {
             const int row = shape * 2 + (uk ? 0 : 1);
-            AssessmentFile data;
-            data.ukChosen = uk;
-            data.ukEntry = (row * 3) % int(ukFlashDensities().size());
-            data.worldEntry = row % int(worldThunderstormDays().size());
-            data.shape = shape;
-            data.dimensions = {QStringLiteral("12.5"), QStringLiteral("7"), QStringLiteral("3/4"),
-                               shape == 1 || shape == 2 ? QStringLiteral("9") : QString()};
+            AssessmentInputs data;
+            data.structure.ukChosen = uk;
+            data.structure.ukEntry = (row * 3) % int(ukFlashDensities().size());
+            data.structure.worldEntry = row % int(worldThunderstormDays().size());
+            data.structure.shape = shape;
+            // The fields the shape hides are empty, as the page holds them.
+            data.structure.dimText = {"12.5", "7", "3/4", "9"};
+            data.structure = withHiddenFieldsEmpty(data.structure);
             for (std::size_t f = 0; f < 5; ++f)
-                data.factorOptions[f] = row % int(tables[f].options.size());
-            data.project.projectName = QStringLiteral("Row %1").arg(row);
+                data.factors[f] = row % int(tables[f].options.size());
+            data.project.projectName = "Row " + std::to_string(row);
             data.project.printLogo = row % 3 != 0;
             data.includeCalculation = row % 2 == 0;
             QTest::addRow("shape %d %s", shape, uk ? "uk" : "world") << data;
         }
     }
-    AssessmentFile none;
-    none.ukEntry = -1;
-    none.worldEntry = -1;
+    AssessmentInputs none;
+    none.structure.ukEntry = -1;
+    none.structure.worldEntry = -1;
     QTest::addRow("nothing chosen") << none;
 
-    AssessmentFile details;
-    details.project = {QStringLiteral("Ünïcode & Co \"Ltd\""), QStringLiteral("A. Person"),
-                       QStringLiteral("(01632) 960000"), QStringLiteral("x"),
-                       QStringLiteral("Tower\ttwo"), QStringLiteral("1 High St\r\n\r\nTown\r\n"),
-                       QStringLiteral("Q-42"), false};
-    // Odd texts a user can type; the hidden fourth field of a flat roof keeps any text.
-    details.dimensions = {QStringLiteral(".."), QStringLiteral("12/5"), QStringLiteral("1.2.3"),
-                          QStringLiteral(" 1e3, &H10 ")};
+    AssessmentInputs details;
+    details.project = {"Ünïcode & Co \"Ltd\"", "A. Person", "(01632) 960000", "x", "Tower\ttwo",
+                       "1 High St\r\n\r\nTown\r\n", "Q-42", false};
+    // Odd texts a user can type; a flat roof hides the fourth field.
+    details.structure.dimText = {"..", "12/5", "1.2.3", ""};
     QTest::addRow("project details and odd texts") << details;
 }
 
 void TestAssessmentFile::roundTrip()
 {
-    QFETCH(AssessmentFile, data);
+    QFETCH(AssessmentInputs, data);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("trip.vantorel"));
     QCOMPARE(writeAssessmentFile(path, data), QString());
@@ -134,8 +134,8 @@ void TestAssessmentFile::roundTrip()
 
 void TestAssessmentFile::addressLinesInTheFile()
 {
-    AssessmentFile data;
-    data.project.address = QStringLiteral("1 High St\r\nTown");
+    AssessmentInputs data;
+    data.project.address = "1 High St\r\nTown";
     const QByteArray json = assessmentJson(data);
     QVERIFY(json.contains(R"("address": "1 High St\nTown")"));
     // A file written elsewhere may break lines with CR LF, a lone CR or a Unicode separator.
@@ -144,7 +144,7 @@ void TestAssessmentFile::addressLinesInTheFile()
                                                                 QByteArray(R"("address": ")") + text + '"'),
                                                     QStringLiteral("a.vantorel"));
         QVERIFY2(read.ok(), qPrintable(read.problem));
-        QCOMPARE(read.data.project.address, QStringLiteral("A\r\nB"));
+        QCOMPARE(read.data.project.address, std::string("A\r\nB"));
     }
 }
 
@@ -152,21 +152,30 @@ void TestAssessmentFile::workedExampleGivesItsFigures()
 {
     const AssessmentRead read = readAssessmentFile(kExample);
     QVERIFY2(read.ok(), qPrintable(read.problem));
-    QVERIFY(read.data.ukChosen);
-    QCOMPARE(read.data.ukEntry, 9);  // "0.6"
-    QCOMPARE(read.data.worldEntry, -1);
-    QCOMPARE(read.data.factorOptions, (std::array<int, 5>{0, 3, 0, 1, 0}));
+    QVERIFY(read.data.structure.ukChosen);
+    QCOMPARE(read.data.structure.ukEntry, 9);  // "0.6"
+    QCOMPARE(read.data.structure.worldEntry, -1);
+    QCOMPARE(read.data.factors, (std::array<int, 5>{0, 3, 0, 1, 0}));
     QVERIFY(!read.data.includeCalculation);
 
-    const StructurePage page = structurePageOf(read.data);
-    Assessment a;
-    QVERIFY(WalkWizard(a, page, read.data.factorOptions).complete());
-    ResultSheet sheet;
-    CalculateResults(a, sheet, page);
+    const StructurePage& page = read.data.structure;
+    QVERIFY(WalkWizard(page, read.data.factors).complete());
+    const Results a = CalculateResults(page, read.data.factors);
+    const ResultSheet sheet = FormatResultSheet(a);
     QCOMPARE(sheet.areaText, std::string("578.54 square metres"));
     QCOMPARE(sheet.riskText, std::string("1 in 106697"));
     QCOMPARE(a.Result, std::string("PROTECTION IS NOT REQUIRED"));
     QCOMPARE(sheet.dimCaption[0], std::string("Length (L) in metres"));
+}
+
+void TestAssessmentFile::projectTextsAreKeptAsUtf8()
+{
+    // A whole character written as its two surrogates is one character, kept as it was.
+    const AssessmentRead read = parseAssessment(
+        exampleWith(R"("name": "")", R"("name": "\ud83d\ude00 M\u00fchle")"), QStringLiteral("a.vantorel"));
+    QVERIFY2(read.ok(), qPrintable(read.problem));
+    QCOMPARE(read.data.project.projectName, std::string("\xF0\x9F\x98\x80 M\xC3\xBChle"));
+    QVERIFY(assessmentJson(read.data).contains("\xF0\x9F\x98\x80 M\xC3\xBChle"));
 }
 
 void TestAssessmentFile::missingFieldsTakeNewValues()
@@ -175,22 +184,44 @@ void TestAssessmentFile::missingFieldsTakeNewValues()
         R"({"format": "vantorel-assessment", "version": 1, "colour": "red", "project": {"logo": 3}})",
         QStringLiteral("short.vantorel"));
     QVERIFY2(read.ok(), qPrintable(read.problem));
-    QVERIFY(read.data == AssessmentFile());
-    Assessment a;
-    QVERIFY(!WalkWizard(a, structurePageOf(read.data), read.data.factorOptions).complete());
+    QVERIFY(read.data == AssessmentInputs());
+    QVERIFY(!WalkWizard(read.data.structure, read.data.factors).complete());
 
     // A byte order mark from a Windows editor is no fault.
     const AssessmentRead marked = parseAssessment("\xEF\xBB\xBF" + readAll(kExample), QStringLiteral("bom.vantorel"));
     QVERIFY2(marked.ok(), qPrintable(marked.problem));
-    QCOMPARE(marked.data.shape, 0);
+    QCOMPARE(marked.data.structure.shape, 0);
 }
 
 void TestAssessmentFile::hiddenDimensionsAreLeftOut()
 {
-    AssessmentFile data;
-    data.shape = 3;
-    data.dimensions = {QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("8")};
-    QCOMPARE(structurePageOf(data).dimText, (std::array<std::string, 4>{"10", "5", "", ""}));
+    // The fields a shape hides may hold texts no user could type there: they are still
+    // texts, so the file is read, without them.
+    struct Case {
+        int shape;
+        const char* dimensions;
+        std::array<std::string, 4> kept;
+    };
+    const Case cases[] = {
+        {0, R"(["10", "5", "7", "8 ft"])", {"10", "5", "7", ""}},
+        {1, R"(["10", "5", "7", "8"])", {"10", "5", "7", "8"}},
+        {2, R"(["10", "5", "7", "8"])", {"10", "5", "7", "8"}},
+        {3, R"(["10", "5", "7, &H10", "8 ft"])", {"10", "5", "", ""}},
+        {4, R"(["10", "x", "7, &H10", "8 ft"])", {"10", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes = exampleWith(R"(["20", "10", "5", ""])", c.dimensions);
+        bytes.replace(R"("shape": 0)", "\"shape\": " + QByteArray::number(c.shape));
+        const AssessmentRead read = parseAssessment(bytes, QStringLiteral("hidden.vantorel"));
+        QVERIFY2(read.ok(), qPrintable(QStringLiteral("shape %1: ").arg(c.shape) + read.problem));
+        QCOMPARE(read.data.structure.shape, c.shape);
+        QCOMPARE(read.data.structure.dimText, c.kept);
+    }
+    // A hidden field that holds no text is still refused: the file is not as written.
+    const AssessmentRead number =
+        parseAssessment(exampleWith(R"(["20", "10", "5", ""])", R"(["20", "10", "5", 8])"),
+                        QStringLiteral("hidden.vantorel"));
+    QCOMPARE(number.problem, QStringLiteral("hidden.vantorel: dimension 4 must be text, not the number 8"));
 }
 
 void TestAssessmentFile::dimensionTexts_data()
@@ -220,9 +251,9 @@ void TestAssessmentFile::dimensionTexts()
     QCOMPARE(read.problem, problem);
     if (taken.isNull())
         return;
-    QCOMPARE(read.data.dimensions[1], taken);
-    // The flat roof hides the fourth field: its text is no matter.
-    QCOMPARE(structurePageOf(read.data).dimText[3], std::string());
+    QCOMPARE(QString::fromStdString(read.data.structure.dimText[1]), taken);
+    // The flat roof hides the fourth field: its text is left out.
+    QCOMPARE(read.data.structure.dimText[3], std::string());
 }
 
 void TestAssessmentFile::badFiles_data()
@@ -317,6 +348,11 @@ void TestAssessmentFile::badFiles_data()
         "\"factors\" must be an object, not a list");
     row("project text", exampleWith(R"("project": {)", R"("project": "me", "x": {)"),
         "\"project\" must be an object, not text");
+    // Half of a character cannot be kept as UTF-8 without changing it.
+    row("project name lone surrogate", exampleWith(R"("name": "")", R"("name": "Mill \ud800")"),
+        "project.name holds half of a character (a lone UTF-16 surrogate)");
+    row("project address lone low surrogate", exampleWith(R"("address": "")", R"("address": "\udc00 Lane")"),
+        "project.address holds half of a character (a lone UTF-16 surrogate)");
     row("project name number", exampleWith(R"("name": "")", R"("name": 12)"),
         "\"project.name\" must be text, not the number 12");
     row("project name too long", exampleWith(R"("name": "")", ("\"name\": \"" + QByteArray(1001, 'x') + "\"").constData()),
@@ -339,7 +375,7 @@ void TestAssessmentFile::badFiles()
     const AssessmentRead read = readAssessmentFile(path);
     QCOMPARE(read.problem, message);
     QVERIFY(!read.ok());
-    QVERIFY(read.data == AssessmentFile());
+    QVERIFY(read.data == AssessmentInputs());
 }
 
 void TestAssessmentFile::sizeLimit()
@@ -404,11 +440,11 @@ void TestAssessmentFile::namesInTheSystemsBytes()
     QVERIFY2(read.ok(), qPrintable(read.problem));
 
     // Saved back under the same bytes, not beside them under Qt's reading of the name.
-    AssessmentFile changed = read.data;
-    changed.project.projectName = QStringLiteral("Saved again");
+    AssessmentInputs changed = read.data;
+    changed.project.projectName = "Saved again";
     QCOMPARE(writeAssessmentFile(path, changed), QString());
     QCOMPARE(nativeNamesIn(folder), QList<QByteArray>{name});
-    QCOMPARE(readAssessmentFile(path).data.project.projectName, QStringLiteral("Saved again"));
+    QCOMPARE(readAssessmentFile(path).data.project.projectName, std::string("Saved again"));
 
     // A message names the file as it shows.
     QVERIFY(::unlink((folder + '/' + name).constData()) == 0);
@@ -444,13 +480,13 @@ void TestAssessmentFile::failedSaveKeepsTheEarlierFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kept.vantorel"));
-    AssessmentFile earlier;
-    earlier.project.projectName = QStringLiteral("Earlier");
+    AssessmentInputs earlier;
+    earlier.project.projectName = "Earlier";
     QCOMPARE(writeAssessmentFile(path, earlier), QString());
     const QByteArray before = readAll(path);
 
-    AssessmentFile later = earlier;
-    later.project.address = QString(20000, QLatin1Char('x'));
+    AssessmentInputs later = earlier;
+    later.project.address = std::string(20000, 'x');
 #if defined(_WIN32)
     failNextStepForTest(FailingStep::Write, 1, ENOSPC);
     const QString reason = writeAssessmentFile(path, later);
@@ -474,7 +510,7 @@ void TestAssessmentFile::failedSaveKeepsTheEarlierFile()
 void TestAssessmentFile::saveIntoMissingFolder()
 {
     QTemporaryDir dir;
-    const QString reason = writeAssessmentFile(dir.filePath(QStringLiteral("gone/new.vantorel")), AssessmentFile());
+    const QString reason = writeAssessmentFile(dir.filePath(QStringLiteral("gone/new.vantorel")), AssessmentInputs());
     QVERIFY(!reason.isEmpty());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("gone"))));
 }

@@ -1,5 +1,6 @@
 #include "core/tables.h"
 #include "files/assessmentfile.h"
+#include "files/coretext.h"
 #include "files/nativename.h"
 #include "files/recentfiles.h"
 #if !defined(_WIN32)
@@ -68,7 +69,7 @@ QString runTool(const QString& tool, const QStringList& arguments)
 
 }  // namespace
 
-Q_DECLARE_METATYPE(AssessmentFile)
+Q_DECLARE_METATYPE(AssessmentInputs)
 
 class TestFileCommands : public QObject, private MainWindowHarness {
     Q_OBJECT
@@ -251,14 +252,14 @@ void TestFileCommands::badFileChangesNothing()
 {
     walkToResults();
     ProjectDetails project;
-    project.projectName = QStringLiteral("Kept");
+    project.projectName = "Kept";
     m_window->setProjectDetails(project);
     const QString good = writeFile(QStringLiteral("good.vantorel"), readAll(kExample));
     m_fileDialogs.answers << good;
     trigger(QStringLiteral("mnuSaveAs"));
     control<QLineEdit>(QStringLiteral("txtDim1"));
     tabs()->setCurrentIndex(2);
-    const AssessmentFile before = m_window->fileData();
+    const AssessmentInputs before = m_window->inputs();
     const QString caption = m_window->windowTitle();
     m_alerts.events.clear();
 
@@ -266,23 +267,23 @@ void TestFileCommands::badFileChangesNothing()
     open(bad);
     QCOMPARE(m_alerts.events,
              QStringList{"warning:Open:bad.vantorel: factor B option 9 does not exist (the page has 7)"});
-    QVERIFY(m_window->fileData() == before);
+    QVERIFY(m_window->inputs() == before);
     QCOMPARE(tabs()->currentIndex(), 2);
     QCOMPARE(m_window->windowTitle(), caption);
     QCOMPARE(m_window->filePath(), QFileInfo(good).absoluteFilePath());
-    QCOMPARE(m_window->projectDetails().projectName, QStringLiteral("Kept"));
+    QCOMPARE(m_window->projectDetails().projectName, std::string("Kept"));
 
     m_alerts.events.clear();
     open(writeFile(QStringLiteral("truncated.vantorel"), readAll(kExample).left(40)));
     QCOMPARE(m_alerts.warnings(), 1);
-    QVERIFY(m_window->fileData() == before);
+    QVERIFY(m_window->inputs() == before);
 
     // A dimension no user could have typed is refused by name, never read as another number.
     m_alerts.events.clear();
     open(writeFile(QStringLiteral("site.vantorel"), exampleWith({{R"("10")", R"("10,5")"}})));
     QCOMPARE(m_alerts.events, QStringList{"warning:Open:site.vantorel: dimension 2 \"10,5\" is not a number the "
                                           "program can read: use digits and a full stop, for example 10.5"});
-    QVERIFY(m_window->fileData() == before);
+    QVERIFY(m_window->inputs() == before);
     QCOMPARE(tabs()->currentIndex(), 2);
     QCOMPARE(m_window->windowTitle(), caption);
 
@@ -302,7 +303,7 @@ void TestFileCommands::badFileChangesNothing()
         m_alerts.events.clear();
         open(writeFile(QStringLiteral("odd.vantorel"), exampleWith({{c.from, c.to}})));
         QCOMPARE(m_alerts.events, QStringList{QString::fromUtf8(c.warning)});
-        QVERIFY(m_window->fileData() == before);
+        QVERIFY(m_window->inputs() == before);
         QCOMPARE(tabs()->currentIndex(), 2);
     }
 }
@@ -320,9 +321,9 @@ void TestFileCommands::textsFromAFileAreSetExactly()
     open(path);
     QCOMPARE(m_alerts.events, QStringList());
     const ProjectDetails details = m_window->projectDetails();
-    QCOMPARE(details.telephone, QStringLiteral("+44 (0)20 7946 0000"));
-    QCOMPARE(details.fax, QStringLiteral("+44-20.7946/0001 ext. 2"));
-    QCOMPARE(details.company, QStringLiteral("Ünïcode & Co"));
+    QCOMPARE(details.telephone, std::string("+44 (0)20 7946 0000"));
+    QCOMPARE(details.fax, std::string("+44-20.7946/0001 ext. 2"));
+    QCOMPARE(details.company, std::string("Ünïcode & Co"));
     QCOMPARE(control<QLineEdit>(QStringLiteral("txtDim1"))->text(), QStringLiteral("20/3"));
     QCOMPARE(control<QLineEdit>(QStringLiteral("txtDim2"))->text(), QStringLiteral("10.5.1"));
     // The dialog shows them as written, and its Ok keeps them so.
@@ -334,37 +335,36 @@ void TestFileCommands::textsFromAFileAreSetExactly()
         dialog->findChild<QPushButton*>(QStringLiteral("cmdDetailsOk"))->click();
     });
     trigger(QStringLiteral("mnuProject"));
-    QCOMPARE(shown, (QStringList{details.telephone, details.fax, details.company}));
+    QCOMPARE(shown, (QStringList{qs(details.telephone), qs(details.fax), qs(details.company)}));
     QCOMPARE(m_window->projectDetails(), details);
     QVERIFY(!m_window->isWindowModified());
     // Saved again, the file keeps them.
     trigger(QStringLiteral("mnuSave"));
     const AssessmentRead read = readAssessmentFile(path);
-    QCOMPARE(read.data.project.telephone, QStringLiteral("+44 (0)20 7946 0000"));
-    QCOMPARE(read.data.dimensions[0], QStringLiteral("20/3"));
+    QCOMPARE(read.data.project.telephone, std::string("+44 (0)20 7946 0000"));
+    QCOMPARE(read.data.structure.dimText[0], std::string("20/3"));
 }
 
 void TestFileCommands::windowRoundTrip_data()
 {
-    QTest::addColumn<AssessmentFile>("data");
+    QTest::addColumn<AssessmentInputs>("data");
     const auto& tables = factorTables();
     for (int shape = 0; shape < 5; ++shape) {
         for (bool uk : {true, false}) {
             const int row = shape * 2 + (uk ? 0 : 1);
-            AssessmentFile data;
-            data.ukChosen = uk;
-            data.ukEntry = (row * 5) % 16;
-            data.worldEntry = (row * 2) % 9;
-            data.shape = shape;
+            AssessmentInputs data;
+            data.structure.ukChosen = uk;
+            data.structure.ukEntry = (row * 5) % 16;
+            data.structure.worldEntry = (row * 2) % 9;
+            data.structure.shape = shape;
             const std::array<int, 5> shown = {3, 4, 4, 2, 1};
-            const QStringList texts = {QStringLiteral("30"), QStringLiteral("12.5"), QStringLiteral("6"),
-                                       QStringLiteral("9")};
+            const std::array<std::string, 4> texts = {"30", "12.5", "6", "9"};
             for (int i = 0; i < shown[std::size_t(shape)]; ++i)
-                data.dimensions[std::size_t(i)] = texts[i];
+                data.structure.dimText[std::size_t(i)] = texts[std::size_t(i)];
             for (std::size_t f = 0; f < 5; ++f)
-                data.factorOptions[f] = (row + int(f)) % int(tables[f].options.size());
-            data.project.company = QStringLiteral("Row %1 Ltd").arg(row);
-            data.project.address = QStringLiteral("1 High St\r\nTown");
+                data.factors[f] = (row + int(f)) % int(tables[f].options.size());
+            data.project.company = "Row " + std::to_string(row) + " Ltd";
+            data.project.address = "1 High St\r\nTown";
             data.project.printLogo = uk;
             data.includeCalculation = !uk;
             QTest::addRow("shape %d %s", shape, uk ? "uk" : "world") << data;
@@ -375,13 +375,13 @@ void TestFileCommands::windowRoundTrip_data()
 // A file opened and saved again by the window is the same file.
 void TestFileCommands::windowRoundTrip()
 {
-    QFETCH(AssessmentFile, data);
+    QFETCH(AssessmentInputs, data);
     const QString first = m_dir->filePath(QStringLiteral("first.vantorel"));
     QCOMPARE(writeAssessmentFile(first, data), QString());
     QSignalSpy include(m_window.get(), &MainWindow::includeCalculationChanged);
     open(first);
     QCOMPARE(m_alerts.events, QStringList());
-    QVERIFY(m_window->fileData() == data);
+    QVERIFY(m_window->inputs() == data);
     QCOMPARE(m_window->includeCalculation(), data.includeCalculation);
     QCOMPARE(include.size(), data.includeCalculation ? 1 : 0);
     QCOMPARE(tabs()->currentIndex(), 6);
@@ -407,11 +407,11 @@ void TestFileCommands::savedWizardReadsBack()
 
     const AssessmentRead read = readAssessmentFile(path);
     QVERIFY2(read.ok(), qPrintable(read.problem));
-    QVERIFY(read.data.ukChosen);
-    QCOMPARE(read.data.ukEntry, 9);
-    QCOMPARE(read.data.worldEntry, 4);
-    QCOMPARE(read.data.dimensions, (std::array<QString, 4>{"20", "10", "5", ""}));
-    QCOMPARE(read.data.factorOptions, (std::array<int, 5>{5, 6, 4, 2, 3}));
+    QVERIFY(read.data.structure.ukChosen);
+    QCOMPARE(read.data.structure.ukEntry, 9);
+    QCOMPARE(read.data.structure.worldEntry, 4);
+    QCOMPARE(read.data.structure.dimText, (std::array<std::string, 4>{"20", "10", "5", ""}));
+    QCOMPARE(read.data.factors, (std::array<int, 5>{5, 6, 4, 2, 3}));
     QVERIFY(read.data.project == ProjectDetails());
     QVERIFY(read.data.includeCalculation);
     const QByteArray json = readAll(path);
@@ -504,7 +504,7 @@ void TestFileCommands::captionAndModifiedMarker()
     QVERIFY(m_window->isWindowModified());
     trigger(QStringLiteral("mnuSave"));
     QVERIFY(!m_window->isWindowModified());
-    QCOMPARE(readAssessmentFile(m_window->filePath()).data.project.reference, QStringLiteral("Q1"));
+    QCOMPARE(readAssessmentFile(m_window->filePath()).data.project.reference, std::string("Q1"));
 
     // A shape change empties the dimensions: a change even when the shape comes back.
     shape->setCurrentIndex(3);
@@ -537,7 +537,7 @@ void TestFileCommands::unsavedChangesQuestion()
     // Save: the file takes the change, then New goes ahead.
     m_alerts.answer = SaveAnswer::Save;
     trigger(QStringLiteral("mnuNew"));
-    QCOMPARE(readAssessmentFile(path).data.dimensions[0], QStringLiteral("30"));
+    QCOMPARE(readAssessmentFile(path).data.structure.dimText[0], std::string("30"));
     QCOMPARE(m_window->filePath(), QString());
     QCOMPARE(length->text(), QString());
 
@@ -549,7 +549,7 @@ void TestFileCommands::unsavedChangesQuestion()
     trigger(QStringLiteral("mnuExit"));
     QCOMPARE(m_alerts.events, QStringList{question});
     QVERIFY(!m_window->isVisible());
-    QCOMPARE(readAssessmentFile(path).data.dimensions[0], QStringLiteral("30"));
+    QCOMPARE(readAssessmentFile(path).data.structure.dimText[0], std::string("30"));
 }
 
 // Typed work never saved is asked about before New, Open or a recent file replaces it.
@@ -586,7 +586,7 @@ void TestFileCommands::unsavedNewAssessmentQuestion()
     trigger(QStringLiteral("mnuRecent1"));
     QCOMPARE(m_alerts.events, QStringList{question});
     QVERIFY(m_fileDialogs.requests.constLast().startsWith(QStringLiteral("save:Save As:")));
-    QCOMPARE(readAssessmentFile(kept).data.dimensions[0], QStringLiteral("30"));
+    QCOMPARE(readAssessmentFile(kept).data.structure.dimText[0], std::string("30"));
     QCOMPARE(m_window->filePath(), recent);
 
     // A cancelled Save As keeps the work too.
@@ -632,7 +632,7 @@ void TestFileCommands::fileChangedOnDiskQuestion()
 
     m_alerts.overwrite = true;
     trigger(QStringLiteral("mnuSave"));
-    QCOMPARE(readAssessmentFile(path).data.dimensions[0], QStringLiteral("25"));
+    QCOMPARE(readAssessmentFile(path).data.structure.dimText[0], std::string("25"));
     QVERIFY(!m_window->isWindowModified());
 
     // Its own save changes nothing to ask about.
@@ -684,12 +684,12 @@ void TestFileCommands::newReturnsToStart()
         for (const FactorOption& option : table.options)
             QVERIFY(!control<QRadioButton>(QString::fromUtf8(option.control.data(), option.control.size()))->isChecked());
     }
-    QCOMPARE(m_window->assessment().factor_A, 0.0f);
+    QCOMPARE(m_window->results().factor_A, 0.0f);
     QVERIFY(!control<QAction>(QStringLiteral("mnuPrint"))->isEnabled());
     QVERIFY(!control<QAction>(QStringLiteral("mnuExportPdf"))->isEnabled());
     QVERIFY(!control(QStringLiteral("cmdPrint"))->isVisible());
     QVERIFY(!control(QStringLiteral("cmdCancel"))->isVisible());
-    QVERIFY(m_window->fileData() == AssessmentFile());
+    QVERIFY(m_window->inputs() == AssessmentInputs());
     QVERIFY(!m_window->includeCalculation());
     QCOMPARE(m_window->windowTitle(), kCaption);
     QVERIFY(m_window->projectDetails() == ProjectDetails());
@@ -791,7 +791,7 @@ void TestFileCommands::namesInTheSystemsBytes()
     trigger(QStringLiteral("mnuSave"));
     QCOMPARE(m_alerts.events, QStringList());
     QCOMPARE(nativeNamesIn(folder), QList<QByteArray>{name});
-    QCOMPARE(readAssessmentFile(path).data.dimensions[0], QStringLiteral("25"));
+    QCOMPARE(readAssessmentFile(path).data.structure.dimText[0], std::string("25"));
 
     // The next run's recent file opens it.
     stopWindow();
@@ -944,8 +944,8 @@ void TestFileCommands::exportPdfIsThePrintedReport()
     QVERIFY(!control<QAction>(QStringLiteral("mnuExportPdf"))->isEnabled());
     walkToResults();
     ProjectDetails project;
-    project.projectName = QStringLiteral("Tower Block");
-    project.address = QStringLiteral("1 High St\r\nTown");
+    project.projectName = "Tower Block";
+    project.address = "1 High St\r\nTown";
     m_window->setProjectDetails(project);
 
     const QString exported = m_dir->filePath(QStringLiteral("report"));

@@ -57,19 +57,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    Assessment a;
-    SelectShape(a, shape);
+    FactorChoices choices{};
     for (int i = 0; i < 5; ++i) {
         const auto& options = factorTables()[static_cast<std::size_t>(i)].options;
-        a.factor(i) = options[data[3 + i] % options.size()].value;
+        choices[static_cast<std::size_t>(i)] = static_cast<int>(data[3 + i] % options.size());
     }
 
-    const Validation v = ValidateStructure(a, page);
-    if (!v.ok || shape > 4)
+    const Validation v = ValidateStructure(page);
+    check(shape <= 4 || !v.ok, "a shape outside the list was let through");
+    const WizardProgress progress = WalkWizard(page, choices);
+    check(progress.complete() == v.ok, "the wizard's walk disagrees with the structure page");
+    if (!v.ok)
         return 0;
 
-    ResultSheet sheet;
-    CalculateResults(a, sheet, page);
+    const Results a = CalculateResults(page, choices);
+    const ResultSheet sheet = FormatResultSheet(a);
+    check(!InputsDiffer(a, page, choices), "the inputs differ from those just calculated");
     check(std::isfinite(a.Ac), "area is not finite");
     check(a.Ac > 0, "area is not positive");
     check(std::isfinite(a.P) && a.P > 0, "strikes per year are not positive");
@@ -79,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!sheet.verdictText.empty(), "empty verdict");
 
     // The working shows the program's own results and a margin on the other side.
-    const CalculationSheet working = BuildCalculationSheet(a, page);
+    const CalculationSheet working = BuildCalculationSheet(a);
     check(working.steps.size() == 6, "calculation sheet incomplete");
     check(working.steps[4].result == "po = " + sheet.probabilityText, "working shows another po");
     const MarginFigure& area = working.margin.area;

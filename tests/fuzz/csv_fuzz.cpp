@@ -86,17 +86,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string table = resultHeader(mark);
     std::size_t rows = 0;
     StructureRow row;
-    Assessment a;
+    Results a;
     while (reader.next()) {
         if (!readStructureRow(columns, reader, row, mark))
             continue;
-        for (const std::string& dimension : row.page.dimText) {
+        for (const std::string& dimension : row.inputs.structure.dimText) {
             check(dimension.find_first_not_of("./0123456789") == std::string::npos,
                   "a dimension text holds what no user could type");
         }
         const StructureResult result = assessStructure(row, a);
         check(result.outcome == Outcome::Assessed ? result.message.empty() : !result.message.empty(),
               "a row not assessed has no message, or an assessed one has");
+        check(row.inputs.project.address == addressWithCrLf(row.inputs.project.address),
+              "an address keeps a line break other than CR LF");
         appendResultLine(table, row, result, a, {}, mark);
         ++rows;
     }

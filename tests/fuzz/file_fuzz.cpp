@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the assessment file reader: it must never crash or hang,
 // every refusal must be a message naming the file, and whatever it accepts must
 // write back to a file that reads the same and go through the core.
+#include "core/assessment.h"
 #include "files/assessmentfile.h"
 
 #include <cstdint>
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!read.ok()) {
         check(read.problem.startsWith(name + QStringLiteral(": ")), "a refusal does not name the file");
         check(read.problem.size() > name.size() + 2, "a refusal says nothing");
-        check(read.data == AssessmentFile(), "a refused file left data behind");
+        check(read.data == AssessmentInputs(), "a refused file left data behind");
         return 0;
     }
 
@@ -36,15 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(again.ok(), "a file written from accepted data is refused");
     check(again.data == read.data, "accepted data does not survive writing and reading");
 
-    const StructurePage page = structurePageOf(read.data);
+    const StructurePage& page = read.data.structure;
     for (const std::string& dimension : page.dimText) {
         check(dimension.find_first_not_of("./0123456789") == std::string::npos,
               "a dimension text holds what no user could type");
     }
-    Assessment a;
-    if (WalkWizard(a, page, read.data.factorOptions).complete()) {
-        ResultSheet sheet;
-        CalculateResults(a, sheet, page);
+    check(withHiddenFieldsEmpty(page) == page, "a hidden field's text was kept");
+    if (WalkWizard(page, read.data.factors).complete()) {
+        const ResultSheet sheet = FormatResultSheet(CalculateResults(page, read.data.factors));
         check(!sheet.verdictText.empty(), "no verdict");
     }
     return 0;

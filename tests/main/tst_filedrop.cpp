@@ -184,7 +184,7 @@ void TestFileDrop::unsavedChangesAreAskedAbout()
     QCOMPARE(m_alerts.events, QStringList{question});
     QCOMPARE(m_window->filePath(), QFileInfo(second).absoluteFilePath());
     QCOMPARE(length->text(), QStringLiteral("20"));
-    QCOMPARE(readAssessmentFile(first).data.dimensions[0], QStringLiteral("20"));
+    QCOMPARE(readAssessmentFile(first).data.structure.dimText[0], std::string("20"));
 }
 
 void TestFileDrop::newWorkIsAskedAbout()

@@ -1,3 +1,4 @@
+#include "files/coretext.h"
 #include "tests/support/mainwindowharness.h"
 #include "tests/support/pasting.h"
 #include "ui/common/fonts.h"
@@ -167,13 +168,13 @@ void TestLargeInput::projectDetailsKeepTheirLengthOrRefuseWhole()
     details->hide();
 
     const ProjectDetails read = details->projectDetails();
-    const QString stored = field == u"txtCompany" ? read.company
+    const std::string stored = field == u"txtCompany" ? read.company
                            : field == u"txtContact" ? read.contact
                            : field == u"txtTel"     ? read.telephone
                            : field == u"txtFax"     ? read.fax
                            : field == u"txtProject" ? read.projectName
                                                     : read.reference;
-    QCOMPARE(stored, edit->text());
+    QCOMPARE(qs(stored), edit->text());
     if (kept) {
         QVERIFY(m_alerts.events.isEmpty());
     } else {
@@ -195,7 +196,7 @@ void TestLargeInput::longAddressIsKeptWhole()
     auto* txtLocation = control<QPlainTextEdit>(details, QStringLiteral("txtLocation"));
     QApplication::clipboard()->setText(lines.join(u'\n'));
     txtLocation->paste();
-    QCOMPARE(details->projectDetails().address, lines.join(QStringLiteral("\r\n")));
+    QCOMPARE(qs(details->projectDetails().address), lines.join(QStringLiteral("\r\n")));
 }
 
 QTEST_MAIN(TestLargeInput)

@@ -67,6 +67,7 @@ private slots:
     void startState();
     void windowSizeIsLocked();
     void walkingForwardToTheResults();
+    void resultsAreWorkedOutOnceOnArrival();
     void goingBackByATabKeepsChoices();
     void structureTabFromLaterPage();
     void cancelResetsStructureOnly();
@@ -236,7 +237,39 @@ void TestMainWindow::walkingForwardToTheResults()
     QCOMPARE(control<QLabel>(QStringLiteral("lblResult"))->text(), QStringLiteral("PROTECTION IS NOT REQUIRED"));
     QCOMPARE(control<QLabel>(QStringLiteral("Label29"))->text(),
              QStringLiteral("This value falls above the 1 in 100,000 threshold set by the British Standard,"));
-    QCOMPARE(m_window->assessment().Result, std::string("PROTECTION IS NOT REQUIRED"));
+    QCOMPARE(m_window->results().Result, std::string("PROTECTION IS NOT REQUIRED"));
+}
+
+// Reaching the results works them out once, by Continue or from an opened file; going
+// back and forth between other pages works out nothing.
+void TestMainWindow::resultsAreWorkedOutOnceOnArrival()
+{
+    QCOMPARE(calculations(), 0);
+    walkToResults();
+    QCOMPARE(calculations(), 1);
+    QCOMPARE(control<QLabel>(QStringLiteral("lblRisk"))->text(), QStringLiteral("1 in 106697"));
+
+    clickTab(3);
+    clickTab(1);
+    QCOMPARE(calculations(), 1);
+    click(QStringLiteral("Option5"));
+    for (int page = 2; page <= 6; ++page)
+        click(QStringLiteral("cmdContinue%1").arg(page));
+    QCOMPARE(tabs()->currentIndex(), 6);
+    QCOMPARE(calculations(), 2);
+    // The new choice, 0.7 in place of 0.3, is in the results shown.
+    QCOMPARE(control<QLabel>(QStringLiteral("LblSumFactor"))->text(), QStringLiteral("0.063"));
+
+    click(QStringLiteral("cmdPrint"));
+    clickTab(0);
+    QCOMPARE(calculations(), 2);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("walked.vantorel"));
+    QVERIFY(writeAssessmentFile(path, m_window->inputs()).isEmpty());
+    QVERIFY(m_window->openFile(path));
+    QCOMPARE(tabs()->currentIndex(), 6);
+    QCOMPARE(calculations(), 3);
 }
 
 void TestMainWindow::goingBackByATabKeepsChoices()
@@ -304,7 +337,7 @@ void TestMainWindow::cancelResetsStructureOnly()
     QCOMPARE(control<QListWidget>(QStringLiteral("List1"))->selectedItems().value(0)->text(), QStringLiteral("0.6"));
     QVERIFY(control<QRadioButton>(QStringLiteral("Option6"))->isChecked());
     QCOMPARE(control<QLabel>(QStringLiteral("lblFactorA"))->text(), QStringLiteral("Multiplying factor = 1"));
-    QCOMPARE(m_window->assessment().factor_A, 1.0f);
+    QCOMPARE(m_window->inputs().factors[0], 2);
 
     // The same round once more: page A passes at once with the earlier choice.
     fillStructure(-1, 0, {QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("5")});
@@ -430,7 +463,7 @@ void TestMainWindow::optionClickShowsFactor()
     click(QStringLiteral("cmdContinue1"));
     click(QStringLiteral("Option6"));
     QCOMPARE(control<QLabel>(QStringLiteral("lblFactorA"))->text(), QStringLiteral("Multiplying factor = 1"));
-    QCOMPARE(m_window->assessment().factor_A, 1.0f);
+    QCOMPARE(m_window->inputs().factors[0], 2);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdContinue2"));
     // A click on the second line of a wrapped option chooses it too.
     auto* places = control<QRadioButton>(QStringLiteral("Option8"));
@@ -1191,11 +1224,11 @@ void TestMainWindow::printToFileProposesTheProjectsName()
     walkToResults();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     ProjectDetails project;
-    project.projectName = QStringLiteral("Tower Block");
+    project.projectName = "Tower Block";
     m_window->setProjectDetails(project);
     click(QStringLiteral("cmdPrint"));
     click(QStringLiteral("cmdPrint"));
-    project.projectName = QStringLiteral("Harbour Depot");
+    project.projectName = "Harbour Depot";
     m_window->setProjectDetails(project);
     click(QStringLiteral("cmdPrint"));
     QCOMPARE(m_printDialog.fileNames, (QStringList{QDir(documents).filePath(QStringLiteral("Tower Block.pdf")),
@@ -1271,8 +1304,8 @@ void TestMainWindow::projectDetailsOkKeepsTitleBarCloseCancels()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("details.vantorel"));
-    AssessmentFile data = m_window->fileData();
-    data.project.company = QStringLiteral("Acme");
+    AssessmentInputs data = m_window->inputs();
+    data.project.company = "Acme";
     data.project.printLogo = false;
     QVERIFY(writeAssessmentFile(path, data).isEmpty());
     QVERIFY(m_window->openFile(path));
@@ -1299,7 +1332,7 @@ void TestMainWindow::projectDetailsOkKeepsTitleBarCloseCancels()
     });
     mnuProject->trigger();
     QCOMPARE(company, QStringLiteral("Acme"));
-    QCOMPARE(m_window->projectDetails().company, QStringLiteral("AcmeY"));
+    QCOMPARE(m_window->projectDetails().company, std::string("AcmeY"));
     QVERIFY(!m_window->projectDetails().printLogo);
     QVERIFY(m_window->isWindowModified());
 }

@@ -504,8 +504,7 @@ void TestMonkey::checkInvariants()
     }
     for (int done = 0; done < state.current; ++done) {
         if (done == 0) {
-            Assessment copy = m_window->assessment();
-            const Validation validation = ValidateStructure(copy, pageFromControls());
+            const Validation validation = ValidateStructure(pageFromControls());
             if (!validation.ok)
                 return fail(QStringLiteral("past the structure page with \"%1\"").arg(qs(validation.message)));
         } else if (control<QLabel>(qs(tables[std::size_t(done - 1)].labelName))->text().isEmpty()) {
@@ -532,16 +531,15 @@ void TestMonkey::checkInvariants()
 void TestMonkey::checkResults()
 {
     ++m_resultsSeen;
-    Assessment expected = m_window->assessment();
     const auto& tables = factorTables();
+    vantorel::FactorChoices choices = kNoFactorChoices;
     for (int f = 0; f < 5; ++f) {
         const FactorTable& table = tables[std::size_t(f)];
-        for (const FactorOption& option : table.options)
-            if (control<QRadioButton>(qs(option.control))->isChecked())
-                expected.factor(f) = option.value;
+        for (std::size_t row = 0; row < table.options.size(); ++row)
+            if (control<QRadioButton>(qs(table.options[row].control))->isChecked())
+                choices[std::size_t(f)] = int(row);
     }
-    ResultSheet sheet;
-    CalculateResults(expected, sheet, pageFromControls(), '.');
+    const ResultSheet sheet = FormatResultSheet(CalculateResults(pageFromControls(), choices), '.');
 
     std::vector<std::pair<QString, std::string>> shown = {
         {"LblSumStrikes", sheet.strikesText},   {"LblSumArea", sheet.areaText},

@@ -10,9 +10,15 @@
 namespace vantorel::test {
 
 // The worked example: flat roof 20 x 10 x 5 m, UK 0.6, factors 0.3, 1, 0.3, 1, 0.3.
-inline void fillWorkedExample(Assessment& a, ResultSheet& sheet)
+inline void fillWorkedExample(Results& a, ResultSheet& sheet)
 {
+    a.page.ukEntry = 9;  // 0.6
+    a.page.dimText = {"20", "10", "5", ""};
+    a.choices = {0, 3, 0, 1, 0};
     a.stShape = 0;
+    a.snDim1 = 20;
+    a.snDim2 = 10;
+    a.snDim3 = 5;
     a.Ng = 0.6f;
     a.Ac = 578.54f;
     a.P = 0.000347124f;

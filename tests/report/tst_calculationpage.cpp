@@ -29,7 +29,7 @@ constexpr double kFooterY = 15000;
 constexpr double kRightEdge = 10845;
 
 struct Calculated {
-    Assessment a;
+    Results a;
     ResultSheet sheet;
     StructurePage page;
 };
@@ -40,11 +40,8 @@ Calculated calculate(int shape, std::array<std::string, 4> dims)
     c.page.ukEntry = 9;  // 0.6
     c.page.shape = shape;
     c.page.dimText = std::move(dims);
-    SelectShape(c.a, shape);
-    const float factors[] = {0.3f, 1, 0.3f, 1, 0.3f};
-    for (int i = 0; i < 5; ++i)
-        c.a.factor(i) = factors[i];
-    CalculateResults(c.a, c.sheet, c.page);
+    c.a = CalculateResults(c.page, {0, 3, 0, 1, 0});  // factors 0.3, 1, 0.3, 1, 0.3
+    c.sheet = FormatResultSheet(c.a);
     return c;
 }
 
@@ -81,7 +78,7 @@ double widthOf(const Step& step)
 }
 
 // Paints the plan of the assessment onto a recording device in twips.
-QList<Item> paintedPlan(const Assessment& a, const QRectF& target = QRectF(0, 0, 9000, 6000))
+QList<Item> paintedPlan(const Results& a, const QRectF& target = QRectF(0, 0, 9000, 6000))
 {
     RecordingPaintDevice device(target.size(), 1440);
     QPainter painter(&device);
@@ -210,7 +207,7 @@ void TestCalculationPage::initTestCase()
 void TestCalculationPage::firstPageStaysAsItWas()
 {
     const Calculated c = calculate(0, {"20", "10", "5", ""});
-    const CalculationWorking working = workingOf(c.a, c.page);
+    const CalculationWorking working = workingOf(c.a);
     RecordingSurface plain;
     QVERIFY(composeReport(plain, {c.a, c.sheet, details}, 1, clock));
     RecordingSurface with;
@@ -230,7 +227,7 @@ void TestCalculationPage::firstPageStaysAsItWas()
 void TestCalculationPage::secondPagePerCopyUnderTheFooter()
 {
     const Calculated c = calculate(0, {"20", "10", "5", ""});
-    const CalculationWorking working = workingOf(c.a, c.page);
+    const CalculationWorking working = workingOf(c.a);
     RecordingSurface surface;
     QVERIFY(composeReport(surface, {c.a, c.sheet, details, &working}, 2, clock));
 
@@ -297,14 +294,14 @@ void TestCalculationPage::calculationPageTiedToItsReport()
     QFETCH(int, pagesPerCopy);
 
     ProjectDetails project;
-    project.projectName = name;
-    project.reference = reference;
+    project.projectName = name.toStdString();
+    project.reference = reference.toStdString();
     QStringList address;
     for (int i = 0; i < addressLines; ++i)
         address << QStringLiteral("Line %1").arg(i + 1);
-    project.address = address.join(u"\r\n"_s);
+    project.address = address.join(u"\r\n"_s).toStdString();
     const Calculated c = calculate(2, {"20", "10", "5", "12"});
-    const CalculationWorking working = workingOf(c.a, c.page);
+    const CalculationWorking working = workingOf(c.a);
     RecordingSurface surface;
     QVERIFY(composeReport(surface, {c.a, c.sheet, project, &working}, 2, clock));
 
@@ -329,7 +326,7 @@ void TestCalculationPage::calculationPageTiedToItsReport()
 void TestCalculationPage::stepsInOrderWithinThePage()
 {
     const Calculated c = calculate(1, {"20", "10", "5", "12"});
-    const CalculationWorking working = workingOf(c.a, c.page);
+    const CalculationWorking working = workingOf(c.a);
     RecordingSurface surface;
     QVERIFY(composeReport(surface, {c.a, c.sheet, details, &working}, 1, clock));
     const QList<Step> page = onPage(surface.steps(), 1);
@@ -368,7 +365,7 @@ void TestCalculationPage::stepsInOrderWithinThePage()
 void TestCalculationPage::complexShapeSaysThereIsNoPlan()
 {
     const Calculated c = calculate(4, {"5000", "", "", ""});
-    const CalculationWorking working = workingOf(c.a, c.page);
+    const CalculationWorking working = workingOf(c.a);
     RecordingSurface surface;
     QVERIFY(composeReport(surface, {c.a, c.sheet, details, &working}, 1, clock));
     QVERIFY(surface.drawings().isEmpty());
@@ -456,7 +453,7 @@ void TestCalculationPage::planToScale()
 void TestCalculationPage::planOfTheWorkedExampleOnThePage()
 {
     const Calculated c = calculate(0, {"20", "10", "5", ""});
-    const CalculationWorking working = workingOf(c.a, c.page);
+    const CalculationWorking working = workingOf(c.a);
     RecordingSurface surface;
     QVERIFY(composeReport(surface, {c.a, c.sheet, details, &working}, 1, clock));
     QCOMPARE(surface.drawings().size(), 1);
@@ -621,7 +618,7 @@ void TestCalculationPage::twoPagesPerCopyInThePdf()
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("with-calculation.pdf"));
     const Calculated c = calculate(0, {"20", "10", "5", ""});
-    const CalculationWorking working = workingOf(c.a, c.page);
+    const CalculationWorking working = workingOf(c.a);
     PrintReport(*test::pdfPrinter(file, 2), {c.a, c.sheet, details, &working}, clock);
 
     QProcess process;

@@ -60,7 +60,7 @@ private slots:
     void megabyteDetailsPrintWithoutHarm();
 
 private:
-    Assessment assessment;
+    Results assessment;
     ResultSheet sheet;
     test::FixedClock clock{QDate(2026, 3, 9)};
 };
@@ -90,9 +90,9 @@ void TestLargeText::megabyteDetailsPrintWithoutHarm()
     QFETCH(QString, address);
     QFETCH(int, copies);
     ProjectDetails details;
-    details.company = company;
-    details.address = address;
-    details.reference = QStringLiteral("Q-17/3");
+    details.company = company.toStdString();
+    details.address = address.toStdString();
+    details.reference = "Q-17/3";
 
     RecordingSurface surface;
     QVERIFY(composeReport(surface, {assessment, sheet, details}, copies, clock));

@@ -89,7 +89,7 @@ private slots:
 private:
     bool compose(RecordingSurface& surface, int copies = 1, Collation collation = Collation::Collated);
 
-    Assessment assessment;
+    Results assessment;
     ResultSheet sheet;
     StructurePage page;
     CalculationWorking working;
@@ -107,25 +107,20 @@ void TestPageFit::initTestCase()
 void TestPageFit::init()
 {
     // The worked example, calculated as the window does, with its working.
-    assessment = Assessment();
-    sheet = ResultSheet();
     page = StructurePage();
     page.ukEntry = 9;  // 0.6
     page.dimText = {"20", "10", "5", ""};
-    SelectShape(assessment, 0);
-    const float factors[] = {0.3f, 1, 0.3f, 1, 0.3f};
-    for (int i = 0; i < 5; ++i)
-        assessment.factor(i) = factors[i];
-    CalculateResults(assessment, sheet, page);
-    working = workingOf(assessment, page);
+    assessment = CalculateResults(page, {0, 3, 0, 1, 0});  // factors 0.3, 1, 0.3, 1, 0.3
+    sheet = FormatResultSheet(assessment);
+    working = workingOf(assessment);
     withWorking = true;
     details = ProjectDetails();
-    details.company = u"Acme Surveys"_s;
-    details.contact = u"J. Smith"_s;
-    details.telephone = u"(01632) 960001"_s;
-    details.projectName = u"Depot"_s;
-    details.address = u"Mill Lane\r\nCaldenbury"_s;
-    details.reference = u"Q-17/3"_s;
+    details.company = "Acme Surveys";
+    details.contact = "J. Smith";
+    details.telephone = "(01632) 960001";
+    details.projectName = "Depot";
+    details.address = "Mill Lane\r\nCaldenbury";
+    details.reference = "Q-17/3";
 }
 
 bool TestPageFit::compose(RecordingSurface& surface, int copies, Collation collation)
@@ -165,10 +160,10 @@ void TestPageFit::insidePrintableArea()
     QFETCH(bool, fullDetails);
     if (fullDetails) {
         const QString longValue = u"Caldenbury and Wexley Lightning Protection and Earthing Consultants "_s.repeated(5);
-        for (QString* value : {&details.company, &details.contact, &details.telephone, &details.fax,
-                               &details.projectName, &details.reference})
-            *value = longValue;
-        details.address = numberedLines(30, u"Unit %1, "_s + longValue);
+        for (std::string* value : {&details.company, &details.contact, &details.telephone, &details.fax,
+                                   &details.projectName, &details.reference})
+            *value = longValue.toStdString();
+        details.address = numberedLines(30, u"Unit %1, "_s + longValue).toStdString();
     }
     RecordingSurface surface;
     surface.setPrintableSize(area);
@@ -321,7 +316,7 @@ void TestPageFit::longAddressKeepsOnePage()
     QFETCH(QString, address);
     QFETCH(QStringList, printed);
     withWorking = false;
-    details.address = address;
+    details.address = address.toStdString();
     RecordingSurface surface;
     surface.setPrintableSize(area);
     QVERIFY(compose(surface));
@@ -367,7 +362,8 @@ void TestPageFit::longValueEndsInEllipsis()
 {
     withWorking = false;
     details.printLogo = false;
-    details.company = u"Acme Lightning Surveys and Sons "_s.repeated(32768);  // a megabyte
+    const QString megabyte = u"Acme Lightning Surveys and Sons "_s.repeated(32768);
+    details.company = megabyte.toStdString();
     RecordingSurface surface;
     QVERIFY(compose(surface));
     QCOMPARE(surface.steps().back().page, 1);
@@ -380,9 +376,9 @@ void TestPageFit::longValueEndsInEllipsis()
             company << step.text;
     }
     QCOMPARE(company.size(), 3);
-    QVERIFY(details.company.startsWith(company[0] + company[1]));
+    QVERIFY(megabyte.startsWith(company[0] + company[1]));
     QVERIFY2(company[2].endsWith(kEllipsis), qPrintable(company[2]));
-    QVERIFY(details.company.startsWith(company[0] + company[1] + company[2].chopped(1).trimmed()));
+    QVERIFY(megabyte.startsWith(company[0] + company[1] + company[2].chopped(1).trimmed()));
 }
 
 QTEST_MAIN(TestPageFit)

@@ -34,7 +34,7 @@ private:
     };
     QList<Word> pdfWords(const QString& file, QString* error);
 
-    Assessment assessment;
+    Results assessment;
     ResultSheet sheet;
     ProjectDetails details;
     test::FixedClock clock{QDate(2026, 3, 9)};
@@ -50,7 +50,7 @@ void TestPrintReport::initTestCase()
 
 void TestPrintReport::init()
 {
-    assessment = Assessment();
+    assessment = Results();
     sheet = ResultSheet();
     test::fillWorkedExample(assessment, sheet);
     details = ProjectDetails();
@@ -71,8 +71,8 @@ void TestPrintReport::workedExampleToPdf()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext is not installed");
-    details.company = QStringLiteral("Acme Surveys");
-    details.address = QStringLiteral("Mill Lane\r\nCaldenbury");
+    details.company = "Acme Surveys";
+    details.address = "Mill Lane\r\nCaldenbury";
     const QString file = dir.filePath(QStringLiteral("worked-example.pdf"));
     const auto printer = test::pdfPrinter(file, 2);
 
@@ -139,11 +139,11 @@ void TestPrintReport::pdfColumnsAndLogoBox()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext is not installed");
-    details.company = QStringLiteral(
-        "Caldenbury and Wexley Lightning Protection, Earthing and Surge Suppression Consultants (UK) Limited.");
-    QCOMPARE(details.company.size(), 100);
-    details.contact = QStringLiteral("J. Smith");
-    details.address = QStringLiteral("Mill Lane\r\nCaldenbury");
+    details.company =
+        "Caldenbury and Wexley Lightning Protection, Earthing and Surge Suppression Consultants (UK) Limited.";
+    QCOMPARE(details.company.size(), 100u);
+    details.contact = "J. Smith";
+    details.address = "Mill Lane\r\nCaldenbury";
     const QString file = dir.filePath(QStringLiteral("columns.pdf"));
     const auto printer = test::pdfPrinter(file);
     PrintReport(*printer, {assessment, sheet, details}, clock);
@@ -192,7 +192,7 @@ void TestPrintReport::pdfColumnsAndLogoBox()
             lines.insert(w.box.top());
         }
     }
-    QCOMPARE(printed.join(u' '), details.company);
+    QCOMPARE(printed.join(u' '), QString::fromStdString(details.company));
     QCOMPARE(lines.size(), 2);
 }
 
@@ -211,7 +211,7 @@ void TestPrintReport::pdfTitleIsTheProjectName()
         QSKIP("pdfinfo is not installed");
     QFETCH(QString, project);
     QFETCH(QString, title);
-    details.projectName = project;
+    details.projectName = project.toStdString();
     const QString file = dir.filePath(QStringLiteral("titled.pdf"));
     PrintReport(*test::pdfPrinter(file), {assessment, sheet, details}, clock);
     QProcess process;
@@ -270,7 +270,7 @@ void TestPrintReport::twelveLineAddressIsOnePage()
     QStringList lines;
     for (int i = 1; i <= 12; ++i)
         lines << QStringLiteral("Unit %1, Long Industrial Estate").arg(i);
-    details.address = lines.join(QStringLiteral("\r\n"));
+    details.address = lines.join(QStringLiteral("\r\n")).toStdString();
     const QString file = dir.filePath(QStringLiteral("twelve.pdf"));
     QCOMPARE(writeReportPdf(file, {assessment, sheet, details}, clock), QString());
     QString error;

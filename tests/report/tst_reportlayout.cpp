@@ -111,7 +111,7 @@ private:
     const Step& text(const QString& t) const;
     bool compose(int copies = 1);
 
-    Assessment assessment;
+    Results assessment;
     ResultSheet sheet;
     ProjectDetails details;
     test::FixedClock clock{QDate(2026, 3, 9)};
@@ -127,17 +127,17 @@ void TestReportLayout::initTestCase()
 
 void TestReportLayout::init()
 {
-    assessment = Assessment();
+    assessment = Results();
     sheet = ResultSheet();
     test::fillWorkedExample(assessment, sheet);
     details = ProjectDetails();
-    details.company = QStringLiteral("Acme Surveys");
-    details.contact = QStringLiteral("J. Smith");
-    details.telephone = QStringLiteral("(01632) 960001");
-    details.fax = QStringLiteral("(01632) 960002");
-    details.projectName = QStringLiteral("Depot");
-    details.address = QStringLiteral("Mill Lane\r\nCaldenbury");
-    details.reference = QStringLiteral("Q-17/3");
+    details.company = "Acme Surveys";
+    details.contact = "J. Smith";
+    details.telephone = "(01632) 960001";
+    details.fax = "(01632) 960002";
+    details.projectName = "Depot";
+    details.address = "Mill Lane\r\nCaldenbury";
+    details.reference = "Q-17/3";
     surface = std::make_unique<RecordingSurface>('.');
 }
 
@@ -416,7 +416,7 @@ void TestReportLayout::address()
 {
     QFETCH(QString, address);
     QFETCH(QStringList, lines);
-    details.address = address;
+    details.address = address.toStdString();
     QVERIFY(compose());
     const double body = ruler.line("Arial", 9);
     const Step& caption = text(QStringLiteral("Project address:"));
@@ -520,7 +520,7 @@ void TestReportLayout::longAddressKeepsToItsPage()
     QStringList lines;
     for (int i = 1; i <= 60; ++i)
         lines << QStringLiteral("Address line %1").arg(i);
-    details.address = lines.join(QStringLiteral("\r\n"));
+    details.address = lines.join(QStringLiteral("\r\n")).toStdString();
     QVERIFY(compose(2));
 
     const QString footerText = QStringLiteral("Vantorel V2.0 - Calden Software Ltd");
@@ -620,13 +620,13 @@ void TestReportLayout::longValuesWrap()
     QFETCH(int, pages);
     details.printLogo = printLogo;
     if (caption == QStringLiteral("Company name:"))
-        details.company = value;
+        details.company = value.toStdString();
     else if (caption == QStringLiteral("Project name:"))
-        details.projectName = value;
+        details.projectName = value.toStdString();
     else if (caption == QStringLiteral("Project address:"))
-        details.address = value;
+        details.address = value.toStdString();
     else
-        details.reference = value;
+        details.reference = value.toStdString();
     QVERIFY(compose());
 
     const double body = ruler.line("Arial", 9);

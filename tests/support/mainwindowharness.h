@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <array>
@@ -46,6 +47,7 @@ protected:
         m_printDialog = RecordingPrintDialog();
         m_fileDialogs = RecordingFileDialogs();
         m_window = std::make_unique<MainWindow>(m_alerts, m_clock, m_printDialog);
+        m_calculations = std::make_unique<QSignalSpy>(m_window.get(), &MainWindow::resultsCalculated);
         m_window->setFileDialogs(m_fileDialogs);
         // The tests never reach a real print system.
         auto printSystem = std::make_unique<RecordingPrintSystem>();
@@ -58,7 +60,14 @@ protected:
         return QTest::qWaitForWindowActive(m_window.get());
     }
 
-    void stopWindow() { m_window.reset(); }
+    void stopWindow()
+    {
+        m_calculations.reset();
+        m_window.reset();
+    }
+
+    // How many times the window has worked out the results since it was made.
+    qsizetype calculations() const { return m_calculations->count(); }
 
     template <typename T = QWidget>
     T* control(const QString& name) const
@@ -102,6 +111,7 @@ protected:
     RecordingPrintSystem* m_printSystem = nullptr;  // the window's
     RecordingFileDialogs m_fileDialogs;
     std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<QSignalSpy> m_calculations;  // of the window's resultsCalculated
 };
 
 }  // namespace vantorel::test

@@ -1,5 +1,7 @@
 #include "ui/dialogs/frmdetails.h"
 
+#include "files/coretext.h"
+
 #include "files/clock.h"
 #include "ui/common/alerts.h"
 #include "ui/common/filteredlineedit.h"
@@ -214,26 +216,26 @@ std::optional<ProjectDetails> FrmDetails::edit(const ProjectDetails& details)
 ProjectDetails FrmDetails::projectDetails() const
 {
     ProjectDetails details;
-    details.company = txtCompany->text();
-    details.contact = txtContact->text();
-    details.telephone = txtTel->text();
-    details.fax = txtFax->text();
-    details.projectName = txtProject->text();
-    details.address = txtLocation->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    details.reference = txtRef->text();
+    details.company = txtCompany->text().toStdString();
+    details.contact = txtContact->text().toStdString();
+    details.telephone = txtTel->text().toStdString();
+    details.fax = txtFax->text().toStdString();
+    details.projectName = txtProject->text().toStdString();
+    details.address = txtLocation->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
+    details.reference = txtRef->text().toStdString();
     details.printLogo = chkPrintLogo->isChecked();
     return details;
 }
 
 void FrmDetails::setProjectDetails(const ProjectDetails& details)
 {
-    txtCompany->setText(details.company);
-    txtContact->setText(details.contact);
-    txtTel->setText(details.telephone);
-    txtFax->setText(details.fax);
-    txtProject->setText(details.projectName);
-    txtLocation->setPlainText(QString(details.address).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    txtRef->setText(details.reference);
+    txtCompany->setText(qs(details.company));
+    txtContact->setText(qs(details.contact));
+    txtTel->setText(qs(details.telephone));
+    txtFax->setText(qs(details.fax));
+    txtProject->setText(qs(details.projectName));
+    txtLocation->setPlainText(qs(details.address).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    txtRef->setText(qs(details.reference));
     chkPrintLogo->setChecked(details.printLogo);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/projectdetails.h"
+#include "core/inputs.h"
 
 #include <QDialog>
 

@@ -6,6 +6,9 @@
 #include "ui/common/accessibledescriptions.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
+#include "ui/common/alerts.h"
+#include "ui/main/optiongroupfocus.h"
+#include "ui/main/pointerhints.h"
 #include "ui/main/wrappingradiobutton.h"
 
 #include <QGroupBox>
@@ -14,8 +17,8 @@
 
 namespace vantorel {
 
-FactorTab::FactorTab(const FactorTable& table, int factorIndex, Assessment& assessment, QWidget* parent)
-    : QWidget(parent), m_table(table), m_factorIndex(factorIndex), m_assessment(assessment)
+FactorTab::FactorTab(const FactorTable& table, int factorIndex, Alerts& alerts, QWidget* parent)
+    : QWidget(parent), m_table(table), m_alerts(alerts)
 {
     frame = new QGroupBox(qs(table.frameCaption), this);
     frame->setObjectName(qs(table.frameName));
@@ -34,6 +37,7 @@ FactorTab::FactorTab(const FactorTable& table, int factorIndex, Assessment& asse
         if (needed > button->height())
             button->setGeometry(button->x(), button->y() - (needed - button->height()) / 2, button->width(), needed);
         connect(button, &WrappingRadioButton::clicked, this, [this, i] { choose(int(i)); });
+        connect(button, &QRadioButton::toggled, this, &FactorTab::changed);
         options.push_back(button);
     }
 
@@ -55,13 +59,48 @@ FactorTab::FactorTab(const FactorTable& table, int factorIndex, Assessment& asse
     continueButton->setObjectName(qs(table.continueName));
     continueButton->setToolTip(qs(table.continueTooltip));
     continueButton->setGeometry(twipsRect(7080, 5520, table.continueWidth, 375));
-    connect(continueButton, &QPushButton::clicked, this, &FactorTab::continueClicked);
+    connect(continueButton, &QPushButton::clicked, this, &FactorTab::pressContinue);
     describeContinue();
+
+    for (const NoteRule& rule : notes()) {
+        if (rule.factor == factorIndex)
+            addNote(rule);
+    }
+    QList<QWidget*> order(options.begin(), options.end());
+    order << continueButton;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    keepOneTabStop(QList<QRadioButton*>(options.begin(), options.end()));
 }
 
-bool FactorTab::hasChoice() const
+void FactorTab::pressContinue()
 {
-    return !valueLabel->text().isEmpty();
+    if (choice() < 0) {
+        m_alerts.beep();
+        m_alerts.warning(window(), qs(m_table.pageCaption), qs(kChooseAnOption));
+        continueButton->setFocus();
+        return;
+    }
+    emit continued();
+}
+
+void FactorTab::hideNote()
+{
+    if (note)
+        note->hide();
+}
+
+void FactorTab::watchPointer(PointerHints& hints)
+{
+    // The frame's background hides the page's note, if it has one.
+    hints.watch(frame, {HintSource::Empty, {}, {}, note, note ? NoteEffect::Hide : NoteEffect::None});
+    hints.watch(continueButton, {HintSource::Fixed, m_table.continueHint});
+    if (!m_noteRule)
+        return;
+    for (int row : m_noteRule->shownOver)
+        hints.watch(options.at(std::size_t(row)), {HintSource::None, {}, {}, note, NoteEffect::Show});
+    for (int row : m_noteRule->hiddenOver)
+        hints.watch(options.at(std::size_t(row)), {HintSource::None, {}, {}, note, NoteEffect::Hide});
 }
 
 int FactorTab::choice() const
@@ -86,25 +125,32 @@ void FactorTab::setChoice(int option)
         button->setChecked(false);
         button->setAutoExclusive(true);
     }
-    m_assessment.factor(m_factorIndex) = 0;
     valueLabel->clear();
     valueLabel->resize(0, 0);
     describeContinue();
 }
 
-QLabel* FactorTab::addNote(const QString& name, const QString& text, int left, int top, int width, int height)
+void FactorTab::addNote(const NoteRule& rule)
 {
-    note = new QLabel(text, frame);
-    note->setObjectName(name);
+    m_noteRule = &rule;
+    note = new QLabel(qs(rule.text), frame);
+    note->setObjectName(qs(rule.name));
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QPalette palette = note->palette();
     palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
     note->setPalette(palette);
-    const QRect box = twipsRect(left, top, width, height);
+    const QRect box = twipsRect(rule.left, rule.top, rule.width, rule.height);
     note->setGeometry(box.x(), box.y(), box.width(), note->heightForWidth(box.width()));
     note->hide();
-    return note;
+    // A note shows while the keyboard focus is on an option that shows it; a screen
+    // reader hears it as part of that option's description.
+    for (int row : rule.shownOver) {
+        WrappingRadioButton* option = options.at(std::size_t(row));
+        describeWithoutMouseWording(option);
+        const QString described = option->accessibleDescription();
+        option->setAccessibleDescription(described.isEmpty() ? note->text() : described + QStringLiteral(". ") + note->text());
+    }
 }
 
 void FactorTab::choose(int option)
@@ -115,8 +161,7 @@ void FactorTab::choose(int option)
 
 void FactorTab::showChoice(int option)
 {
-    float& factor = m_assessment.factor(m_factorIndex);
-    factor = m_table.options[std::size_t(option)].value;
+    const float factor = m_table.options[std::size_t(option)].value;
     valueLabel->setText(qs(kFactorLabelPrefix) + QString::fromStdString(numberText(factor, localDecimalSeparator())));
     valueLabel->adjustSize();
     describeContinue();

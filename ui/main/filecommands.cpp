@@ -3,7 +3,7 @@
 // file that another program changed.
 #include "ui/main/mainwindow.h"
 
-#include "core/tables.h"
+#include "files/assessmentfile.h"
 #include "files/coretext.h"
 #include "files/filelookup.h"
 #include "files/nativename.h"
@@ -11,7 +11,6 @@
 #include "files/savefile.h"
 #include "ui/common/alerts.h"
 #include "ui/common/filedialogs.h"
-#include "ui/common/filteredlineedit.h"
 #include "report/calculationpage.h"
 #include "report/printreport.h"
 #include "ui/dialogs/frmdetails.h"
@@ -19,20 +18,15 @@
 #include "ui/main/resultstab.h"
 #include "ui/main/structuretab.h"
 #include "ui/main/wizardtabwidget.h"
-#include "ui/main/wrappingradiobutton.h"
 #include "ui/map/frmmap.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QGuiApplication>
-#include <QListWidget>
 #include <QMenu>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -113,35 +107,20 @@ void MainWindow::setFileDialogs(FileDialogs& dialogs)
 // back, unchanged again.
 void MainWindow::watchForChanges()
 {
-    StructureTab& page = *m_structureTab;
-    connect(page.Option1, &QRadioButton::toggled, this, &MainWindow::inputsChanged);
-    for (QListWidget* list : {page.List1, page.List2})
-        connect(list, &QListWidget::itemSelectionChanged, this, &MainWindow::inputsChanged);
-    connect(page.cboShape, &QComboBox::currentIndexChanged, this, &MainWindow::inputsChanged);
-    for (FilteredLineEdit* field : page.dimensionFields())
-        connect(field, &QLineEdit::textChanged, this, &MainWindow::inputsChanged);
-    for (FactorTab* tab : m_factorTabs) {
-        for (WrappingRadioButton* option : tab->options)
-            connect(option, &QRadioButton::toggled, this, &MainWindow::inputsChanged);
-    }
+    connect(m_structureTab, &StructureTab::changed, this, &MainWindow::inputsChanged);
+    for (FactorTab* tab : m_factorTabs)
+        connect(tab, &FactorTab::changed, this, &MainWindow::inputsChanged);
     connect(this, &MainWindow::inputsChanged, this, &MainWindow::updateModified);
 }
 
-AssessmentFile MainWindow::fileData() const
+AssessmentInputs MainWindow::inputs() const
 {
-    const StructurePage page = m_structureTab->state();
-    AssessmentFile data;
-    data.ukChosen = page.ukChosen;
-    data.ukEntry = page.ukEntry;
-    data.worldEntry = page.worldEntry;
-    data.shape = page.shape;
-    for (std::size_t i = 0; i < 4; ++i)
-        data.dimensions[i] = QString::fromStdString(page.dimText[i]);
-    for (std::size_t i = 0; i < 5; ++i)
-        data.factorOptions[i] = m_factorTabs[i]->choice();
-    data.project = m_project;
-    data.includeCalculation = m_includeCalculation;
-    return data;
+    AssessmentInputs inputs;
+    inputs.structure = m_structureTab->state();
+    inputs.factors = factorChoices();
+    inputs.project = m_project;
+    inputs.includeCalculation = m_includeCalculation;
+    return inputs;
 }
 
 void MainWindow::setIncludeCalculation(bool include)
@@ -155,7 +134,7 @@ void MainWindow::setIncludeCalculation(bool include)
 
 void MainWindow::updateModified()
 {
-    setWindowModified(!m_filePath.isEmpty() && fileData() != m_savedFile);
+    setWindowModified(!m_filePath.isEmpty() && inputs() != m_savedInputs);
 }
 
 void MainWindow::updateCaption()
@@ -197,7 +176,7 @@ void MainWindow::updateRecentMenu()
 bool MainWindow::maybeSave(NewWork newWork)
 {
     updateModified();
-    if (fileData() == m_savedFile || (m_filePath.isEmpty() && newWork == NewWork::LetGo))
+    if (inputs() == m_savedInputs || (m_filePath.isEmpty() && newWork == NewWork::LetGo))
         return true;
     const QString name = m_filePath.isEmpty() ? tr("the new assessment") : shownFileName(m_filePath);
     switch (m_alerts.askToSave(this, kCaption, tr("Save changes to %1?").arg(name))) {
@@ -220,24 +199,15 @@ void MainWindow::newAssessment()
 void MainWindow::resetToStart()
 {
     m_filePath.clear();
-    m_savedFile = AssessmentFile();
+    m_savedInputs = AssessmentInputs();
     m_savedStamp = FileStamp();
 
-    SSTab1->setCurrentIndex(0);
-    for (int tab = 1; tab < SSTab1->count(); ++tab)
-        SSTab1->setTabEnabled(tab, false);
-    cmdCancel->hide();
-    cmdPrint->hide();
+    goToPage(0);
     mnuPrint->setEnabled(false);
 
-    m_assessment = Assessment();
+    m_results = Results();
     m_sheet = ResultSheet();
-    StructureTab& page = *m_structureTab;
-    page.showFlashDensityChoice(true);
-    page.selectListEntries(-1, -1);
-    for (QListWidget* list : {page.List1, page.List2})
-        list->setToolTip(QString());
-    page.selectFirstShape();
+    m_structureTab->setState(StructurePage());
     for (FactorTab* tab : m_factorTabs)
         tab->setChoice(-1);
     hideNotes();
@@ -300,11 +270,10 @@ bool MainWindow::openFile(const QString& path)
         return false;
     }
     resetToStart();
-    showFileData(read.data);
+    setInputs(read.data);
     m_filePath = absoluteName(path);
     m_savedStamp = stamp;
-    // The file as the window holds it: texts of fields that its shape hides are dropped.
-    m_savedFile = fileData();
+    m_savedInputs = inputs();
     updateCaption();
     m_recentFiles.add(m_filePath);
     updateRecentMenu();
@@ -314,40 +283,28 @@ bool MainWindow::openFile(const QString& path)
 }
 
 // The inputs as the user would have entered them, on the first page.
-void MainWindow::showFileData(const AssessmentFile& data)
+void MainWindow::setInputs(const AssessmentInputs& inputs)
 {
-    StructureTab& page = *m_structureTab;
-    page.showFlashDensityChoice(data.ukChosen);
-    page.selectListEntries(data.ukEntry, data.worldEntry);
-    page.cboShape->setCurrentIndex(data.shape);  // SelectShape runs and empties the fields
-    const std::array<FilteredLineEdit*, 4> fields = page.dimensionFields();
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (!fields[i]->isHidden())
-            fields[i]->setText(data.dimensions[i]);
-    }
+    m_structureTab->setState(inputs.structure);
     for (std::size_t i = 0; i < 5; ++i)
-        m_factorTabs[i]->setChoice(data.factorOptions[i]);
-    m_project = data.project;
-    setIncludeCalculation(data.includeCalculation);
+        m_factorTabs[i]->setChoice(inputs.factors[i]);
+    m_project = inputs.project;
+    setIncludeCalculation(inputs.includeCalculation);
 }
 
-// Continue page after page as far as the data goes (WalkWizard): to the results when it
-// is complete. Dimensions are checked as typed ones are, so a file whose dimensions
-// Continue refuses stays on the first page with that refusal; an unfinished first page
-// stays quietly.
+// Continue page after page as far as the inputs go (WalkWizard): to the results when
+// they are complete. Dimensions are checked as typed ones are, so a file whose
+// dimensions Continue refuses stays on the first page with that refusal; an unfinished
+// first page stays quietly.
 void MainWindow::walkToFurthestPage()
 {
-    FactorChoices choices{};
-    for (std::size_t i = 0; i < choices.size(); ++i)
-        choices[i] = m_factorTabs[i]->choice();
-    Assessment scratch = m_assessment;
-    const WizardProgress progress = WalkWizard(scratch, m_structureTab->state(), choices);
+    const WizardProgress progress = WalkWizard(m_structureTab->state(), factorChoices());
     if (!progress.structureFilled)
         return;
     // Continue shows the structure page's refusal, if any, as a click would.
-    continueFromStructure();
+    m_structureTab->pressContinue();
     for (int factor = 0; factor + 1 < progress.page; ++factor)
-        continueFromFactor(factor);
+        m_factorTabs[std::size_t(factor)]->pressContinue();
 }
 
 bool MainWindow::save()
@@ -390,7 +347,7 @@ bool MainWindow::mayOverwriteAttachedFile()
 
 bool MainWindow::saveTo(const QString& path)
 {
-    const AssessmentFile data = fileData();
+    const AssessmentInputs data = inputs();
     FileStamp written;
     const QString reason = writeAssessmentFile(path, data, &written);
     if (!reason.isEmpty()) {
@@ -399,7 +356,7 @@ bool MainWindow::saveTo(const QString& path)
         return false;
     }
     m_filePath = absoluteName(path);
-    m_savedFile = data;
+    m_savedInputs = data;
     m_savedStamp = written;
     m_recentFiles.add(m_filePath);
     updateRecentMenu();
@@ -415,7 +372,7 @@ QString MainWindow::suggestedPath(const QString& suffix) const
         const QFileInfo file(m_filePath);
         return file.absoluteDir().filePath(file.completeBaseName() + u'.' + suffix);
     }
-    QString name = m_project.projectName.trimmed();
+    QString name = qs(m_project.projectName).trimmed();
     static const QRegularExpression unsafe(u"[\\\\/:*?\"<>|\\x00-\\x1f]"_s);
     name.replace(unsafe, u"-"_s);
     if (name.isEmpty() || name.startsWith(u'.'))
@@ -444,7 +401,7 @@ void MainWindow::exportPdf()
     const CalculationWorking calculation = working();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString reason =
-        writeReportPdf(path, {m_calculated, m_sheet, m_project, m_includeCalculation ? &calculation : nullptr}, m_clock,
+        writeReportPdf(path, {m_results, m_sheet, m_project, m_includeCalculation ? &calculation : nullptr}, m_clock,
                        paper);
     QGuiApplication::restoreOverrideCursor();
     if (!reason.isEmpty())

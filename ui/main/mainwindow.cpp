@@ -25,28 +25,23 @@
 #include "ui/main/factortab.h"
 #include "ui/main/filedrop.h"
 #include "ui/common/framestyle.h"
-#include "ui/main/optiongroupfocus.h"
 #include "ui/main/pointerhints.h"
 #include "ui/main/resultstab.h"
 #include "ui/main/structuretab.h"
 #include "ui/common/picturebox.h"
 #include "ui/main/wizardtabwidget.h"
-#include "ui/main/wrappingradiobutton.h"
 #include "ui/map/frmmap.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabBar>
@@ -54,12 +49,6 @@
 #include <algorithm>
 
 namespace vantorel {
-
-namespace {
-
-constexpr int kResultsTab = kResultsPage;
-
-}  // namespace
 
 MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDialog, QWidget* parent)
     : QMainWindow(parent), m_alerts(alerts), m_clock(clock), m_printDialog(printDialog), m_printSystem(systemPrintSystem())
@@ -81,13 +70,11 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     createButtons();
     createMenus();
     createStatusBar(clock);
-    createNotes();
     setFocusOrder();
     watchPointer();
     pressFocusedButtonOnEnter(this);
     m_announcer = new Announcer(centralWidget());
     describeWithoutMouseWording(this);
-    describeNotes();
 
     m_frameStyle = new FrameStyle;
     m_frameStyle->setParent(this);
@@ -120,13 +107,14 @@ void MainWindow::createTabs()
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->setGeometry(twipsRect(120, 120, 8400, 6015));
 
-    m_structureTab = new StructureTab(m_assessment, m_alerts);
+    m_structureTab = new StructureTab(m_alerts);
     SSTab1->addTab(m_structureTab, QStringLiteral("Structure"));
     const auto& tables = factorTables();
     for (int i = 0; i < 5; ++i) {
-        m_factorTabs[i] = new FactorTab(tables[std::size_t(i)], i, m_assessment);
+        m_factorTabs[i] = new FactorTab(tables[std::size_t(i)], i, m_alerts);
         SSTab1->addTab(m_factorTabs[i], qs(tables[std::size_t(i)].pageCaption));
-        connect(m_factorTabs[i], &FactorTab::continueClicked, this, [this, i] { continueFromFactor(i); });
+        // Factor page i's Continue leads to the page after it.
+        connect(m_factorTabs[i], &FactorTab::continued, this, [this, i] { goToPage(i + 2); });
     }
     m_resultsTab = new ResultsTab;
     SSTab1->addTab(m_resultsTab, QStringLiteral("Results"));
@@ -139,7 +127,7 @@ void MainWindow::createTabs()
     }
 
     connect(SSTab1, &QTabWidget::currentChanged, this, &MainWindow::tabChanged);
-    connect(m_structureTab, &StructureTab::continueClicked, this, &MainWindow::continueFromStructure);
+    connect(m_structureTab, &StructureTab::continued, this, [this] { goToPage(1); });
     connect(m_structureTab, &StructureTab::mapRequested, this, &MainWindow::showMap);
     connect(m_structureTab, &StructureTab::unitedKingdomChosen, this, &MainWindow::resetMap);
 }
@@ -240,92 +228,73 @@ void MainWindow::createStatusBar(const Clock& clock)
     StatusBar1->addPermanentWidget(m_datePanel);
 }
 
-void MainWindow::createNotes()
+namespace {
+
+// The controls of a page that take the focus, in the order the page gave them: the
+// page's part of Qt's focus chain, which runs through the whole window.
+QList<QWidget*> focusOrderOf(QWidget* page)
 {
-    for (const NoteRule& note : notes())
-        m_factorTabs[std::size_t(note.factor)]->addNote(qs(note.name), qs(note.text), note.left, note.top, note.width,
-                                                         note.height);
+    QList<QWidget*> order;
+    for (QWidget* widget = page->nextInFocusChain(); widget != page; widget = widget->nextInFocusChain()) {
+        if (page->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus))
+            order << widget;
+    }
+    return order;
 }
 
-// A note shows while the keyboard focus is on an option that shows it; a screen reader
-// hears it as part of that option's description.
-void MainWindow::describeNotes()
-{
-    for (auto rule = m_pointerRules.cbegin(); rule != m_pointerRules.cend(); ++rule) {
-        auto* option = qobject_cast<QRadioButton*>(rule.key());
-        if (!option || !rule->note || rule->noteEffect != NoteEffect::Show)
-            continue;
-        const QString described = option->accessibleDescription();
-        option->setAccessibleDescription(described.isEmpty() ? rule->note->text()
-                                                             : described + QStringLiteral(". ") + rule->note->text());
-    }
-}
+}  // namespace
 
 void MainWindow::setFocusOrder()
 {
-    const StructureTab& page = *m_structureTab;
-    QList<QWidget*> order = {page.List2, page.List1, page.Option2, page.Option1, page.cmdMap,
-                             page.cboShape, page.txtDim1, page.txtDim2, page.txtDim3, page.txtDim4,
-                             page.cmdContinue1, cmdExit};
+    QList<QWidget*> order = focusOrderOf(m_structureTab);
+    order << cmdExit;
+    // A factor page's order ends with its Continue. Factor D's Continue comes after the
+    // tab strip, as it always has.
+    QList<QWidget*> factorD;
     for (int i = 0; i < 5; ++i) {
-        // Factor D's Continue comes after the tab strip, as it always has.
-        for (WrappingRadioButton* option : m_factorTabs[i]->options)
-            order << option;
-        if (i != 3)
-            order << m_factorTabs[i]->continueButton;
+        QList<QWidget*> page = focusOrderOf(m_factorTabs[std::size_t(i)]);
+        if (i == 3)
+            factorD << page.takeLast();
+        order << page;
     }
-    order << cmdCancel << SSTab1 << m_factorTabs[3]->continueButton << cmdPrint;
+    order << cmdCancel << SSTab1 << factorD << cmdPrint;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     m_focusOrder = order;
-
-    keepOneTabStop({page.Option2, page.Option1});
-    for (FactorTab* tab : m_factorTabs)
-        keepOneTabStop(QList<QRadioButton*>(tab->options.begin(), tab->options.end()));
 }
 
 void MainWindow::watchPointer()
 {
-    const HintedControls controls{
-        .background = *centralWidget(),
-        .SSTab1 = *SSTab1,
-        .Image2 = *Image2,
-        .cmdCancel = *cmdCancel,
-        .cmdExit = *cmdExit,
-        .structure = *m_structureTab,
-        .factors = m_factorTabs,
-        .results = *m_resultsTab,
-    };
-    for (const auto& [control, rule] : pointerRules(controls)) {
-        QList<QWidget*> watched = {control};
-        if (auto* list = qobject_cast<QListWidget*>(control))
-            watched << list->viewport();
-        if (control == SSTab1) {
-            watched << SSTab1->tabBar();
-            for (int i = 0; i < SSTab1->count(); ++i)
-                watched << SSTab1->widget(i);
-        }
-        for (QWidget* widget : watched) {
-            m_pointerRules.insert(widget, rule);
-            widget->installEventFilter(this);
-            widget->setMouseTracking(true);
-            // The control's own rule decides; its movement must not reach the frame behind.
-            widget->setAttribute(Qt::WA_NoMousePropagation);
-        }
-    }
-    // Tooltips are declined while their control is disabled.
+    m_pointerHints = new PointerHints(this);
+    connect(m_pointerHints, &PointerHints::hintChanged, this, &MainWindow::setHint);
+    const PointerRule empty{HintSource::Empty};
+    m_pointerHints->watch(cmdCancel, {HintSource::Fixed, "Cancel and return to the begining"});
+    m_pointerHints->watch(cmdExit, {HintSource::Fixed, "Closes down the program"});
+    // The backgrounds clear the panel: the window's, the tab control's with its strip
+    // and pages, the logo's.
+    m_pointerHints->watch(centralWidget(), empty);
+    m_pointerHints->watch(SSTab1, empty);
+    m_pointerHints->watch(SSTab1->tabBar(), empty);
+    for (int i = 0; i < SSTab1->count(); ++i)
+        m_pointerHints->watch(SSTab1->widget(i), empty);
+    m_pointerHints->watch(Image2, empty);
+    m_structureTab->watchPointer(*m_pointerHints);
+    for (FactorTab* tab : m_factorTabs)
+        tab->watchPointer(*m_pointerHints);
+    m_resultsTab->watchPointer(*m_pointerHints);
+
+    // Tooltips are declined while their control is disabled; the dimension fields give
+    // way to the window's shortcuts.
     for (QWidget* widget : findChildren<QWidget*>()) {
-        if (!widget->toolTip().isEmpty())
+        if (!widget->toolTip().isEmpty() || qobject_cast<FilteredLineEdit*>(widget))
             widget->installEventFilter(this);
     }
 }
 
 void MainWindow::load()
 {
-    SSTab1->setCurrentIndex(0);
-    for (int tab = 1; tab <= kResultsTab; ++tab)
-        SSTab1->setTabEnabled(tab, false);
-    m_structureTab->selectFirstShape();
+    goToPage(0);
+    m_structureTab->resetShape();
     hideNotes();
     focusFirstControl();
 }
@@ -432,19 +401,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
                 return true;
         }
         break;
-    case QEvent::MouseMove:
-    case QEvent::Enter:
-        if (m_pointerRules.contains(watched))
-            pointerMoved(static_cast<QWidget*>(watched), event);
-        break;
-    case QEvent::FocusIn:
-        // An option that shows or hides a note under the pointer does the same while it
-        // has the keyboard focus, once the keyboard has been moving the focus (as the
-        // focus ring shows); a mouse user's notes follow the pointer alone.
-        if (const auto rule = m_pointerRules.constFind(watched);
-            rule != m_pointerRules.cend() && testAttribute(Qt::WA_KeyboardFocusChange))
-            applyNoteEffect(*rule);
-        break;
     case QEvent::ToolTip:
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->isEnabled()) {
             event->ignore();
@@ -457,62 +413,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::pointerMoved(QWidget* control, QEvent* event)
-{
-    // A disabled control takes no pointer movement: the nearest enabled container with
-    // a rule (the frame under it) has it, as if over its own background.
-    if (!control->isEnabled()) {
-        QWidget* under = control->parentWidget();
-        while (under && !(under->isEnabled() && m_pointerRules.contains(under)))
-            under = under->parentWidget();
-        if (under)
-            applyPointerRule(under, m_pointerRules.value(under));
-        return;
-    }
-    // A container reacts only to its own background: movement over a child without a
-    // rule of its own (a label, an option) leaves everything as it was.
-    const QPoint pos = static_cast<QSinglePointEvent*>(event)->position().toPoint();
-    if (!control->childAt(pos))
-        applyPointerRule(control, m_pointerRules.value(control));
-}
-
-void MainWindow::applyPointerRule(QWidget* control, const PointerRule& rule)
-{
-    switch (rule.hint) {
-    case HintSource::None:
-        break;
-    case HintSource::Fixed:
-        setHint(qs(rule.text));
-        break;
-    case HintSource::Empty:
-        setHint(QString());
-        break;
-    case HintSource::DimensionField:
-        setHint(QString::fromStdString(m_assessment.statusHint(rule.field)));
-        break;
-    case HintSource::FlashList: {
-        const QString text = qs(m_structureTab->Option1->isChecked() ? kUkListHint : kWorldListHint);
-        setHint(text);
-        if (auto* list = qobject_cast<QListWidget*>(control) ? control : control->parentWidget())
-            list->setToolTip(text);
-        break;
-    }
-    }
-    applyNoteEffect(rule);
-}
-
-void MainWindow::applyNoteEffect(const PointerRule& rule)
-{
-    if (rule.note && rule.noteEffect != NoteEffect::None)
-        rule.note->setVisible(rule.noteEffect == NoteEffect::Show);
-}
-
 void MainWindow::hideNotes()
 {
-    for (FactorTab* tab : m_factorTabs) {
-        if (tab->note)
-            tab->note->hide();
-    }
+    for (FactorTab* tab : m_factorTabs)
+        tab->hideNote();
 }
 
 // Once the event in hand is over, so that the focus has settled and the screen reader
@@ -534,73 +438,42 @@ void MainWindow::setHint(const QString& text)
     m_hintPanel->setText(text);
 }
 
-void MainWindow::tabChanged(int tab)
+// The one road between the wizard's pages: `page` and the pages before it open, none
+// beyond; Cancel shows past the first page and Print at the results, where the
+// results are worked out, once, as the page is reached.
+void MainWindow::goToPage(int page)
 {
-    if (tab < kResultsTab) {
-        for (int later = tab + 1; later <= kResultsTab; ++later)
-            SSTab1->setTabEnabled(later, false);
-        cmdCancel->setVisible(tab != 0);
-        cmdPrint->hide();
-    }
-    if (SSTab1->currentIndex() == kResultsTab) {
+    m_page = page;
+    // The page is current before the ones beyond it close: closing the current tab
+    // would move the tab control on by itself.
+    SSTab1->setTabEnabled(page, true);
+    SSTab1->setCurrentIndex(page);
+    for (int tab = 1; tab <= kResultsPage; ++tab)
+        SSTab1->setTabEnabled(tab, tab <= page);
+    cmdCancel->setVisible(page != 0 && page != kResultsPage);
+    cmdPrint->setVisible(page == kResultsPage);
+    if (page == kResultsPage) {
         calculateResults();
+        mnuPrint->setEnabled(true);
+        setHint(QString());
         announceLater([this] {
-            return SSTab1->currentIndex() == kResultsTab ? m_resultsTab->spokenResults() : QString();
+            return SSTab1->currentIndex() == kResultsPage ? m_resultsTab->spokenResults() : QString();
         });
     }
     keepFocusOnScreen();
 }
 
-void MainWindow::continueFromStructure()
+// The user chose an earlier page on the tab strip (only pages reached are open).
+void MainWindow::tabChanged(int tab)
 {
-    const Validation result = ValidateStructure(m_assessment, m_structureTab->state());
-    if (!result.ok) {
-        // The refused field is emptied before the warning opens, while the focus is
-        // still on Continue: a screen reader that heard the field change first would
-        // take the focus's return to it as nothing new and say nothing. The user still
-        // meets the beep, the message, the emptied field and the focus in that order.
-        m_alerts.beep();
-        if (result.emptyField >= 1 && result.emptyField <= 4)
-            m_structureTab->dimensionFields()[std::size_t(result.emptyField - 1)]->clear();
-        m_alerts.warning(this, QString::fromStdString(result.title), QString::fromStdString(result.message));
-        m_structureTab->focusTarget(result.focus)->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    SSTab1->setTabEnabled(1, true);
-    SSTab1->setCurrentIndex(1);
-    cmdCancel->show();
-}
-
-void MainWindow::continueFromFactor(int factor)
-{
-    FactorTab& page = *m_factorTabs[std::size_t(factor)];
-    if (!page.hasChoice()) {
-        m_alerts.beep();
-        m_alerts.warning(this, qs(page.table().pageCaption), qs(kChooseAnOption));
-        page.continueButton->setFocus();
-        return;
-    }
-    const int next = factor + 2;
-    SSTab1->setTabEnabled(next, true);
-    SSTab1->setCurrentIndex(next);
-    if (next == kResultsTab) {
-        calculateResults();
-        mnuPrint->setEnabled(true);
-        cmdPrint->show();
-        cmdCancel->hide();
-        setHint(QString());
-        keepFocusOnScreen();
-    }
+    if (tab != m_page)
+        goToPage(tab);
 }
 
 void MainWindow::cancel()
 {
-    for (int tab = 1; tab <= kResultsTab; ++tab)
-        SSTab1->setTabEnabled(tab, false);
-    m_structureTab->clearDimensions();
-    cmdCancel->hide();
-    m_structureTab->selectFirstShape();
-    SSTab1->setCurrentIndex(0);
+    m_structureTab->resetShape();
+    goToPage(0);
 }
 
 void MainWindow::exitProgram()
@@ -623,10 +496,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::calculateResults()
 {
     setCursor(Qt::WaitCursor);
-    m_calculatedPage = m_structureTab->state();
-    CalculateResults(m_assessment, m_sheet, m_calculatedPage, localDecimalSeparator());
-    m_calculated = m_assessment;
+    m_results = CalculateResults(m_structureTab->state(), factorChoices());
+    m_sheet = FormatResultSheet(m_results, localDecimalSeparator());
     m_resultsTab->showSheet(m_sheet);
+    emit resultsCalculated();
     if (m_calculation) {
         m_calculation->showWorking(working());
         showWhetherCalculationIsCurrent();
@@ -681,7 +554,7 @@ void MainWindow::printReport()
     const int copies = std::max(1, printer->copyCount());
     const CalculationWorking calculation = working();
     const QString reason =
-        PrintReport(*printer, {m_calculated, m_sheet, m_project, m_includeCalculation ? &calculation : nullptr},
+        PrintReport(*printer, {m_results, m_sheet, m_project, m_includeCalculation ? &calculation : nullptr},
                     m_clock, m_printSystem.get());
     if (!reason.isEmpty()) {
         m_alerts.warning(this, tr("Print"),
@@ -700,21 +573,22 @@ void MainWindow::printReport()
 
 CalculationWorking MainWindow::working() const
 {
-    return workingOf(m_calculated, m_calculatedPage, localDecimalSeparator());
+    return workingOf(m_results, localDecimalSeparator());
+}
+
+FactorChoices MainWindow::factorChoices() const
+{
+    FactorChoices choices = kNoFactorChoices;
+    for (std::size_t i = 0; i < m_factorTabs.size(); ++i)
+        choices[i] = m_factorTabs[i]->choice();
+    return choices;
 }
 
 void MainWindow::showWhetherCalculationIsCurrent()
 {
     if (!m_calculation)
         return;
-    // The factors as the pages show them: an option's signal may come before its page
-    // has stored the factor.
-    Assessment now = m_assessment;
-    for (std::size_t i = 0; i < m_factorTabs.size(); ++i) {
-        const int choice = m_factorTabs[i]->choice();
-        now.factor(int(i)) = choice < 0 ? 0 : m_factorTabs[i]->table().options[std::size_t(choice)].value;
-    }
-    m_calculation->setOutOfDate(InputsDiffer(m_calculated, m_calculatedPage, now, m_structureTab->state()));
+    m_calculation->setOutOfDate(InputsDiffer(m_results, m_structureTab->state(), factorChoices()));
 }
 
 FrmCalculation* MainWindow::calculationWindow()

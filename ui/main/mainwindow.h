@@ -1,11 +1,9 @@
 #pragma once
 
 #include "core/assessment.h"
-#include "files/assessmentfile.h"
-#include "files/projectdetails.h"
+#include "core/inputs.h"
 #include "files/recentfiles.h"
 #include "io/filestamp.h"
-#include "ui/main/pointerhints.h"
 
 #include <QMainWindow>
 
@@ -31,6 +29,7 @@ class FrmCalculation;
 class FrmDetails;
 class FrmMap;
 class PrintDialog;
+class PointerHints;
 class PrintSystem;
 class FrameStyle;
 class ResultsTab;
@@ -51,10 +50,13 @@ public:
     MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDialog, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    const Assessment& assessment() const { return m_assessment; }
+    // What the user has given, as the pages and the details dialog hold it: what the
+    // window would write to a file now.
+    AssessmentInputs inputs() const;
+    // The last calculation as it ran (the report, the Calculation window and Copy
+    // describe it, whatever has been chosen since), and its texts.
+    const Results& results() const { return m_results; }
     const ResultSheet& resultSheet() const { return m_sheet; }
-    // The assessment as the last calculation left it: the inputs it used and its results.
-    const Assessment& calculatedAssessment() const { return m_calculated; }
     // The project details that head the report, as the details dialog confirmed them
     // or a file brought them; the assessment file keeps them.
     const ProjectDetails& projectDetails() const { return m_project; }
@@ -66,7 +68,6 @@ public:
     FrmAbout* aboutDialog();
     FrmCalculation* calculationWindow();
     bool hasMapWindow() const { return m_map != nullptr; }
-    bool hasCalculationWindow() const { return m_calculation != nullptr; }
 
     // The file choosers are the system's unless a test gives its own.
     void setFileDialogs(FileDialogs& dialogs);
@@ -78,8 +79,6 @@ public:
     bool openFile(const QString& path);
     // The attached file, empty while none is.
     QString filePath() const { return m_filePath; }
-    // What the window would write to a file now.
-    AssessmentFile fileData() const;
 
     // Whether the report carries the calculation; kept in the assessment file.
     bool includeCalculation() const { return m_includeCalculation; }
@@ -89,6 +88,8 @@ signals:
     void includeCalculationChanged(bool include);
     // An input of the calculation was changed: the structure page or a factor choice.
     void inputsChanged();
+    // The results were worked out, on reaching the results page.
+    void resultsCalculated();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -108,18 +109,15 @@ private:
     void watchPointer();
     void load();
 
+    void goToPage(int page);
     void tabChanged(int tab);
-    void continueFromStructure();
-    void continueFromFactor(int factor);
     void cancel();
     void exitProgram();
     void calculateResults();
+    FactorChoices factorChoices() const;
     void setHint(const QString& text);
-    void applyPointerRule(QWidget* control, const PointerRule& rule);
-    void applyNoteEffect(const PointerRule& rule);
     void hideNotes();
     void announceLater(std::function<QString()> text);
-    void pointerMoved(QWidget* control, QEvent* event);
     bool takesFocus(const QWidget* control) const;
     qsizetype orderIndex(const QWidget* widget) const;
     QWidget* nextInOrder(qsizetype from, bool forward, bool skipExit) const;
@@ -152,7 +150,7 @@ private:
     enum class NewWork { Ask, LetGo };
     bool maybeSave(NewWork newWork);
     void resetToStart();
-    void showFileData(const AssessmentFile& data);
+    void setInputs(const AssessmentInputs& inputs);
     void walkToFurthestPage();
     void updateModified();
     void updateCaption();
@@ -167,28 +165,26 @@ private:
     FrmDetails* m_details = nullptr;
     FrmAbout* m_about = nullptr;
     FrmCalculation* m_calculation = nullptr;
-    Assessment m_assessment;
+    Results m_results;  // the last calculation
     ResultSheet m_sheet;
-    // The last calculation as it ran, which the report, the Calculation window and Copy
-    // describe, whatever has been chosen since: the assessment it left and the page it read.
-    Assessment m_calculated;
-    StructurePage m_calculatedPage;
     ProjectDetails m_project;
-    QHash<QObject*, PointerRule> m_pointerRules;  // each watched control's, tab bar and list viewports included
+    PointerHints* m_pointerHints = nullptr;
     QList<QWidget*> m_focusOrder;
     bool m_placed = false;
     std::unique_ptr<FileDialogs> m_systemFileDialogs;
     FileDialogs* m_fileDialogs = nullptr;
     RecentFiles m_recentFiles;
     QString m_filePath;
-    AssessmentFile m_savedFile;  // what the attached file holds; a new assessment while none is
+    AssessmentInputs m_savedInputs;  // what the attached file holds; a new assessment while none is
     FileStamp m_savedStamp;      // the attached file as it was opened or last saved
     bool m_includeCalculation = false;
     FrameStyle* m_frameStyle = nullptr;
     Announcer* m_announcer = nullptr;  // what a screen reader should say without a focus change
 
-    // The wizard's tab control: page 0 Structure, 1..5 the factors A..E, 6 Results.
+    // The wizard's tab control: page 0 Structure, 1..5 the factors A..E, 6 Results
+    // (kResultsPage).
     WizardTabWidget* SSTab1 = nullptr;
+    int m_page = 0;  // the page the wizard is on, as goToPage left it
     StructureTab* m_structureTab = nullptr;
     std::array<FactorTab*, 5> m_factorTabs{};
     ResultsTab* m_resultsTab = nullptr;

@@ -1,18 +1,12 @@
 #include "ui/main/pointerhints.h"
 
-#include "core/tables.h"
-#include "ui/common/filteredlineedit.h"
-#include "ui/common/picturebox.h"
-#include "ui/main/factortab.h"
-#include "ui/main/resultstab.h"
-#include "ui/main/structuretab.h"
-#include "ui/main/wizardtabwidget.h"
-#include "ui/main/wrappingradiobutton.h"
+#include "files/coretext.h"
 
-#include <QGroupBox>
+#include <QAbstractScrollArea>
+#include <QEvent>
 #include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
+#include <QSinglePointEvent>
+#include <QWidget>
 
 namespace vantorel {
 
@@ -37,21 +31,6 @@ constexpr std::array kNotes = {
              3210, 3720, 4215, 390, kNote2Shown, kNote2Hidden},
 };
 
-PointerRule fixed(std::string_view text)
-{
-    return {HintSource::Fixed, text};
-}
-
-PointerRule dimensionField(int field)
-{
-    return {HintSource::DimensionField, {}, field};
-}
-
-PointerRule note(QLabel* label, NoteEffect effect)
-{
-    return {HintSource::None, {}, 0, label, effect};
-}
-
 }  // namespace
 
 std::span<const NoteRule> notes()
@@ -59,47 +38,87 @@ std::span<const NoteRule> notes()
     return kNotes;
 }
 
-std::vector<BoundPointerRule> pointerRules(const HintedControls& c)
-{
-    const StructureTab& page = c.structure;
-    const PointerRule empty{HintSource::Empty};
-    std::vector<BoundPointerRule> rules = {
-        {page.cmdContinue1, fixed("Continue and apply structural weighting factors")},
-        {page.cmdMap, fixed("Show the UK map")},
-        {&c.cmdCancel, fixed("Cancel and return to the begining")},
-        {&c.cmdExit, fixed("Closes down the program")},
-        {page.txtDim1, dimensionField(1)},
-        {page.txtDim2, dimensionField(2)},
-        {page.txtDim3, dimensionField(3)},
-        {page.txtDim4, dimensionField(4)},
-        {page.List1, {HintSource::FlashList}},
-        {page.List2, {HintSource::FlashList}},
-        // The backgrounds clear the panel.
-        {&c.background, empty},
-        {&c.SSTab1, empty},
-        {page.Frame9, empty},
-        {page.Frame8, empty},
-        {c.results.Frame6, empty},
-        {c.results.Frame7, empty},
-        {&c.Image2, empty},
-    };
-    for (PictureBox* diagram : page.Picture1)
-        rules.push_back({diagram, empty});
+PointerHints::PointerHints(QObject* parent) : QObject(parent) {}
 
-    for (const FactorTab* tab : c.factors) {
-        // The frame's background hides the page's note, if it has one.
-        const NoteEffect onFrame = tab->note ? NoteEffect::Hide : NoteEffect::None;
-        rules.push_back({tab->frame, {HintSource::Empty, {}, 0, tab->note, onFrame}});
-        rules.push_back({tab->continueButton, fixed(tab->table().continueHint)});
+void PointerHints::watch(QWidget* control, const PointerRule& rule)
+{
+    QList<QWidget*> watched = {control};
+    if (auto* list = qobject_cast<QAbstractScrollArea*>(control))
+        watched << list->viewport();
+    for (QWidget* widget : watched) {
+        m_rules.insert(widget, rule);
+        widget->installEventFilter(this);
+        widget->setMouseTracking(true);
+        // The control's own rule decides; its movement must not reach the frame behind.
+        widget->setAttribute(Qt::WA_NoMousePropagation);
     }
-    for (const NoteRule& remark : kNotes) {
-        const FactorTab& tab = *c.factors.at(std::size_t(remark.factor));
-        for (int row : remark.shownOver)
-            rules.push_back({tab.options.at(std::size_t(row)), note(tab.note, NoteEffect::Show)});
-        for (int row : remark.hiddenOver)
-            rules.push_back({tab.options.at(std::size_t(row)), note(tab.note, NoteEffect::Hide)});
+}
+
+bool PointerHints::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+        if (m_rules.contains(watched))
+            pointerMoved(static_cast<QWidget*>(watched), event);
+        break;
+    case QEvent::FocusIn:
+        // An option that shows or hides a note under the pointer does the same while it
+        // has the keyboard focus, once the keyboard has been moving the focus (as the
+        // focus ring shows); a mouse user's notes follow the pointer alone.
+        if (const auto rule = m_rules.constFind(watched); rule != m_rules.cend()) {
+            const QWidget* window = static_cast<QWidget*>(watched)->window();
+            if (window->testAttribute(Qt::WA_KeyboardFocusChange))
+                applyNoteEffect(*rule);
+        }
+        break;
+    default:
+        break;
     }
-    return rules;
+    return QObject::eventFilter(watched, event);
+}
+
+void PointerHints::pointerMoved(QWidget* control, QEvent* event)
+{
+    // A disabled control takes no pointer movement: the nearest enabled container with
+    // a rule (the frame under it) has it, as if over its own background.
+    if (!control->isEnabled()) {
+        QWidget* under = control->parentWidget();
+        while (under && !(under->isEnabled() && m_rules.contains(under)))
+            under = under->parentWidget();
+        if (under)
+            apply(m_rules.value(under));
+        return;
+    }
+    // A container reacts only to its own background: movement over a child without a
+    // rule of its own (a label, an option) leaves everything as it was.
+    const QPoint pos = static_cast<QSinglePointEvent*>(event)->position().toPoint();
+    if (!control->childAt(pos))
+        apply(m_rules.value(control));
+}
+
+void PointerHints::apply(const PointerRule& rule)
+{
+    switch (rule.hint) {
+    case HintSource::None:
+        break;
+    case HintSource::Fixed:
+        emit hintChanged(qs(rule.text));
+        break;
+    case HintSource::Empty:
+        emit hintChanged(QString());
+        break;
+    case HintSource::Computed:
+        emit hintChanged(rule.computed ? rule.computed() : QString());
+        break;
+    }
+    applyNoteEffect(rule);
+}
+
+void PointerHints::applyNoteEffect(const PointerRule& rule)
+{
+    if (rule.note && rule.noteEffect != NoteEffect::None)
+        rule.note->setVisible(rule.noteEffect == NoteEffect::Show);
 }
 
 }  // namespace vantorel

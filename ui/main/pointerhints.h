@@ -1,29 +1,25 @@
 #pragma once
 
-#include <array>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
 #include <span>
 #include <string_view>
-#include <vector>
 
+class QEvent;
 class QLabel;
-class QPushButton;
 class QWidget;
 
 namespace vantorel {
 
-class FactorTab;
-class PictureBox;
-class ResultsTab;
-class StructureTab;
-class WizardTabWidget;
-
 // Where the status-bar hint of a control comes from when the pointer moves over it.
 enum class HintSource {
-    None,            // leaves the panel as it is
-    Fixed,           // the rule's text
-    Empty,           // clears the panel
-    DimensionField,  // stStatusDimN of the shape in use, N = the rule's field
-    FlashList,       // depends on the United Kingdom / World choice; also the list's tooltip
+    None,      // leaves the panel as it is
+    Fixed,     // the rule's text
+    Empty,     // clears the panel
+    Computed,  // what the rule's function says at that moment (a field's hint for the shape in use)
 };
 
 enum class NoteEffect { None, Show, Hide };
@@ -32,7 +28,7 @@ enum class NoteEffect { None, Show, Hide };
 struct PointerRule {
     HintSource hint = HintSource::None;
     std::string_view text = {};
-    int field = 0;
+    std::function<QString()> computed = {};
     QLabel* note = nullptr;  // the note shown or hidden
     NoteEffect noteEffect = NoteEffect::None;
 };
@@ -51,28 +47,33 @@ struct NoteRule {
 
 std::span<const NoteRule> notes();
 
-// The main window's controls that have a pointer rule, as its members hold them. Every
-// one must be given (the compiler checks), and a rule is bound to the control itself,
-// never to its objectName, so renaming or moving a control cannot drop its hint.
-struct HintedControls {
-    QWidget& background;  // frmMain's own client area
-    WizardTabWidget& SSTab1;
-    PictureBox& Image2;
-    QPushButton& cmdCancel;
-    QPushButton& cmdExit;
-    const StructureTab& structure;
-    const std::array<FactorTab*, 5>& factors;  // A..E, their notes already added
-    const ResultsTab& results;
-};
+// The status-bar hints and the notes that follow the pointer over the main window's
+// controls. Each page binds the rules of its own controls; the window shows the hints.
+// A rule is bound to the control itself, never to its objectName, so renaming or moving
+// a control cannot drop its hint. Controls without a rule leave the hint panel and the
+// notes as they are.
+class PointerHints : public QObject {
+    Q_OBJECT
+public:
+    explicit PointerHints(QObject* parent = nullptr);
 
-struct BoundPointerRule {
-    QWidget* control;
-    PointerRule rule;
-};
+    // Binds `rule` to `control`, and to a list's viewport with it.
+    void watch(QWidget* control, const PointerRule& rule);
+    bool watches(const QObject* control) const { return m_rules.contains(control); }
 
-// The rule of each control that has one. Controls without a rule leave the hint panel
-// and the notes as they are.
-std::vector<BoundPointerRule> pointerRules(const HintedControls& controls);
+signals:
+    void hintChanged(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void pointerMoved(QWidget* control, QEvent* event);
+    void apply(const PointerRule& rule);
+    static void applyNoteEffect(const PointerRule& rule);
+
+    QHash<const QObject*, PointerRule> m_rules;
+};
 
 inline constexpr std::string_view kUkListHint =
     "Choose the number of strikes to ground per kilometre square per year (United Kingdom map)";

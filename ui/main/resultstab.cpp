@@ -4,6 +4,7 @@
 #include "files/coretext.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
+#include "ui/main/pointerhints.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -179,6 +180,13 @@ void ResultsTab::showSheet(const ResultSheet& sheet)
     setTextColour(lblResult, colour);
     centreOnDesignBox(Label29, 3645, 720, 1320, 9.75);
     centreOnDesignBox(lblResult, 3555, 945, 1680, 12);
+}
+
+void ResultsTab::watchPointer(PointerHints& hints)
+{
+    // The backgrounds clear the panel.
+    hints.watch(Frame6, {HintSource::Empty});
+    hints.watch(Frame7, {HintSource::Empty});
 }
 
 }  // namespace vantorel

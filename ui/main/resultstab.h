@@ -12,6 +12,8 @@ class QLabel;
 
 namespace vantorel {
 
+class PointerHints;
+
 // Tab 6: the Summary and Results frames showing the last calculation. Places are in
 // the tab control's coordinates; the owner shifts the page's children afterwards.
 class ResultsTab : public QWidget {
@@ -23,6 +25,17 @@ public:
     // What a screen reader says on reaching the page: the Results frame's rows, each
     // with its caption, and the verdict with the sentence above it.
     QString spokenResults() const;
+
+    // Binds the pointer hints of the page's frames.
+    void watchPointer(PointerHints& hints);
+
+private:
+    void createSummaryFrame();
+    void createResultsFrame();
+    QLabel* addRow(QGroupBox* frame, int top, const QString& captionName, const QString& caption,
+                   const QString& valueName);
+    void layOutValues();
+    void centreOnDesignBox(QLabel* label, int left, int width, int top, double points);
 
     // The program's names, also the objectNames. Each value label has a caption label
     // before it (Label20, lblDimNcap, Label21..Label25, Label28, Label11(0), Label27,
@@ -42,14 +55,6 @@ public:
     std::array<QLabel*, 2> Label11{};
     QLabel* Label29 = nullptr;    // the sentence on the 1 in 100,000 threshold, over the verdict
     QLabel* lblResult = nullptr;  // the verdict, red or blue
-
-private:
-    void createSummaryFrame();
-    void createResultsFrame();
-    QLabel* addRow(QGroupBox* frame, int top, const QString& captionName, const QString& caption,
-                   const QString& valueName);
-    void layOutValues();
-    void centreOnDesignBox(QLabel* label, int left, int width, int top, double points);
 
     std::vector<QLabel*> m_captions;
     std::vector<QLabel*> m_values;

@@ -3,10 +3,13 @@
 #include "core/shapes.h"
 #include "core/tables.h"
 #include "files/coretext.h"
+#include "ui/common/alerts.h"
 #include "ui/common/comboboxaccessible.h"
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/twips.h"
 #include "ui/common/picturebox.h"
+#include "ui/main/optiongroupfocus.h"
+#include "ui/main/pointerhints.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -51,8 +54,7 @@ QStringList entryTexts(auto const& entries)
 
 }  // namespace
 
-StructureTab::StructureTab(Assessment& assessment, Alerts& alerts, QWidget* parent)
-    : QWidget(parent), m_assessment(assessment), m_alerts(alerts)
+StructureTab::StructureTab(Alerts& alerts, QWidget* parent) : QWidget(parent), m_alerts(alerts)
 {
     createFlashDensityFrame();
     createStructureFrame();
@@ -61,7 +63,53 @@ StructureTab::StructureTab(Assessment& assessment, Alerts& alerts, QWidget* pare
     cmdContinue1->setText(tr("Continue"));
     cmdContinue1->setToolTip(QStringLiteral("Left click to continue and apply weighting factors"));
     cmdContinue1->setGeometry(twipsRect(7080, 5520, 1100, 375));
-    connect(cmdContinue1, &QPushButton::clicked, this, &StructureTab::continueClicked);
+    connect(cmdContinue1, &QPushButton::clicked, this, &StructureTab::pressContinue);
+    setFocusOrder();
+
+    // Every input that the page holds.
+    connect(Option1, &QRadioButton::toggled, this, &StructureTab::changed);
+    for (QListWidget* list : {List1, List2})
+        connect(list, &QListWidget::itemSelectionChanged, this, &StructureTab::changed);
+    connect(cboShape, &QComboBox::currentIndexChanged, this, &StructureTab::changed);
+    for (FilteredLineEdit* field : dimensionFields())
+        connect(field, &QLineEdit::textChanged, this, &StructureTab::changed);
+}
+
+void StructureTab::setFocusOrder()
+{
+    const QList<QWidget*> order = {List2, List1, Option2, Option1, cmdMap, cboShape,
+                                   txtDim1, txtDim2, txtDim3, txtDim4, cmdContinue1};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    keepOneTabStop({Option2, Option1});
+}
+
+void StructureTab::watchPointer(PointerHints& hints)
+{
+    const PointerRule empty{HintSource::Empty};
+    hints.watch(cmdContinue1, {HintSource::Fixed, "Continue and apply structural weighting factors"});
+    hints.watch(cmdMap, {HintSource::Fixed, "Show the UK map"});
+    // stStatusDimN: the hint of field N for the shape in use.
+    const std::array<FilteredLineEdit*, 4> fields = dimensionFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        hints.watch(fields[i], {HintSource::Computed, {}, [this, i] {
+                                    const Shape* shape = shapeAt(cboShape->currentIndex());
+                                    return shape && i < shape->fields.size() ? qs(shape->fields[i].hint) : QString();
+                                }});
+    }
+    // The list's hint follows the United Kingdom / World choice; it becomes the list's tooltip too.
+    for (QListWidget* list : {List1, List2}) {
+        hints.watch(list, {HintSource::Computed, {}, [this, list] {
+                               const QString text = qs(Option1->isChecked() ? kUkListHint : kWorldListHint);
+                               list->setToolTip(text);
+                               return text;
+                           }});
+    }
+    // The backgrounds clear the panel.
+    hints.watch(Frame9, empty);
+    hints.watch(Frame8, empty);
+    for (PictureBox* diagram : Picture1)
+        hints.watch(diagram, empty);
 }
 
 void StructureTab::createFlashDensityFrame()
@@ -213,13 +261,28 @@ StructurePage StructureTab::state() const
     return page;
 }
 
-void StructureTab::clearDimensions()
+void StructureTab::setState(const StructurePage& page)
 {
-    for (FilteredLineEdit* field : dimensionFields())
-        field->clear();
+    showFlashDensityChoice(page.ukChosen);
+    selectListEntries(page.ukEntry, page.worldEntry);
+    // Their hint is set again by the pointer.
+    for (QListWidget* list : {List1, List2})
+        list->setToolTip(QString());
+    {
+        const QSignalBlocker blocker(cboShape);
+        cboShape->setCurrentIndex(page.shape);
+    }
+    // Set up also when the shape was selected already: that empties the fields.
+    selectShape(page.shape);
+    emit changed();
+    const std::array<FilteredLineEdit*, 4> fields = dimensionFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!fields[i]->isHidden())
+            fields[i]->setText(qs(page.dimText[i]));
+    }
 }
 
-void StructureTab::selectFirstShape()
+void StructureTab::resetShape()
 {
     {
         const QSignalBlocker blocker(cboShape);
@@ -228,10 +291,34 @@ void StructureTab::selectFirstShape()
     selectShape(0);
 }
 
+void StructureTab::pressContinue()
+{
+    const Validation result = ValidateStructure(state());
+    if (result.ok) {
+        emit continued();
+        return;
+    }
+    // The refused field is emptied before the warning opens, while the focus is still
+    // on Continue: a screen reader that heard the field change first would take the
+    // focus's return to it as nothing new and say nothing. The user still meets the
+    // beep, the message, the emptied field and the focus in that order.
+    m_alerts.beep();
+    if (result.emptyField >= 1 && result.emptyField <= 4)
+        dimensionFields()[std::size_t(result.emptyField - 1)]->clear();
+    m_alerts.warning(window(), qs(result.title), qs(result.message));
+    focusTarget(result.focus)->setFocus(Qt::OtherFocusReason);
+}
+
+void StructureTab::clearDimensions()
+{
+    for (FilteredLineEdit* field : dimensionFields())
+        field->clear();
+}
+
 void StructureTab::selectShape(int index)
 {
     clearDimensions();
-    const ShapeSetup setup = SelectShape(m_assessment, index);
+    const ShapeSetup setup = SelectShape(index);
     if (!setup.known)
         return;
     for (std::size_t i = 0; i < Picture1.size(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/assessment.h"
+#include "core/inputs.h"
 
 #include <QWidget>
 
@@ -18,29 +19,59 @@ namespace vantorel {
 class Alerts;
 class FilteredLineEdit;
 class PictureBox;
+class PointerHints;
 
 // Tab 0: where the flash density comes from, the shape and its dimensions. Places are
 // in the tab control's coordinates; the owner shifts the page's children afterwards.
+// The page sets the order of its controls for the Tab key.
 class StructureTab : public QWidget {
     Q_OBJECT
 public:
-    StructureTab(Assessment& assessment, Alerts& alerts, QWidget* parent = nullptr);
+    explicit StructureTab(Alerts& alerts, QWidget* parent = nullptr);
 
-    // What ValidateStructure and CalculateResults read from the page.
+    // The page's part of the inputs: what ValidateStructure and CalculateResults read.
     StructurePage state() const;
+    // Puts the page as `page` has it, as if the user had chosen it: the United Kingdom
+    // or World list with their selected rows (-1 for none; choosing the United Kingdom
+    // this way leaves the map alone), the shape, then the texts of the fields it shows.
+    void setState(const StructurePage& page);
+    // The page as at the start of an assessment's structure: the flat roof with its
+    // fields empty; the flash density choice stays.
+    void resetShape();
 
-    void clearDimensions();
-    // Selects the flat roof and sets up its fields, also when it was selected already.
-    void selectFirstShape();
+    // Continue, as a click on it: checks the page (ValidateStructure) and refuses as
+    // a user meets it, or emits continued().
+    void pressContinue();
+    // Binds the pointer hints of the page's controls.
+    void watchPointer(PointerHints& hints);
 
-    // Puts the page as an opened file has it, as if the user had chosen it: the United
-    // Kingdom or World lists with their selected rows (-1 for none). Selecting the
-    // United Kingdom this way leaves the map alone.
+signals:
+    // The user changed an input of the page.
+    void changed();
+    // Option1 was clicked; the map's scroll position is reset after the page's own steps.
+    void unitedKingdomChosen();
+    void mapRequested();
+    // Continue found the page complete.
+    void continued();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createFlashDensityFrame();
+    void createStructureFrame();
+    void setFocusOrder();
+    void chooseUnitedKingdom();
+    void chooseWorld();
     void showFlashDensityChoice(bool unitedKingdom);
     void selectListEntries(int ukRow, int worldRow);
-
+    void selectShape(int index);
+    void clearDimensions();
     std::array<FilteredLineEdit*, 4> dimensionFields() const { return {txtDim1, txtDim2, txtDim3, txtDim4}; }
     QWidget* focusTarget(FocusTarget target) const;
+    static void tellCurrentEntry(QListWidget* list);
+
+    Alerts& m_alerts;
 
     // The controls keep the program's names, which are also their objectNames.
     QGroupBox* Frame9 = nullptr;     // frame "Lightning flash density"
@@ -73,26 +104,6 @@ public:
     std::array<PictureBox*, kShapeCount> Picture1{};
 
     QPushButton* cmdContinue1 = nullptr;  // the page's Continue: ValidateStructure, then page A
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-signals:
-    // Option1 was clicked; the map's scroll position is reset after the page's own steps.
-    void unitedKingdomChosen();
-    void mapRequested();
-    void continueClicked();
-
-private:
-    void createFlashDensityFrame();
-    void createStructureFrame();
-    void chooseUnitedKingdom();
-    void chooseWorld();
-    void selectShape(int index);
-    static void tellCurrentEntry(QListWidget* list);
-
-    Assessment& m_assessment;
-    Alerts& m_alerts;
 };
 
 }  // namespace vantorel

@@ -283,10 +283,10 @@ void MainWindow::watchPointer()
         tab->watchPointer(*m_pointerHints);
     m_resultsTab->watchPointer(*m_pointerHints);
 
-    // Tooltips are declined while their control is disabled; the dimension fields give
-    // way to the window's shortcuts.
+    // Tooltips are declined while their control is disabled, also the lists' tooltips
+    // that the pointer sets; the dimension fields give way to the window's shortcuts.
     for (QWidget* widget : findChildren<QWidget*>()) {
-        if (!widget->toolTip().isEmpty() || qobject_cast<FilteredLineEdit*>(widget))
+        if (!widget->toolTip().isEmpty() || m_pointerHints->watches(widget))
             widget->installEventFilter(this);
     }
 }

@@ -275,11 +275,11 @@ void StructureTab::setState(const StructurePage& page)
     // Set up also when the shape was selected already: that empties the fields.
     selectShape(page.shape);
     emit changed();
+    // The fields that the shape hides stay empty, whatever the page held for them.
+    const StructurePage shown = withHiddenFieldsEmpty(page);
     const std::array<FilteredLineEdit*, 4> fields = dimensionFields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (!fields[i]->isHidden())
-            fields[i]->setText(qs(page.dimText[i]));
-    }
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i]->setText(qs(shown.dimText[i]));
 }
 
 void StructureTab::resetShape()

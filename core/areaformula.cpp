@@ -87,7 +87,8 @@ bool draw(const Dimensions& d, const AreaWorking& w, const WorkingNumbers& n, Pl
 // then adds W·(Hr − He). A hipped ridge is L − W long.
 namespace pitched {
 
-AreaWorking work(const Dimensions& d, bool hipped)
+template <bool hipped>
+AreaWorking work(const Dimensions& d)
 {
     AreaWorking w = measured(d);
     const double he = d[2];
@@ -111,8 +112,9 @@ AreaWorking work(const Dimensions& d, bool hipped)
     return w;
 }
 
+template <bool hipped>
 void write(const Shape& shape, const Dimensions& d, const AreaWorking& w, const WorkingNumbers& n,
-           CalculationStep& step, bool hipped)
+           CalculationStep& step)
 {
     step.given.push_back(dimensionsGiven(shape, d, n));
     const std::string l = n.num(w.length);
@@ -148,7 +150,8 @@ void write(const Shape& shape, const Dimensions& d, const AreaWorking& w, const 
     }
 }
 
-bool draw(const Dimensions& d, const AreaWorking& w, const WorkingNumbers& n, PlanDrawing& plan, bool hipped)
+template <bool hipped>
+bool draw(const Dimensions& d, const AreaWorking& w, const WorkingNumbers& n, PlanDrawing& plan)
 {
     const double l = w.length;
     const double wd = w.width;
@@ -244,20 +247,8 @@ bool draw(const Dimensions&, const AreaWorking&, const WorkingNumbers&, PlanDraw
 // In the order of AreaFormula.
 const AreaFormulaRule kRules[] = {
     {flat::work, flat::write, flat::draw},
-    {[](const Dimensions& d) { return pitched::work(d, false); },
-     [](const Shape& s, const Dimensions& d, const AreaWorking& w, const WorkingNumbers& n, CalculationStep& step) {
-         pitched::write(s, d, w, n, step, false);
-     },
-     [](const Dimensions& d, const AreaWorking& w, const WorkingNumbers& n, PlanDrawing& plan) {
-         return pitched::draw(d, w, n, plan, false);
-     }},
-    {[](const Dimensions& d) { return pitched::work(d, true); },
-     [](const Shape& s, const Dimensions& d, const AreaWorking& w, const WorkingNumbers& n, CalculationStep& step) {
-         pitched::write(s, d, w, n, step, true);
-     },
-     [](const Dimensions& d, const AreaWorking& w, const WorkingNumbers& n, PlanDrawing& plan) {
-         return pitched::draw(d, w, n, plan, true);
-     }},
+    {pitched::work<false>, pitched::write<false>, pitched::draw<false>},
+    {pitched::work<true>, pitched::write<true>, pitched::draw<true>},
     {cylinder::work, cylinder::write, cylinder::draw},
     {entered::work, entered::write, entered::draw},
 };

@@ -18,17 +18,6 @@ struct Level {
     QSet<QString> keys;      // an object's keys so far
 };
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads the string whose opening quote is at `at`, leaves `at` past its closing quote
 // and returns it decoded.
 QString readString(const QByteArray& json, qsizetype& at)
@@ -58,10 +47,9 @@ QString readString(const QByteArray& json, qsizetype& at)
         case 't': text += u'\t'; break;
         case 'u': {
             // One UTF-16 unit; a surrogate pair comes as two escapes, joined in the QString.
-            char16_t unit = 0;
-            for (int k = 0; k < 4 && at < json.size(); ++k, ++at)
-                unit = char16_t(unit * 16 + std::max(hexValue(json[at]), 0));
-            text += QChar(unit);
+            // Four hex digits: Qt's reader has accepted the document before it is scanned.
+            text += QChar(char16_t(json.mid(at, 4).toUShort(nullptr, 16)));
+            at = std::min(at + 4, json.size());
             break;
         }
         default: text += QLatin1Char(escaped); break;  // " \ /

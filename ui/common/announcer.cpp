@@ -1,5 +1,7 @@
 #include "ui/common/announcer.h"
 
+#include "ui/common/accessibleparts.h"
+
 #include <QAccessibleWidget>
 
 namespace vantorel {
@@ -17,11 +19,7 @@ QAccessibleInterface* announcerAccessible(const QString& className, QObject* obj
 
 Announcer::Announcer(QWidget* parent) : QWidget(parent)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(announcerAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactoryOnce<announcerAccessible>();
     setObjectName(QStringLiteral("announcer"));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);

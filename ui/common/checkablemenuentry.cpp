@@ -1,5 +1,7 @@
 #include "ui/common/checkablemenuentry.h"
 
+#include "ui/common/accessibleparts.h"
+
 #include <QAccessible>
 #include <QAction>
 #include <QMenu>
@@ -21,7 +23,7 @@ QString withoutMnemonic(const QString& caption)
     return text;
 }
 
-class CheckableMenuEntryAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+class CheckableMenuEntryAccessible final : public AccessibleLeafWithActions {
 public:
     explicit CheckableMenuEntryAccessible(QAction* action) : m_action(action) {}
 
@@ -71,18 +73,9 @@ public:
             return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(menu()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
     QStringList actionNames() const override { return {toggleAction()}; }
     // As choosing the entry: it ticks or unticks, and the menu closes.
     void doAction(const QString& action) override
@@ -90,7 +83,6 @@ public:
         if (m_action && m_action->isEnabled() && action == toggleAction())
             m_action->trigger();
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
     QMenu* menu() const
@@ -124,11 +116,7 @@ QAccessibleInterface* checkableMenuEntryAccessible(const QString& className, QOb
 
 void tellStateOfCheckableMenuEntries()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(checkableMenuEntryAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactoryOnce<checkableMenuEntryAccessible>();
 }
 
 }  // namespace vantorel

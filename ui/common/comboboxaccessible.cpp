@@ -1,5 +1,7 @@
 #include "ui/common/comboboxaccessible.h"
 
+#include "ui/common/accessibleparts.h"
+
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -14,7 +16,7 @@ namespace {
 const char* const kSpeaksChosenEntry = "vantorelSpeaksChosenEntry";
 
 // One entry of the list, as a child of the box.
-class ComboBoxEntryAccessible final : public QAccessibleInterface {
+class ComboBoxEntryAccessible final : public AccessibleLeaf {
 public:
     ComboBoxEntryAccessible(QComboBox* box, int index) : m_box(box), m_index(index) {}
 
@@ -52,13 +54,8 @@ public:
     {
         return isValid() && kind == QAccessible::Name ? m_box->itemText(m_index) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_box.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     int index() const { return m_index; }
 
@@ -186,11 +183,7 @@ QAccessibleInterface* comboBoxAccessible(const QString& className, QObject* obje
 
 void speakChosenEntry(QComboBox* box)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(comboBoxAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactoryOnce<comboBoxAccessible>();
     box->setProperty(kSpeaksChosenEntry, true);
     // An interface Qt made for the box before this one was asked for gives way to it.
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(box); !dynamic_cast<ComboBoxAccessible*>(made))

@@ -1,5 +1,7 @@
 #include "ui/common/optionaccessible.h"
 
+#include "ui/common/accessibleparts.h"
+
 #include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -81,11 +83,7 @@ QAccessibleInterface* optionAccessible(const QString& className, QObject* object
 
 void nameOptionsByTheirOwnCaption()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(optionAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactoryOnce<optionAccessible>();
 }
 
 }  // namespace vantorel

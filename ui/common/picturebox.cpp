@@ -1,5 +1,7 @@
 #include "ui/common/picturebox.h"
 
+#include "ui/common/accessibleparts.h"
+
 #include <QAccessibleWidget>
 #include <QFile>
 #include <QPainter>
@@ -22,11 +24,7 @@ QAccessibleInterface* pictureAccessible(const QString& className, QObject* objec
 PictureBox::PictureBox(const QString& resource, Fit fit, QWidget* parent)
     : QFrame(parent), m_renderer(resource), m_fit(fit)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(pictureAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactoryOnce<pictureAccessible>();
     m_renderer.setAspectRatioMode(fit == Fit::KeepAspect ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
     const QString title = pictureTitle(resource);
     setAccessibleName(title);

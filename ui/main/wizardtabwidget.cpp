@@ -1,5 +1,7 @@
 #include "ui/main/wizardtabwidget.h"
 
+#include "ui/common/accessibleparts.h"
+
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QHash>
@@ -70,7 +72,7 @@ private:
 
 // One tab as assistive tools see it. Qt's own tab interface reports every tab as
 // enabled, so a screen reader would offer the wizard's unreachable pages.
-class WizardTabAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+class WizardTabAccessible final : public AccessibleLeafWithActions {
 public:
     WizardTabAccessible(QTabBar* bar, int index) : m_bar(bar), m_index(index) {}
 
@@ -109,18 +111,9 @@ public:
             return {};
         return m_bar->tabText(m_index);
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_bar.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
     QStringList actionNames() const override { return {pressAction()}; }
     // As a click: a disabled tab cannot be chosen.
     void doAction(const QString& action) override
@@ -128,7 +121,6 @@ public:
         if (isValid() && action == pressAction() && m_bar->isTabEnabled(m_index))
             m_bar->setCurrentIndex(m_index);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     int index() const { return m_index; }
 
@@ -256,11 +248,7 @@ void replaceMadeInterface(QObject* object)
 
 WizardTabWidget::WizardTabWidget(int headerHeight, QWidget* parent) : QTabWidget(parent)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(wizardTabBarAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactoryOnce<wizardTabBarAccessible>();
     if (auto* stack = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
         replaceMadeInterface<WizardStackAccessible>(stack);
     setTabBar(new WrappingTabBar(headerHeight, this));

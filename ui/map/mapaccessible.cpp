@@ -1,5 +1,6 @@
 #include "ui/map/mapaccessible.h"
 
+#include "ui/common/accessibleparts.h"
 #include "ui/map/mapcanvas.h"
 
 #include <QAccessibleWidget>
@@ -110,11 +111,7 @@ void replaceMadeInterface(QObject* object)
 
 void describeMapMarkers(MapCanvas* canvas)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(mapAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactoryOnce<mapAccessible>();
     canvas->setProperty(kDescribed, true);
     replaceMadeInterface<MapCanvasAccessible>(canvas);
     for (QLabel* marker : canvas->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))

@@ -217,11 +217,14 @@ bool mayFollowLinkIn(const struct stat& folder, const struct stat& link)
     return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
 
+// The refusal of such a link, naming it (`link` empty: the path given is the link) and
+// its folder.
 SystemError plantedLinkError(const std::string& link, const std::string& folder)
 {
-    return {EPERM, "\"" + link + "\" is a link that another user made in \"" + folder +
-                        "\", a folder everyone may write to; it is not followed, since it could lead wherever " +
-                        "they chose"};
+    return {EPERM, (link.empty() ? std::string("this is") : "\"" + link + "\" is") +
+                       " a link that another user made in \"" + folder +
+                       "\", a folder everyone may write to; it is not followed, since it could lead wherever " +
+                       "they chose"};
 }
 
 std::string joined(const std::string& folder, const std::string& name)
@@ -288,7 +291,10 @@ bool walkPath(const std::string& path, bool followLast, std::string& result, Sys
             }
             if (!mayFollowLinkIn(folder, status)) {
                 planted = true;
-                error = plantedLinkError(next.starts_with("./") ? next.substr(2) : next, at);
+                const auto shown = [](const std::string& name) {
+                    return name.starts_with("./") ? name.substr(2) : name;
+                };
+                error = plantedLinkError(hops == 0 && pending.empty() ? std::string() : shown(next), shown(at));
                 return false;
             }
             if (++hops > 40) {

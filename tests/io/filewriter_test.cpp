@@ -635,7 +635,7 @@ TEST(FileWriter, ALinkPlantedInASharedFolderIsNotFollowed)
     asUnprivileged([&] { fs::create_symlink("../victim/config", folder / "shared/planted.csv"); });
 
     const std::string planted = nameOf(folder / "shared/planted.csv");
-    const std::string refusal = "\"" + planted + "\" is a link that another user made in \"" +
+    const std::string refusal = "this is a link that another user made in \"" +
                                 nameOf(folder / "shared") +
                                 "\", a folder everyone may write to; it is not followed, since it could lead "
                                 "wherever they chose";
@@ -648,5 +648,13 @@ TEST(FileWriter, ALinkPlantedInASharedFolderIsNotFollowed)
 
     EXPECT_EQ(writeWholeFile(nameOf(folder / "shared/mine.csv"), kNew), "") << "root's own link, in root's folder";
     EXPECT_EQ(readAll(folder / "victim/mine.csv"), kNew);
+
+    // Met on the way, it is named.
+    asUnprivileged([&] { fs::create_directory_symlink("../victim", folder / "shared/way"); });
+    EXPECT_EQ(writeWholeFile(nameOf(folder / "shared/way/config"), kNew),
+              "\"" + nameOf(folder / "shared/way") + "\" is a link that another user made in \"" +
+                  nameOf(folder / "shared") +
+                  "\", a folder everyone may write to; it is not followed, since it could lead wherever they chose");
+    EXPECT_EQ(readAll(folder / "victim/config"), kOld);
 }
 #endif

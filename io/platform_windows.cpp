@@ -319,10 +319,10 @@ void removeLeftNewFiles(const std::string& target)
             continue;
         HandleCloser closer(file);
         BY_HANDLE_FILE_INFORMATION info{};
-        FILE_DISPOSITION_INFO remove{TRUE};
+        FILE_DISPOSITION_INFO disposition{TRUE};
         if (::GetFileInformationByHandle(file, &info) && info.nNumberOfLinks == 1 &&
             !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
-            ::SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove);
+            ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
 }

@@ -412,6 +412,9 @@ bool takeIdentity(int fd, const systemfile::Target& target)
     }
     if (size < 0 && errno != ENODATA && errno != ENOTSUP)
         return false;
+    // None: nor has the new file, whatever list of the folder's it was born with.
+    if (::fremovexattr(fd, kAccessList) != 0 && errno != ENODATA && errno != ENOTSUP)
+        return false;
 #endif
     // A file system without Unix permissions refuses this; the content matters more.
     ::fchmod(fd, mode_t(target.attributes));

@@ -533,6 +533,10 @@ TEST(FileWriter, AReplacedFileKeepsWhatItIs)
          [](const fs::path& file, const fs::path&) {
              return ::chmod(file.c_str(), 0640) == 0 && setAccessList(file, "g::-,m::r,u:nobody:r");
          }},
+        {"a file without an access list, in a folder that gives new files one", false, false,
+         [](const fs::path& file, const fs::path& folder) {
+             return ::chmod(file.c_str(), 0640) == 0 && setAccessList(folder, "d:u:nobody:rw");
+         }},
         {"a file with a second name", false, false,
          [](const fs::path& file, const fs::path& folder) {
              std::error_code code;

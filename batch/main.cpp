@@ -371,6 +371,8 @@ int finish(int status)
 
 int main(int argc, char** argv)
 {
+    // First of all: a closed standard error would hand its number to the results file.
+    openMissingStandardStreams();
     argv = commandLineAsUtf8(argc, argv);
     useBinaryStandardStreams();
     // A line a refused row would cost a system call each; a run that refuses many writes

@@ -6,6 +6,7 @@
 #include "files/coretext.h"
 #include "files/decimalseparator.h"
 #include "files/nativename.h"
+#include "io/pathreach.h"
 #include "report/calculationpage.h"
 #include "report/printreport.h"
 
@@ -22,6 +23,21 @@ PdfReports::PdfReports(std::string folder, bool overwrite)
 {
 }
 
+std::string PdfReports::refusingFolder() const
+{
+    // A folder on the way that cannot be searched, else the nearest one there that
+    // cannot be written in.
+    std::error_code code;
+    (void)std::filesystem::status(m_folder, code);
+    if (code == std::errc::permission_denied)
+        return shownUtf8(unreachableReason(m_folder, EACCES));
+    std::filesystem::path folder = std::filesystem::absolute(m_folder, code).lexically_normal();
+    while (folder.has_relative_path() && !std::filesystem::exists(folder, code))
+        folder = folder.parent_path();
+    return "the folder \"" + shownUtf8(folder.string()) + "\" is not writable: " +
+           std::make_error_code(std::errc::permission_denied).message();
+}
+
 bool PdfReports::prepare(std::string& error)
 {
     std::error_code code;
@@ -35,6 +51,10 @@ bool PdfReports::prepare(std::string& error)
         return false;
     }
     std::filesystem::create_directories(m_folder, code);
+    if (code == std::errc::permission_denied) {
+        error = shownUtf8(m_folder) + ": " + refusingFolder();
+        return false;
+    }
     if (code || !std::filesystem::is_directory(m_folder, code)) {
         error = shownUtf8(m_folder) + ": " + (code ? code.message() : std::string("not a folder"));
         return false;

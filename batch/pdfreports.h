@@ -28,6 +28,10 @@ public:
                std::string& error);
 
 private:
+    // Why the folder cannot be made, where the system said only "Permission denied":
+    // the folder on the way that refuses, named.
+    std::string refusingFolder() const;
+
     std::string m_folder;
     bool m_overwrite;
     ReportNames m_names;

@@ -4,6 +4,24 @@
 
 namespace vantorel {
 
+std::ptrdiff_t characterCount(std::string_view utf8)
+{
+    // Each character starts with a byte that does not continue another (10xxxxxx); a
+    // stray continuation byte, being no part of a character, counts on its own.
+    std::ptrdiff_t count = 0;
+    std::size_t following = 0;  // continuation bytes the last lead byte announced
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) == 0x80 && following > 0) {
+            --following;
+            continue;
+        }
+        ++count;
+        following = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+    }
+    return count;
+}
+
 StructurePage withHiddenFieldsEmpty(StructurePage page)
 {
     const Shape* shape = shapeAt(page.shape);

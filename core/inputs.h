@@ -23,11 +23,18 @@ struct StructurePage {
 using FactorChoices = std::array<int, 5>;
 inline constexpr FactorChoices kNoFactorChoices = {-1, -1, -1, -1, -1};
 
-// The most characters (UTF-16 units, as a text box counts them) a one-line particular
-// (all but the address) may hold. The report prints three lines of one at most, and a
-// text box lays out its whole text again at every blink of its cursor: a megabyte kept
-// the window busy.
+// The most characters (as characterCount() counts them) a one-line particular (all but
+// the address) may hold, in the details dialog, in an assessment file and in a table's
+// row alike. The report prints three lines of one at most, and a text box lays out its
+// whole text again at every blink of its cursor: a megabyte kept the window busy.
 inline constexpr std::ptrdiff_t kMaxDetailLength = 1000;
+
+// The characters of a UTF-8 text, as the limits on the user's texts count them: one for
+// each Unicode character (code point), so that an emoji outside the Basic Multilingual
+// Plane is one, not the two UTF-16 units a text box holds it in. A sequence that
+// shows as one sign (a flag, an accent written apart, a family joined by zero-width
+// joiners) counts its characters. Bytes that are not UTF-8 count one each.
+std::ptrdiff_t characterCount(std::string_view utf8);
 
 // The project particulars that head the printed report, as the details dialog holds
 // them, in UTF-8.

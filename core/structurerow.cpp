@@ -29,12 +29,13 @@ bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
-// A whole number and nothing else.
+// A whole number and nothing else; "-0" is none, as it is no number a user would give
+// for a row of a list.
 bool readWhole(std::string_view text, int& value)
 {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return !text.empty() && ec == std::errc() && ptr == end;
+    return !text.empty() && ec == std::errc() && ptr == end && !(value == 0 && text.starts_with('-'));
 }
 
 // The list's entry for a text: the entry's own text, or the same decimal number written
@@ -247,6 +248,11 @@ private:
         for (const auto& [column, target] : texts) {
             target->assign(text(column));
             checkUtf8(column, *target);
+            // Held to what the details dialog and an assessment file take.
+            const std::ptrdiff_t length = characterCount(*target);
+            if (column != Column::Address && length > kMaxDetailLength)
+                fail("column " + name(column) + " is too long: " + std::to_string(length) + " characters, at most " +
+                     std::to_string(kMaxDetailLength));
         }
         // Line breaks as the details dialog keeps them.
         d.address = addressWithCrLf(d.address);

@@ -73,16 +73,18 @@ struct Numbers {
         return !written.isEmpty() && !written.contains('.') && !written.contains('e') && !written.contains('E');
     }
 
-    // The value when an int holds it.
-    static std::optional<int> wholeNumber(const QJsonValue& value);
+    // The value at `path` when an int holds it; -0, as written, names no shape, option
+    // or version, though the parser reads it as 0.
+    std::optional<int> wholeNumber(const QStringList& path, const QJsonValue& value) const;
 };
 
-std::optional<int> Numbers::wholeNumber(const QJsonValue& value)
+std::optional<int> Numbers::wholeNumber(const QStringList& path, const QJsonValue& value) const
 {
     if (!value.isDouble())
         return std::nullopt;
     const double number = value.toDouble();
-    if (!std::isfinite(number) || std::floor(number) != number || number < -2147483648.0 || number > 2147483647.0)
+    if (!std::isfinite(number) || std::floor(number) != number || number < -2147483648.0 || number > 2147483647.0 ||
+        (number == 0 && (std::signbit(number) || tokens.numberAt(path).startsWith('-'))))
         return std::nullopt;
     return int(number);
 }
@@ -165,7 +167,7 @@ QString readShape(const QJsonObject& root, const Numbers& numbers, AssessmentInp
     const QString written = numbers.text(path, value);
     if (!numbers.integral(path))
         return u"\"shape\" must be %1, not the number %2"_s.arg(what, written);
-    const std::optional<int> shape = Numbers::wholeNumber(value);
+    const std::optional<int> shape = numbers.wholeNumber(path, value);
     if (!shape || !shapeAt(*shape))
         return u"shape %1 does not exist (the shapes are 0 to %2)"_s.arg(written).arg(kShapeCount - 1);
     out.structure.shape = *shape;
@@ -220,7 +222,7 @@ QString readFactors(const QJsonObject& root, const Numbers& numbers, AssessmentI
         const QString written = numbers.text(path, option);
         if (!numbers.integral(path))
             return u"factor %1 must be an option number or null, not the number %2"_s.arg(QString(letter), written);
-        const std::optional<int> number = Numbers::wholeNumber(option);
+        const std::optional<int> number = numbers.wholeNumber(path, option);
         if (!number || *number < 1 || *number > count)
             return u"factor %1 option %2 does not exist (the page has %3)"_s.arg(letter).arg(written).arg(count);
         out.factors[i] = *number - 1;
@@ -250,12 +252,12 @@ QString readProject(const QJsonObject& root, AssessmentInputs& out)
         if (!text.isString())
             return mustBe(u"project."_s + key, u"text"_s, text);
         const QString value = text.toString();
-        if (field != &details.address && value.size() > kMaxDetailLength)
-            return u"project.%1 is too long: %2 characters, at most %3"_s.arg(key).arg(value.size()).arg(
-                kMaxDetailLength);
         // "\ud800" alone is no character: taking it would change the text when it is kept.
         if (!value.isValidUtf16())
             return u"project.%1 holds half of a character (a lone UTF-16 surrogate)"_s.arg(key);
+        const std::ptrdiff_t length = characterCount(value.toStdString());
+        if (field != &details.address && length > kMaxDetailLength)
+            return u"project.%1 is too long: %2 characters, at most %3"_s.arg(key).arg(length).arg(kMaxDetailLength);
         *field = (field == &details.address ? addressFromFile(value) : value).toStdString();
     }
 
@@ -287,7 +289,7 @@ QString readRoot(const QJsonObject& root, const Numbers& numbers, AssessmentInpu
     const QString written = numbers.text(versionPath, version);
     if (!numbers.integral(versionPath))
         return u"\"version\" must be a whole number, not the number %1"_s.arg(written);
-    const std::optional<int> number = Numbers::wholeNumber(version);
+    const std::optional<int> number = numbers.wholeNumber(versionPath, version);
     if (!number)
         return u"file version %1 does not exist"_s.arg(written);
     if (*number > kVersion)
@@ -330,8 +332,13 @@ QString parseProblem(const QByteArray& bytes, AssessmentInputs& out)
         return u"the file is not valid JSON (%1 at byte %2)"_s.arg(error.errorString()).arg(error.offset + skipped);
     if (!document.isObject())
         return u"this is not a Vantorel assessment (it holds no JSON object)"_s;
-    // The parser keeps the last of two values for one key; such a file says two things.
+    // The parser takes a control character as it stands inside a text, which JSON has
+    // only as an escape ("\u0000"): "AC<NUL>ME" would print as ACME.
     const JsonTokens tokens = scanJsonTokens(bytes.mid(skipped));
+    if (tokens.controlCharacterAt >= 0)
+        return u"the file is not valid JSON (a control character inside a text at byte %1)"_s.arg(
+            tokens.controlCharacterAt + 1 + skipped);
+    // The parser keeps the last of two values for one key; such a file says two things.
     if (!tokens.repeatedKey.isEmpty())
         return u"the key \"%1\" appears more than once"_s.arg(tokens.repeatedKey);
     return readRoot(document.object(), Numbers{tokens}, out);

@@ -19,8 +19,9 @@ struct Level {
 };
 
 // Reads the string whose opening quote is at `at`, leaves `at` past its closing quote
-// and returns it decoded.
-QString readString(const QByteArray& json, qsizetype& at)
+// and returns it decoded; `control` becomes where the first unescaped control
+// character stands, if it is still -1.
+QString readString(const QByteArray& json, qsizetype& at, qsizetype& control)
 {
     QString text;
     QByteArray run;  // raw UTF-8 bytes not yet decoded
@@ -31,6 +32,8 @@ QString readString(const QByteArray& json, qsizetype& at)
     ++at;
     while (at < json.size() && json[at] != '"') {
         const char c = json[at++];
+        if (static_cast<unsigned char>(c) < 0x20 && control < 0)
+            control = at - 1;
         if (c != '\\') {
             run += c;
             continue;
@@ -102,7 +105,7 @@ JsonTokens scanJsonTokens(const QByteArray& json)
                 levels.back().expectKey = true;
             ++at;
         } else if (c == '"') {
-            const QString text = readString(json, at);
+            const QString text = readString(json, at, tokens.controlCharacterAt);
             if (levels.empty() || !levels.back().expectKey)
                 continue;
             Level& level = levels.back();

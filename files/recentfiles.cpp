@@ -65,22 +65,50 @@ QString pathStored(const QVariant& value)
 
 }  // namespace
 
-RecentFiles::RecentFiles() : m_settingsUsable(settingsProblem().isEmpty()) {}
+RecentFiles::RecentFiles() : m_settingsUsable(settingsProblem().isEmpty())
+{
+    // Settings that cannot be written are read once; the list then lives in this run.
+    if (m_settingsUsable && !readOnlySettings().isEmpty()) {
+        m_thisRun = paths();
+        m_settingsUsable = false;
+    }
+}
 
 QString RecentFiles::settingsProblem()
 {
-    // Each scope's file for the program and, as a fallback, for its organization.
+    // Each scope's file for the program and, as a fallback, for its organization, and
+    // the lock file QSettings takes beside each while it writes (QLockFile opens it,
+    // and would wait on a named pipe, or try for ever to take a folder's name).
     for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
         const QDir folder(settingsFolder(scope));
         for (const QString& name : {organization() + u'/' + kApplication + u".ini"_s, organization() + u".ini"_s}) {
-            const QString file = folder.filePath(name);
-            if (isGone(fileStamp(nativeName(file).toStdString())))
-                continue;
-            if (const QString problem = whyNotReadable(file); !problem.isEmpty())
-                return shownName(QDir::toNativeSeparators(file)) + u": "_s + problem;
+            for (const QString& file : {folder.filePath(name), folder.filePath(name + u".lock"_s)}) {
+                const FileStamp stamp = fileStamp(nativeName(file).toStdString());
+                if (isGone(stamp))
+                    continue;
+                QString problem = whyNotReadable(file);
+                // Qt reads a settings file whole, and a large one keeps the window from
+                // starting for long.
+                if (problem.isEmpty() && stamp.size > kMaxSettingsBytes)
+                    problem = u"the file is larger than 1 MiB, too large for settings"_s;
+                if (!problem.isEmpty())
+                    return shownName(QDir::toNativeSeparators(file)) + u": "_s + problem;
+            }
         }
     }
     return {};
+}
+
+QString RecentFiles::readOnlySettings()
+{
+    if constexpr (kSettingsInRegistry)
+        return {};
+    const QString file = settings().fileName();
+    const QFileInfo info(file);
+    const bool writable = info.exists() ? info.isWritable()
+                                        : !QFileInfo(info.absolutePath()).exists() ||
+                                              QFileInfo(info.absolutePath()).isWritable();
+    return writable ? QString() : shownName(QDir::toNativeSeparators(file));
 }
 
 QStringList RecentFiles::paths() const

@@ -74,7 +74,7 @@ bool FileWriter::commit()
     // Every byte handed over is on disk: the size says so, or something went missing.
     if (stamp.size < 0 || static_cast<unsigned long long>(stamp.size) != m_bytes)
         return fail(EIO);
-    if (!systemfile::putInPlace(m_file, m_target, m_options.replaceExisting, error))
+    if (!systemfile::putInPlace(m_file, m_target, m_options.replaceExisting, stamp, error))
         return fail(error);
     m_written = stamp;
     return true;

@@ -22,8 +22,16 @@ struct WriteOptions {
 // step. Until then the target is untouched; after any failure it is byte-identical to
 // before (or still absent) and the new file is gone. Only an ordinary file is replaced,
 // and only one the user may write: a read-only file, a folder, a named pipe or a device
-// is refused. A file that is replaced keeps its permission bits (on Windows, its
-// attributes).
+// is refused.
+//
+// A file that is replaced keeps what it is: its owner, group, permissions and access
+// list (on Windows, its security and attributes), and its other names. Where the new
+// file cannot take them (the file belongs to another user and only root may give it
+// to them, it has more than one name, or its access list cannot be copied), the new
+// content is instead copied over the old file, which so stays the same file: the new
+// content is first whole and on disk beside it, the earlier content is kept beside it
+// until the copy is whole, and after a failure the file holds its earlier content
+// again, or the reason names the files beside it that hold the earlier and the new.
 class FileWriter {
 public:
     explicit FileWriter(std::string path, WriteOptions options = {});

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 #include <random>
+#include <vector>
 
 namespace vantorel {
 
@@ -14,15 +15,39 @@ struct TestFault {
     int code = 0;
 };
 std::mutex testLock;
-TestFault testFault;
+std::vector<TestFault> testFaults;
 std::atomic<bool> testNamedFiles{false};
+
+bool isLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+std::string randomEnding()
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 generator(std::random_device{}());
+    std::string ending(newfiles::kRandomLetters, ' ');
+    for (char& c : ending)
+        c = kLetters[generator() % (sizeof kLetters - 1)];
+    return ending;
+}
+
+std::string marked(std::string_view targetName, std::string_view mark)
+{
+    return "." + std::string(targetName.substr(0, newfiles::kNameBytesKept)) + "." + randomEnding() +
+           std::string(mark);
+}
 
 }  // namespace
 
 void failNextStepForTest(FailingStep step, int nth, int code)
 {
     std::lock_guard lock(testLock);
-    testFault = {step, nth, code};
+    if (nth <= 0)
+        testFaults.clear();
+    else
+        testFaults.push_back({step, nth, code});
 }
 
 void useNamedNewFilesForTest(bool named)
@@ -32,47 +57,41 @@ void useNamedNewFilesForTest(bool named)
 
 namespace newfiles {
 
-std::string prefix(std::string_view name)
+std::string name(std::string_view targetName)
 {
-    return "." + std::string(name.substr(0, kNameBytesKept)) + ".";
+    return marked(targetName, kNewMark);
 }
 
-std::string name(std::string_view targetName, long pid)
+std::string earlierName(std::string_view targetName)
 {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 generator(std::random_device{}() ^ (std::uint64_t(pid) << 32));
-    std::string ending(kRandomLetters, ' ');
-    for (char& c : ending)
-        c = kLetters[generator() % (sizeof kLetters - 1)];
-    return prefix(targetName) + std::to_string(pid) + "." + ending;
+    return marked(targetName, kEarlierMark);
 }
 
-long writerOf(std::string_view rest)
+bool isNewFileName(std::string_view name)
 {
-    const std::size_t dot = rest.find('.');
-    if (dot == 0 || dot == std::string_view::npos || dot > 10 || rest.size() - dot - 1 != kRandomLetters)
-        return 0;
-    long pid = 0;
-    for (char c : rest.substr(0, dot)) {
-        if (c < '0' || c > '9')
-            return 0;
-        pid = pid * 10 + (c - '0');
+    // "." + at least one byte of the target + "." + the ending + the mark.
+    if (name.size() < 3 + kRandomLetters + kNewMark.size() || name[0] != '.' || !name.ends_with(kNewMark))
+        return false;
+    const std::string_view rest = name.substr(0, name.size() - kNewMark.size());
+    const std::string_view ending = rest.substr(rest.size() - kRandomLetters);
+    for (char c : ending) {
+        if (!isLetter(c))
+            return false;
     }
-    for (char c : rest.substr(dot + 1)) {
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (!letter)
-            return 0;
-    }
-    return pid;
+    return rest[rest.size() - kRandomLetters - 1] == '.';
 }
 
 bool testFails(FailingStep step, SystemError& error)
 {
     std::lock_guard lock(testLock);
-    if (testFault.countdown <= 0 || testFault.step != step || --testFault.countdown > 0)
-        return false;
-    error = systemError(testFault.code);
-    return true;
+    for (auto fault = testFaults.begin(); fault != testFaults.end(); ++fault) {
+        if (fault->step != step || --fault->countdown > 0)
+            continue;
+        error = systemError(fault->code);
+        testFaults.erase(fault);
+        return true;
+    }
+    return false;
 }
 
 bool testWantsNamedFiles()

@@ -10,20 +10,25 @@
 // failures that tests ask for.
 namespace vantorel::newfiles {
 
-// A new file's name, where it needs one, is the target's with a dot in front, the
-// process id (which tells a later write whether the file is still being written) and a
-// random ending: ".results.csv.4711.Ab3dEf9h". A long name is cut so that the new name
-// still fits the file systems' limit of 255 bytes (or UTF-16 units).
+// A new file's name, where it needs one, is the target's with a dot in front, a random
+// ending and the programs' mark: ".results.csv.Ab3dEf9h.vantorel-new". The mark, not a
+// process number, is what the clean-up goes by (with the owner, and whether a writer
+// still holds the file). A long name is cut so that the new name still fits the file
+// systems' limit of 255 bytes (or UTF-16 units).
 inline constexpr std::size_t kNameBytesKept = 200;
 inline constexpr std::size_t kRandomLetters = 8;
+inline constexpr std::string_view kNewMark = ".vantorel-new";
+// The earlier content of a file that is written over in place, kept beside it until the
+// new content is whole in it: ".results.csv.Ab3dEf9h.vantorel-earlier". Never cleaned
+// up by the programs, since after a power cut it may be the only whole copy.
+inline constexpr std::string_view kEarlierMark = ".vantorel-earlier";
 
-// ".name." for the target named `name` (without its folder).
-std::string prefix(std::string_view name);
-// "<prefix><pid>.<random ending>".
-std::string name(std::string_view targetName, long pid);
-// The process id in a name after its prefix ("4711.Ab3dEf9h"), or 0 when the rest is
-// not exactly that.
-long writerOf(std::string_view rest);
+// ".<name>.<random>.vantorel-new" for the target named `name` (without its folder).
+std::string name(std::string_view targetName);
+// ".<name>.<random>.vantorel-earlier".
+std::string earlierName(std::string_view targetName);
+// Whether `name` has the shape name() gives.
+bool isNewFileName(std::string_view name);
 
 // True when a test asked this step to fail now; `error` is then the failure.
 bool testFails(FailingStep step, SystemError& error);

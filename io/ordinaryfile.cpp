@@ -22,6 +22,8 @@ std::string wrongKindReason(FileKind kind)
         return "this is a device, not a file";
     case FileKind::Socket:
         return "this is a socket, not a file";
+    case FileKind::SystemView:
+        return "this is one of the system's views of itself (as in /proc or /sys), not a file on a disk";
     case FileKind::Other:
         break;
     }

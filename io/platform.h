@@ -50,13 +50,22 @@ char** commandLineAsUtf8(int& argc, char** argv);
 // with its exit status. Returns only when it cannot start it, with the reason.
 SystemError runInstead(const std::filesystem::path& program, char** argv);
 
+// Standard input, output and error that the program was started without (a shell's
+// "2>&-") are opened on the null device, before anything else is opened: the next file
+// the program opens would otherwise take their number, and what is meant for standard
+// error would go into it.
+void openMissingStandardStreams();
+
 // Standard input and output pass bytes as they are: on Windows no CR is added before
 // LF nor taken away, and a Ctrl+Z does not end the input.
 void useBinaryStandardStreams();
 
 // For tests of what a failing disk does, on every system alike: the `nth` next write,
-// sync or move into place of a new file fails with the errno value `code`.
-enum class FailingStep { Write, Sync, PutInPlace };
+// sync or move into place of a new file fails with the errno value `code`; for a file
+// written over in place, also the keeping of its earlier content beside it, the copy
+// of the new content over it, and the putting back of the earlier content after that
+// copy failed. Several steps may be asked to fail; an `nth` of 0 asks none to fail.
+enum class FailingStep { Write, Sync, PutInPlace, KeepEarlier, CopyOver, PutBack };
 void failNextStepForTest(FailingStep step, int nth, int code);
 // For tests of the systems that cannot make a file without a name: every new file
 // gets a name beside its target from the start.

@@ -292,24 +292,16 @@ bool finalPathOf(const std::wstring& path, std::string& result)
     return false;
 }
 
-bool processHasEnded(long pid)
-{
-    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
-    if (!process)
-        return ::GetLastError() == ERROR_INVALID_PARAMETER;
-    HandleCloser closer(process);
-    DWORD status = 0;
-    return ::GetExitCodeProcess(process, &status) && status != STILL_ACTIVE;
-}
-
-// Removes what stopped runs left beside `target`: only names of the exact pattern,
-// only of processes that have ended, only ordinary files.
-void removeStaleNewFiles(const std::string& target)
+// Removes what stopped runs left beside `target`: only files of the new files' name,
+// ordinary, with one name, and only those that no program has open. A writer keeps its
+// new file open, shared with none but a remover, until it is in place, so the opening
+// here, which shares it with nobody, fails while one writes. Whether the process that
+// made it still runs says nothing.
+void removeLeftNewFiles(const std::string& target)
 {
     const std::string folder = folderOf(target);
-    const std::string prefix = newfiles::prefix(nameOf(target));
     std::wstring pattern;
-    if (!wideOf(besideFolder(folder, prefix + "*"), pattern))
+    if (!wideOf(besideFolder(folder, "*" + std::string(newfiles::kNewMark)), pattern))
         return;
     WIN32_FIND_DATAW found{};
     const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
@@ -317,14 +309,20 @@ void removeStaleNewFiles(const std::string& target)
         return;
     do {
         const std::string name = utf8Of(found.cFileName, int(wcslen(found.cFileName)));
-        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT) ||
-            !name.starts_with(prefix))
-            continue;
-        const long pid = newfiles::writerOf(std::string_view(name).substr(prefix.size()));
         std::wstring path;
-        if (pid > 0 && DWORD(pid) != ::GetCurrentProcessId() && processHasEnded(pid) &&
-            wideOf(besideFolder(folder, name), path))
-            ::DeleteFileW(path.c_str());
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT) ||
+            !newfiles::isNewFileName(name) || !wideOf(besideFolder(folder, name), path))
+            continue;
+        const HANDLE file = ::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            continue;
+        HandleCloser closer(file);
+        BY_HANDLE_FILE_INFORMATION info{};
+        FILE_DISPOSITION_INFO disposition{TRUE};
+        if (::GetFileInformationByHandle(file, &info) && info.nNumberOfLinks == 1 &&
+            !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+            ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
 }
@@ -336,6 +334,8 @@ SystemError folderError(const std::string& target, DWORD code)
     SystemError error = windowsError(code);
     if (error.code == EACCES || error.code == EROFS)
         error.words = "the folder \"" + folderOf(target) + "\" is not writable: " + error.words;
+    else if (error.code == ENOENT)
+        error.words = "the folder \"" + folderOf(target) + "\" does not exist";
     return error;
 }
 
@@ -448,6 +448,10 @@ SystemError runInstead(const std::filesystem::path& program, char** argv)
     std::exit(int(status));
 }
 
+// A Windows program started without standard handles has none to lose to a file: the
+// C run-time keeps their numbers for them.
+void openMissingStandardStreams() {}
+
 void useBinaryStandardStreams()
 {
     std::fflush(stdout);
@@ -502,7 +506,7 @@ bool resolveTarget(const std::string& path, bool followLink, Target& target, Sys
 
 bool createNewFile(const Target& target, NewFile& file, SystemError& error)
 {
-    removeStaleNewFiles(target.path);
+    removeLeftNewFiles(target.path);
     // A file replaced keeps its attributes (hidden, not indexed and the like).
     constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
@@ -511,8 +515,7 @@ bool createNewFile(const Target& target, NewFile& file, SystemError& error)
         attributes = FILE_ATTRIBUTE_NORMAL;
     std::lock_guard lock(namesLock);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name =
-            besideFolder(folderOf(target.path), newfiles::name(nameOf(target.path), long(::GetCurrentProcessId())));
+        const std::string name = besideFolder(folderOf(target.path), newfiles::name(nameOf(target.path)));
         std::wstring wide;
         if (!wideOf(name, wide)) {
             error = notUtf8();
@@ -572,7 +575,7 @@ bool syncFile(NewFile& file, FileStamp& stamp, SystemError& error)
     return true;
 }
 
-bool putInPlace(NewFile& file, const std::string& target, bool replace, SystemError& error)
+bool putInPlace(NewFile& file, const std::string& target, bool replace, FileStamp&, SystemError& error)
 {
     if (newfiles::testFails(FailingStep::PutInPlace, error))
         return false;
@@ -589,6 +592,39 @@ bool putInPlace(NewFile& file, const std::string& target, bool replace, SystemEr
         return false;
     }
     std::lock_guard lock(namesLock);
+    if (replace) {
+        // ReplaceFileW keeps the replaced file's security (owner, access list),
+        // attributes and streams. Its earlier content goes to a name beside it on the
+        // way, so that a failure half-way leaves it there, said, rather than lost.
+        std::wstring earlier;
+        if (!wideOf(besideFolder(folderOf(target), newfiles::earlierName(nameOf(target))), earlier)) {
+            error = notUtf8();
+            return false;
+        }
+        if (::ReplaceFileW(to.c_str(), from.c_str(), earlier.c_str(), 0, nullptr, nullptr)) {
+            ::DeleteFileW(earlier.c_str());
+            forgetUnfinished(file.slot);
+            file.slot = -1;
+            file.name.clear();
+            return true;
+        }
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+            // The earlier file went aside and the new one could not take its name.
+            error = windowsError(code);
+            error.words += "; the earlier content is kept in \"" + utf8Of(earlier) + "\" and the new content in \"" +
+                           file.name + "\"";
+            forgetUnfinished(file.slot);
+            file.slot = -1;
+            file.name.clear();
+            return false;
+        }
+        // Nothing to replace (it was removed meanwhile): moved into place below.
+        if (code != ERROR_FILE_NOT_FOUND) {
+            error = windowsError(code);
+            return false;
+        }
+    }
     // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     if (!::MoveFileExW(from.c_str(), to.c_str(), flags)) {

@@ -193,7 +193,8 @@ void TestBatchTool::exitStatus_data()
     QTest::newRow("output folder missing")
         << QStringList{QStringLiteral("-o"), QStringLiteral("no/such/folder/out.csv"), QStringLiteral("IN")}
         << kHeader + "\n" << 2 << QByteArray()
-        << QByteArray("vantorel-batch: no/such/folder/out.csv: ") + kNotThere;
+        << QByteArray("vantorel-batch: no/such/folder/out.csv: ") +
+               (kNotThere.isEmpty() ? QByteArray() : QByteArray("the folder \"no/such/folder\" does not exist"));
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << QByteArray() << 0
                           << QByteArray("Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] [--working] [-d CHAR]\n"
                                         "                      [--decimal-comma] [-q] INPUT...\n")

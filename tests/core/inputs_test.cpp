@@ -14,6 +14,30 @@ struct HiddenCase {
     std::array<std::string, 4> kept;
 };
 
+// The limits on the user's texts count characters, whatever bytes or UTF-16 units
+// hold them: an emoji is one, as a user counts it.
+TEST(CharacterCount, CountsCharactersNotBytesNorUnits)
+{
+    std::string emoji;
+    for (int i = 0; i < 600; ++i)
+        emoji += "\U0001F600";
+    const struct {
+        const char* name;
+        std::string text;
+        std::ptrdiff_t count;
+    } cases[] = {
+        {"empty", "", 0},
+        {"ASCII", "Acme Ltd", 8},
+        {"two-byte letters", "Gebäude café", 12},
+        {"three-byte characters", "報告書", 3},
+        {"600 emoji, each two UTF-16 units", emoji, 600},
+        {"a broken lead byte counts alone", "a\xC3", 2},
+        {"a stray continuation byte counts alone", "\x80" "b", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(characterCount(c.text), c.count) << c.name;
+}
+
 TEST(WithHiddenFieldsEmpty, EmptiesOnlyTheFieldsTheShapeHides)
 {
     const std::array<std::string, 4> typed = {"20", "10", "5", "12"};

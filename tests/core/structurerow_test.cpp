@@ -149,6 +149,8 @@ TEST(StructureRow, NamesTheColumnOfAMalformedRow)
         {"shape not a number", "m,flat,20,10,5,,uk,0.6,1,4,1,2,1",
          "\"m\",,,,,,,,\"column shape: \"\"flat\"\" is not one of 0 to 4\""},
         {"shape empty", "m,,20,10,5,,uk,0.6,1,4,1,2,1", "\"m\",,,,,,,,\"column shape: \"\"\"\" is not one of 0 to 4\""},
+        {"shape minus zero", "m,-0,20,10,5,,uk,0.6,1,4,1,2,1",
+         "\"m\",,,,,,,,\"column shape: \"\"-0\"\" is not one of 0 to 4\""},
         {"unknown list", "m,0,20,10,5,,mars,0.6,1,4,1,2,1", "\"m\",,,,,,,,\"column list: \"\"mars\"\" is not uk or world\""},
         {"entry not in the UK list", "m,0,20,10,5,,uk,0.65,1,4,1,2,1",
          "\"m\",,,,,,,,\"column entry: \"\"0.65\"\" is not in the uk list\""},
@@ -484,6 +486,43 @@ TEST(StructureRow, ReadsTheReportColumns)
     ASSERT_TRUE(reader.next());
     ASSERT_TRUE(readStructureRow(columns, reader, row));
     EXPECT_EQ(row.problem, "column calculation: \"perhaps\" is not yes or no");
+}
+
+// A particular longer than the details dialog and an assessment file take is refused by
+// its column, counted in characters (an emoji is one); the address, which has lines,
+// has no such limit there either.
+TEST(StructureRow, HoldsTheParticularsToTheLimitOfTheFiles)
+{
+    std::string emoji;
+    for (std::ptrdiff_t i = 0; i < kMaxDetailLength; ++i)
+        emoji += "\U0001F600";
+    const struct {
+        const char* name;
+        std::string column;
+        std::string value;
+        std::string problem;
+    } cases[] = {
+        {"a company of 5000 letters", "company", std::string(5000, 'x'),
+         "column company is too long: 5000 characters, at most 1000"},
+        {"a project name one past the limit", "project", std::string(1001, 'x'),
+         "column project is too long: 1001 characters, at most 1000"},
+        {"a reference at the limit", "reference", std::string(1000, 'x'), ""},
+        {"a thousand emoji, each four bytes", "contact", emoji, ""},
+        {"one emoji more", "tel", emoji + "\U0001F600", "column tel is too long: 1001 characters, at most 1000"},
+        {"a long address", "address", std::string(5000, 'x'), ""},
+    };
+    for (const auto& c : cases) {
+        const std::string table = kHeader + "," + c.column + "\nx,4,5000,,,,uk,1.0,3,1,2,2,2," + c.value + "\n";
+        std::size_t at = 0;
+        CsvReader reader(sourceOf(table, at));
+        ASSERT_TRUE(reader.next());
+        StructureColumns columns;
+        ASSERT_EQ(columns.read(reader), "");
+        ASSERT_TRUE(reader.next());
+        StructureRow row;
+        ASSERT_TRUE(readStructureRow(columns, reader, row));
+        EXPECT_EQ(row.problem, c.problem) << c.name;
+    }
 }
 
 TEST(StructureColumns, RefusesAHeaderItCannotRead)

@@ -134,6 +134,9 @@ private slots:
     void sizeLimitKeepsTheResults();
     void killedRunLeavesNothingBehind();
     void pdfFolderThatIsALinkToNothing();
+    void pdfFolderOutOfReachIsNamed_data();
+    void pdfFolderOutOfReachIsNamed();
+    void closedStandardErrorKeepsTheResults();
     void batchRefusesWhatIsNotAFile_data();
     void batchRefusesWhatIsNotAFile();
 
@@ -407,6 +410,10 @@ void TestFileEdges::batchRefusesWhatIsNotAFile_data()
     QTest::newRow("a named pipe for an assessment")
         << QStringLiteral("out/pipe.vantorel") << QByteArray("out/pipe.vantorel: this is a named pipe, not a file");
     QTest::newRow("a device") << QStringLiteral("/dev/zero") << QByteArray("/dev/zero: this is a device, not a file");
+    QTest::newRow("a file of the system's views")
+        << QStringLiteral("/proc/self/status")
+        << QByteArray("/proc/self/status: this is one of the system's views of itself (as in /proc or /sys), not a "
+                      "file on a disk");
 }
 
 void TestFileEdges::batchRefusesWhatIsNotAFile()
@@ -651,6 +658,62 @@ void TestFileEdges::pdfFolderThatIsALinkToNothing()
     QVERIFY2(
         run.err.contains("vantorel-batch: out/dl: a link to \"gone\", which does not exist\n"), run.err.constData());
     QCOMPARE(filesIn(m_out), QStringList{QStringLiteral("dl")});
+}
+
+void TestFileEdges::pdfFolderOutOfReachIsNamed_data()
+{
+    QTest::addColumn<QString>("folder");  // in out/, for --pdf
+    QTest::addColumn<QString>("reason");  // %1: out/ as an absolute path
+    QTest::newRow("inside a folder that cannot be searched")
+        << QStringLiteral("hid/x") << QStringLiteral("the folder %1/hid cannot be searched (Permission denied)");
+    QTest::newRow("inside a folder that cannot be written")
+        << QStringLiteral("ro/x") << QStringLiteral("the folder \"%1/ro\" is not writable: Permission denied");
+}
+
+// --pdf into a folder a user without root may not make: the folder that refuses is
+// named, not only "Permission denied".
+void TestFileEdges::pdfFolderOutOfReachIsNamed()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, reason);
+    QVERIFY(writeFile(m_dir->filePath(QStringLiteral("in.csv")), kHeader + kWorkedRow));
+    QVERIFY(QDir(m_out).mkpath(QStringLiteral("hid")) && QDir(m_out).mkpath(QStringLiteral("ro")));
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                      QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(m_dir->path(), open));
+    QVERIFY(QFile::setPermissions(m_out, open));
+    QVERIFY(QFile::setPermissions(m_out + QStringLiteral("/hid"), QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(m_out + QStringLiteral("/ro"), open & ~QFile::WriteOwner));
+    const ToolRun run = runUnprivileged({QStringLiteral("--pdf"), QStringLiteral("out/") + folder,
+                                         QStringLiteral("in.csv")},
+                                        m_dir->path());
+    QFile::setPermissions(m_out + QStringLiteral("/hid"), open);
+    QFile::setPermissions(m_out + QStringLiteral("/ro"), open | QFile::WriteOwner);
+    QCOMPARE(run.exitCode, 2);
+    const QByteArray message = "vantorel-batch: out/" + folder.toUtf8() + ": " +
+                               reason.arg(QFileInfo(m_out).canonicalFilePath()).toUtf8() + "\n";
+    QVERIFY2(run.err.contains(message), run.err.constData());
+}
+
+// Started with standard error closed (a shell's 2>&-), the tool still writes its
+// results, and its notes go nowhere rather than into the results file.
+void TestFileEdges::closedStandardErrorKeepsTheResults()
+{
+    QVERIFY(writeFile(m_dir->filePath(QStringLiteral("refused.csv")),
+                      kHeader + kWorkedRow + "small,0,0.5,10,5,,uk,0.6,1,4,1,2,1\n"));
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    process.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" -o out/results.csv refused.csv 2>&-"),
+                                         QStringLiteral(VANTOREL_BATCH_TOOL)});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);  // a row refused, the results complete all the same
+    const QList<QByteArray> lines = readAll(m_out + QStringLiteral("/results.csv")).split('\n');
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines[0].startsWith("id,area"));
+    QVERIFY(lines[1].startsWith("\"worked\",578.54,"));
+    QVERIFY(lines[2].startsWith("\"small\",,"));
+    QCOMPARE(filesIn(m_out), QStringList{QStringLiteral("results.csv")});
 }
 
 QTEST_MAIN(TestFileEdges)

@@ -309,6 +309,17 @@ void TestAssessmentFile::badFiles_data()
     row("world list", exampleWith(R"("world": null)", R"("world": ["40"])"),
         "\"flashDensity.world\" must be text or null, not a list");
     row("shape 5", exampleWith(R"("shape": 0)", R"("shape": 5)"), "shape 5 does not exist (the shapes are 0 to 4)");
+    row("shape -0", exampleWith(R"("shape": 0)", R"("shape": -0)"), "shape -0 does not exist (the shapes are 0 to 4)");
+    row("factor -0", exampleWith(R"("A": 1)", R"("A": -0)"), "factor A option -0 does not exist (the page has 6)");
+    // JSON has control characters inside a text only as escapes.
+    for (const char control : {'\0', '\t', '\x1f'}) {
+        QByteArray bytes = example;
+        bytes.replace(R"("name": "")", QByteArray("\"name\": \"AC") + control + "ME\"");
+        const std::string message = "the file is not valid JSON (a control character inside a text at byte " +
+                                    std::to_string(bytes.indexOf(control, bytes.indexOf("\"AC")) + 1) + ")";
+        const QByteArray name = "raw control character " + QByteArray::number(int(control)) + " in a text";
+        row(name.constData(), bytes, message.c_str());
+    }
     row("shape -1", exampleWith(R"("shape": 0)", R"("shape": -1)"),
         "shape -1 does not exist (the shapes are 0 to 4)");
     row("shape fraction", exampleWith(R"("shape": 0)", R"("shape": 0.5)"),
@@ -355,6 +366,11 @@ void TestAssessmentFile::badFiles_data()
         "project.address holds half of a character (a lone UTF-16 surrogate)");
     row("project name number", exampleWith(R"("name": "")", R"("name": 12)"),
         "\"project.name\" must be text, not the number 12");
+    QByteArray emoji;
+    for (int i = 0; i < 1001; ++i)
+        emoji += "\U0001F600";
+    row("project name of 1001 emoji", exampleWith(R"("name": "")", ("\"name\": \"" + emoji + "\"").constData()),
+        "project.name is too long: 1001 characters, at most 1000");
     row("project name too long", exampleWith(R"("name": "")", ("\"name\": \"" + QByteArray(1001, 'x') + "\"").constData()),
         "project.name is too long: 1001 characters, at most 1000");
     row("address list", exampleWith(R"("address": "")", R"("address": ["a", "b"])"),

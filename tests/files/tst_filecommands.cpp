@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QScopeGuard>
 
+#include <optional>
 #include <sys/stat.h>
 
 using namespace vantorel;
@@ -102,8 +103,10 @@ private slots:
     void namesInTheSystemsBytes();
     void messagesNameWhatFailed_data();
     void messagesNameWhatFailed();
+    void settingsThatAreNotAFileAreIgnored_data();
     void settingsThatAreNotAFileAreIgnored();
-    void programStartsBesideSettingsThatAreAPipe();
+    void programSaysWhatItDoesWithItsSettings_data();
+    void programSaysWhatItDoesWithItsSettings();
     void exportPdfIsThePrintedReport();
     void exportPdfOnTheChosenPaper_data();
     void exportPdfOnTheChosenPaper();
@@ -650,6 +653,18 @@ void TestFileCommands::fileChangedOnDiskQuestion()
              QStringList{QStringLiteral("overwrite:Calden Vantorel V2.0:shared.vantorel was removed by another "
                                         "program since it was opened. Save it again?")});
     QVERIFY(!QFile::exists(path));
+
+#if !defined(_WIN32)
+    // A named pipe put in its place is refused for what it is, with no question first
+    // about writing over it.
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    m_alerts.events.clear();
+    m_alerts.overwrite = true;
+    trigger(QStringLiteral("mnuSave"));
+    QCOMPARE(m_alerts.events, QStringList{QStringLiteral("warning:Save:shared.vantorel could not be saved: this is a "
+                                                         "named pipe, not a file")});
+    QVERIFY(!QFileInfo(path).isFile());
+#endif
 }
 
 void TestFileCommands::newReturnsToStart()
@@ -709,7 +724,7 @@ void TestFileCommands::saveFailureIsReported()
     control<QLineEdit>(QStringLiteral("txtDim1"))->setText(QStringLiteral("25"));
     QVERIFY(QDir(m_dir->filePath(QStringLiteral("job"))).removeRecursively());
     m_alerts.events.clear();
-    m_alerts.overwrite = true;  // to save it again where it was
+    m_alerts.overwrite = true;  // were it asked, to save it again where it was
     trigger(QStringLiteral("mnuSave"));
     QCOMPARE(m_alerts.warnings(), 1);
     const QString said = QStringLiteral("warning:Save:gone.vantorel could not be saved: ");
@@ -718,8 +733,10 @@ void TestFileCommands::saveFailureIsReported()
     QVERIFY2(m_alerts.events.constLast().startsWith(said) && m_alerts.events.constLast().size() > said.size(),
              qPrintable(m_alerts.events.constLast()));
 #else
-    QCOMPARE(m_alerts.events.constLast(), said + QStringLiteral("No such file or directory"));
+    QCOMPARE(m_alerts.events.constLast(),
+             said + QStringLiteral("the folder %1 no longer exists").arg(m_dir->filePath(QStringLiteral("job"))));
 #endif
+    QCOMPARE(m_alerts.events.size(), 1);  // the folder is named, and nothing is asked first
     QVERIFY(m_window->isWindowModified());
     QCOMPARE(m_window->filePath(), QFileInfo(path).absoluteFilePath());
 }
@@ -870,50 +887,107 @@ void TestFileCommands::messagesNameWhatFailed()
 #endif
 }
 
-// A named pipe where the settings file belongs would keep Qt reading for ever: the
-// window starts without it, remembers the recent files for this run only and leaves
-// the pipe alone.
+void TestFileCommands::settingsThatAreNotAFileAreIgnored_data()
+{
+    QTest::addColumn<QString>("name");  // in the settings folder
+    QTest::addColumn<QString>("kind");  // pipe, folder or large
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("a named pipe for the settings file")
+        << QStringLiteral("Vantorel.ini") << QStringLiteral("pipe") << QStringLiteral("this is a named pipe, not a file");
+    QTest::newRow("a named pipe for their lock file")
+        << QStringLiteral("Vantorel.ini.lock") << QStringLiteral("pipe")
+        << QStringLiteral("this is a named pipe, not a file");
+    QTest::newRow("a folder for their lock file") << QStringLiteral("Vantorel.ini.lock") << QStringLiteral("folder")
+                                                  << QStringLiteral("this is a folder, not a file");
+    QTest::newRow("a settings file of a gigabyte")
+        << QStringLiteral("Vantorel.ini") << QStringLiteral("large")
+        << QStringLiteral("the file is larger than 1 MiB, too large for settings");
+}
+
+// What Qt would read or lock of the settings and cannot (a named pipe keeps it waiting
+// for ever, a folder for a lock file makes it try for ever, a huge file keeps it busy):
+// the window starts without the settings, opens and saves a file, remembers the recent
+// files for this run only and leaves the thing alone.
 void TestFileCommands::settingsThatAreNotAFileAreIgnored()
 {
 #if defined(_WIN32)
-    QSKIP("names in bytes, search permissions and named pipes are POSIX's");
+    QSKIP("the settings are in the registry on Windows");
 #else
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, problem);
     stopWindow();
     // Where this program's settings are kept: under the tests' own organisation.
     const QString organization = QCoreApplication::organizationName();
     QVERIFY(QDir(m_settings.path()).mkpath(organization));
-    const QString settingsFile = m_settings.filePath(organization + QStringLiteral("/Vantorel.ini"));
-    QVERIFY(QFile::remove(settingsFile) || !QFileInfo::exists(settingsFile));
-    QVERIFY(::mkfifo(QFile::encodeName(settingsFile).constData(), 0600) == 0);
-    const auto removePipe = qScopeGuard([&settingsFile] { QFile::remove(settingsFile); });
-
-    QCOMPARE(RecentFiles::settingsProblem(), settingsFile + QStringLiteral(": this is a named pipe, not a file"));
-    {
-        const PipeReaderWatch watch(QFile::encodeName(settingsFile));
-        QVERIFY(startWindow());
-        const QString saved = m_dir->filePath(QStringLiteral("kept.vantorel"));
-        m_fileDialogs.answers << saved;
-        trigger(QStringLiteral("mnuSaveAs"));
-        QCOMPARE(m_alerts.events, QStringList());
-        QCOMPARE(control<QAction>(QStringLiteral("mnuRecent1"))->text(), QStringLiteral("&1 kept.vantorel"));
-        QVERIFY2(!watch.readerSeen(), "the settings pipe was opened to be read");
+    const QString thing = m_settings.filePath(organization + u'/' + name);
+    QVERIFY(QFile::remove(thing) || !QFileInfo::exists(thing));
+    if (kind == u"pipe") {
+        QVERIFY(::mkfifo(QFile::encodeName(thing).constData(), 0600) == 0);
+    } else if (kind == u"folder") {
+        QVERIFY(QDir().mkpath(thing));
+    } else {
+        QFile large(thing);
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(qint64(1) << 30));
     }
-    QVERIFY(!QFileInfo(settingsFile).isFile());
-    QVERIFY(QFileInfo(settingsFile).exists());
+    const auto removeIt = qScopeGuard([&thing] {
+        QDir(thing).removeRecursively();
+        QFile::remove(thing);
+    });
+
+    QCOMPARE(RecentFiles::settingsProblem(), thing + QStringLiteral(": ") + problem);
+    {
+        // Whether anybody opened the pipe to read.
+        std::optional<PipeReaderWatch> watch;
+        if (kind == u"pipe")
+            watch.emplace(QFile::encodeName(thing));
+        QVERIFY(startWindow());
+        const QString path = writeFile(QStringLiteral("kept.vantorel"), readAll(kExample));
+        open(path);
+        control<QLineEdit>(QStringLiteral("txtDim1"))->setText(QStringLiteral("25"));
+        trigger(QStringLiteral("mnuSave"));
+        QCOMPARE(m_alerts.events, QStringList());
+        QCOMPARE(readAssessmentFile(path).data.structure.dimText[0], std::string("25"));
+        QCOMPARE(control<QAction>(QStringLiteral("mnuRecent1"))->text(), QStringLiteral("&1 kept.vantorel"));
+        QVERIFY2(!watch || !watch->readerSeen(), "the pipe was opened to be read");
+    }
+    QCOMPARE(QFileInfo(thing).isDir(), kind == u"folder");
+    QVERIFY(kind == u"large" || !QFileInfo(thing).isFile());
+    QVERIFY(QFileInfo(thing).exists());
 #endif
 }
 
-// The program itself: it says on standard error that the settings are ignored, and
-// goes on to its window without ever reading the pipe.
-void TestFileCommands::programStartsBesideSettingsThatAreAPipe()
+void TestFileCommands::programSaysWhatItDoesWithItsSettings_data()
+{
+    QTest::addColumn<QString>("kind");  // pipe or read-only
+    QTest::addColumn<QString>("said");  // after "vantorel: <the file>"
+    QTest::newRow("a named pipe") << QStringLiteral("pipe")
+                                  << QStringLiteral(": this is a named pipe, not a file; the settings in it are "
+                                                    "ignored and recent files are not kept");
+    QTest::newRow("a read-only file") << QStringLiteral("read-only")
+                                      << QStringLiteral(" is read-only: recent files are kept for this run only");
+}
+
+// The program itself says once, on standard error, what it does with settings it
+// cannot use as they are, and goes on to its window without ever reading a pipe. A
+// read-only file is one to a user without root (as nobody).
+void TestFileCommands::programSaysWhatItDoesWithItsSettings()
 {
 #if defined(_WIN32)
-    QSKIP("names in bytes, search permissions and named pipes are POSIX's");
+    QSKIP("the settings are in the registry on Windows");
 #else
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
     QTemporaryDir config;
     QVERIFY(QDir(config.path()).mkpath(QStringLiteral("Calden")));
+    QVERIFY(::chmod(QFile::encodeName(config.path()).constData(), 0755) == 0);
     const QString settingsFile = config.filePath(QStringLiteral("Calden/Vantorel.ini"));
-    QVERIFY(::mkfifo(QFile::encodeName(settingsFile).constData(), 0600) == 0);
+    if (kind == u"pipe") {
+        QVERIFY(::mkfifo(QFile::encodeName(settingsFile).constData(), 0600) == 0);
+    } else {
+        QVERIFY(writeNative(QFile::encodeName(settingsFile), "[General]\nrecentFiles=/nowhere/a.vantorel\n"));
+        QVERIFY(::chmod(QFile::encodeName(settingsFile).constData(), 0444) == 0);
+    }
 
     const PipeReaderWatch watch(QFile::encodeName(settingsFile));
     QProcess program;
@@ -921,7 +995,9 @@ void TestFileCommands::programStartsBesideSettingsThatAreAPipe()
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(VANTOREL_PROGRAM), QStringList());
+    QStringList command = kind == u"pipe" ? QStringList{QStringLiteral(VANTOREL_PROGRAM)}
+                                          : commandAsNobody(QStringLiteral(VANTOREL_PROGRAM), {});
+    program.start(command.takeFirst(), command);
     QVERIFY(program.waitForStarted());
     program.setReadChannel(QProcess::StandardError);
     QByteArray err;
@@ -932,10 +1008,9 @@ void TestFileCommands::programStartsBesideSettingsThatAreAPipe()
     QCOMPARE(program.state(), QProcess::Running);
     program.kill();
     program.waitForFinished();
-    QCOMPARE(err.left(err.indexOf('\n') + 1), "vantorel: " + QFile::encodeName(settingsFile) +
-                      ": this is a named pipe, not a file; the settings in it are ignored and recent files are "
-                      "not kept\n");
-    QVERIFY2(!watch.readerSeen(), "the settings pipe was opened to be read");
+    QCOMPARE(err.left(err.indexOf('\n') + 1), "vantorel: " + QFile::encodeName(settingsFile) + said.toUtf8() + "\n");
+    if (kind == u"pipe")
+        QVERIFY2(!watch.readerSeen(), "the settings pipe was opened to be read");
 #endif
 }
 

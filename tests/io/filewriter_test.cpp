@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <random>
 #include <string>
@@ -22,9 +23,12 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -243,17 +247,25 @@ TEST(FileWriter, RefusesWhatIsNotAnOrdinaryFile)
     const struct {
         std::string path;
         std::string reason;
+        bool written;  // also refused as the target of a write
     } kCases[] = {
-        {pipe, "this is a named pipe, not a file"},
-        {device, "this is a device, not a file"},
-        {nameOf(folder.path()), systemError(EISDIR).words},
+        {pipe, "this is a named pipe, not a file", true},
+        {device, "this is a device, not a file", true},
+        {nameOf(folder.path()), systemError(EISDIR).words, true},
+#if defined(__linux__)
+        // Looks like an ordinary file; reading some of them (/proc/kmsg) waits for ever.
+        {"/proc/self/status", "this is one of the system's views of itself (as in /proc or /sys), not a file on a disk",
+         false},
+#endif
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.path);
         FileWriter file(c.path);
-        EXPECT_FALSE(file.open());
-        EXPECT_EQ(file.reason(), c.reason);
-        EXPECT_EQ(fileKindAt(c.path) == FileKind::Ordinary, false);
+        if (c.written) {
+            EXPECT_FALSE(file.open());
+            EXPECT_EQ(file.reason(), c.reason);
+        }
+        EXPECT_EQ(fileKindAt(c.path) == FileKind::Ordinary, !c.written);
         std::string reason;
         EXPECT_EQ(openOrdinaryFile(c.path, reason), -1);
         EXPECT_EQ(reason, c.reason);
@@ -295,42 +307,81 @@ TEST(FileWriter, RefusesAReadOnlyFile)
 }
 
 // A run stopped for good (a kill, a power cut) leaves new files behind where the
-// system cannot make them without a name; the next write beside the same target
-// removes those of runs that have ended, and nothing else.
-TEST_F(FailingSteps, RemovesNewFilesThatEndedRunsLeftBeside)
+// system cannot make them without a name; the next write into the folder removes every
+// one of them that is its own: the programs' mark on the name, the user's own, one name
+// only, and held by no writer (a writer keeps its new file locked, or open, while it
+// writes). Which process made it, and whether that still runs, plays no part: it may
+// run in another container, where its number means nothing here.
+TEST_F(FailingSteps, TheCleanUpRemovesOnlyItsOwn)
 {
     const Folder folder;
-    // No process has this id: the largest a process id can be on either system is
-    // smaller.
-    const std::string ended = "2147483646";
-    const std::string running = std::to_string(
-#if defined(_WIN32)
-        long(::GetCurrentProcessId())
-#else
-        long(::getpid())
+    const struct {
+        const char* name;
+        const char* why;
+        bool removed;
+    } kCases[] = {
+        {".results.csv.Ab3dEf9h.vantorel-new", "a leftover beside the target", true},
+        {".other.pdf.zzzzzzzz.vantorel-new", "a leftover beside another target", true},
+        {".results.csv.2147483646.Ab3dEf9h", "a name of the earlier shape, without the mark", false},
+        {".results.csv.Ab3dEf9.vantorel-new", "an ending one letter short", false},
+        {"results.csv.Ab3dEf9h.vantorel-new", "no dot in front", false},
+        {".results.csv.Ab3dEf9h.vantorel-earlier", "the earlier content of a file written over in place", false},
+        {".live.csv.Ab3dEf9h.vantorel-new", "held by a writer", false},
+#if !defined(_WIN32)
+        {".linked.csv.Ab3dEf9h.vantorel-new", "a file with another name too", false},
+        {".foreign.csv.Ab3dEf9h.vantorel-new", "another user's", false},
 #endif
-    );
-    const std::vector<std::string> kept = {
-        "." + ended + ".results.csv.Ab3dEf9h",     // not the pattern
-        ".other.csv." + ended + ".Ab3dEf9h",        // beside another target
-        ".results.csv." + ended + ".Ab3dEf9",       // an ending one letter short
-        ".results.csv." + running + ".Ab3dEf9h",    // a run still going
-        ".results.csv.x" + ended + ".Ab3dEf9h",     // not a number
-        "results.csv",
     };
-    const std::vector<std::string> removed = {
-        ".results.csv." + ended + ".Ab3dEf9h",
-        ".results.csv.1" + ended.substr(1) + ".zzzzzzzz",
-    };
-    for (const std::string& name : kept)
-        writePlain(folder / name, kOld);
-    for (const std::string& name : removed)
-        writePlain(folder / name, kOld);
+    for (const auto& c : kCases)
+        writePlain(folder / c.name, kOld);
+    writePlain(folder / "results.csv", kOld);
+    const fs::path live = folder / ".live.csv.Ab3dEf9h.vantorel-new";
+#if defined(_WIN32)
+    // A writer's handle: shared with a remover only.
+    const HANDLE writer = ::CreateFileW(live.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
     useNamedNewFilesForTest(true);
     EXPECT_EQ(writeWholeFile(nameOf(folder / "results.csv"), kNew), "");
-    std::vector<std::string> expected = kept;
+    ::CloseHandle(writer);
+#else
+    fs::create_hard_link(folder / ".linked.csv.Ab3dEf9h.vantorel-new", folder / "linked.csv");
+    const int writer = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    // As root, the user's own files are nobody's, and the other user is root; as
+    // anybody else there is no other user to make a file of.
+    const bool root = ::geteuid() == 0;
+    for (const auto& c : kCases) {
+        if (root && std::string_view(c.why) != "another user's") {
+            ASSERT_EQ(::chown((folder / c.name).c_str(), 65534, 65534), 0);
+        }
+    }
+    if (root)
+        ASSERT_EQ(::chown((folder / "results.csv").c_str(), 65534, 65534), 0);
+    else
+        fs::remove(folder / ".foreign.csv.Ab3dEf9h.vantorel-new");
+    asUnprivileged([&] {
+        useNamedNewFilesForTest(true);
+        EXPECT_EQ(writeWholeFile(nameOf(folder / "results.csv"), kNew), "");
+    });
+    ::close(writer);
+#endif
+    std::vector<std::string> expected = {"results.csv"};
+#if !defined(_WIN32)
+    expected.push_back("linked.csv");
+#endif
+    for (const auto& c : kCases) {
+        if (!c.removed && fs::exists(folder / c.name))
+            expected.push_back(c.name);
+    }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(namesIn(folder.path()), expected);
+    for (const auto& c : kCases) {
+        if (!c.removed && fs::exists(folder / c.name)) {
+            EXPECT_EQ(readAll(folder / c.name), kOld) << c.why;
+        }
+    }
     EXPECT_EQ(readAll(folder / "results.csv"), kNew);
 }
 
@@ -414,5 +465,200 @@ TEST(FileWriter, NamesTheFolderOrLinkThatRefuses)
         fs::permissions(folder / "locked", fs::perms::owner_all);
         EXPECT_EQ(readAll(folder / "locked/out.csv"), kOld);
     });
+}
+#endif
+
+#if !defined(_WIN32)
+namespace {
+
+// What a replaced file must keep: who owns it, its permissions and access list, and
+// its other names.
+struct Identity {
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    nlink_t links = 0;
+    std::string accessList;  // the extended attribute's bytes; empty for none
+
+    bool operator==(const Identity&) const = default;
+};
+
+Identity identityOf(const fs::path& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0);
+    Identity identity{status.st_uid, status.st_gid, status.st_mode & 07777, status.st_nlink, {}};
+    std::vector<char> list(4096);
+    const ssize_t size = ::getxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size());
+    if (size > 0)
+        identity.accessList.assign(list.data(), std::size_t(size));
+    return identity;
+}
+
+std::ostream& operator<<(std::ostream& out, const Identity& identity)
+{
+    return out << identity.owner << ":" << identity.group << " " << std::oct << identity.mode << std::dec << " "
+               << identity.links << " links, access list of " << identity.accessList.size() << " bytes";
+}
+
+bool setAccessList(const fs::path& path, const std::string& entries)
+{
+    return std::system(("setfacl -m '" + entries + "' '" + path.string() + "' 2>/dev/null").c_str()) == 0;
+}
+
+}  // namespace
+
+// A file that is written again is the same file to everyone else: its owner and
+// group (root writing a user's file gives it back), its permissions, its access list
+// (a user it lets in writing another's file leaves it theirs, and a group it keeps out
+// stays out), and its other names, which show the new content too.
+TEST(FileWriter, AReplacedFileKeepsWhatItIs)
+{
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* name;
+        bool needsRoot;     // to make a file of another user's
+        bool unprivileged;  // written as nobody (else as this process)
+        std::function<bool(const fs::path&, const fs::path& folder)> setUp;
+    } kCases[] = {
+        {"another user's file, written by root", true, false,
+         [](const fs::path& file, const fs::path&) {
+             return ::chown(file.c_str(), 65534, 65534) == 0 && ::chmod(file.c_str(), 0640) == 0;
+         }},
+        {"another user's file whose access list lets this user write", true, true,
+         [](const fs::path& file, const fs::path&) {
+             return ::chmod(file.c_str(), 0600) == 0 && setAccessList(file, "u:nobody:rw");
+         }},
+        {"an access list that keeps the group out", false, false,
+         [](const fs::path& file, const fs::path&) {
+             return ::chmod(file.c_str(), 0640) == 0 && setAccessList(file, "g::-,m::r,u:nobody:r");
+         }},
+        {"a file without an access list, in a folder that gives new files one", false, false,
+         [](const fs::path& file, const fs::path& folder) {
+             return ::chmod(file.c_str(), 0640) == 0 && setAccessList(folder, "d:u:nobody:rw");
+         }},
+        {"a file with a second name", false, false,
+         [](const fs::path& file, const fs::path& folder) {
+             std::error_code code;
+             fs::create_hard_link(file, folder / "other-name.csv", code);
+             return !code;
+         }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !root) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": only root can make another user's file\n";
+            continue;
+        }
+        const Folder folder;
+        const fs::path target = folder / "results.csv";
+        writePlain(target, kOld);
+        if (!c.setUp(target, folder.path())) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": the file system here keeps no access lists\n";
+            continue;
+        }
+        const Identity before = identityOf(target);
+        const auto write = [&] { EXPECT_EQ(writeWholeFile(nameOf(target), kNew), ""); };
+        if (c.unprivileged)
+            asUnprivileged(write);
+        else
+            write();
+        EXPECT_EQ(readAll(target), kNew);
+        EXPECT_EQ(identityOf(target), before);
+        if (fs::exists(folder / "other-name.csv")) {
+            EXPECT_EQ(readAll(folder / "other-name.csv"), kNew);
+        }
+        std::vector<std::string> names = {"results.csv"};
+        if (fs::exists(folder / "other-name.csv"))
+            names.insert(names.begin(), "other-name.csv");
+        EXPECT_EQ(namesIn(folder.path()), names) << "nothing is left beside it";
+    }
+}
+
+// A file written over in place (it has a second name) keeps its earlier content whole
+// beside it until the new content is whole in it: a failure at any step leaves the file
+// as it was, or, when even putting it back fails, names where each content is.
+TEST_F(FailingSteps, AFailureWhileWritingOverInPlaceLeavesOneWhole)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<FailingStep, int>> steps;  // each fails with ENOSPC
+        const char* reason;                              // the start of the reason
+        bool leftAsItWas;
+    } kCases[] = {
+        {"keeping the earlier content", {{FailingStep::KeepEarlier, 1}},
+         "its content could not be kept beside it while it was written over: No space left on device", true},
+        {"the copy over it", {{FailingStep::CopyOver, 1}}, "No space left on device; the file was left as it was",
+         true},
+        {"the copy over it and the putting back", {{FailingStep::CopyOver, 1}, {FailingStep::PutBack, 1}},
+         "No space left on device; the file may now be incomplete: its earlier content is kept in \"", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const Folder folder;
+        const fs::path target = folder / "results.csv";
+        writePlain(target, kOld);
+        fs::create_hard_link(target, folder / "other-name.csv");
+        for (const auto& [step, nth] : c.steps)
+            failNextStepForTest(step, nth, ENOSPC);
+        const std::string reason = writeWholeFile(nameOf(target), kNew);
+        failNextStepForTest(FailingStep::Write, 0, 0);
+        EXPECT_TRUE(reason.starts_with(c.reason)) << reason;
+        EXPECT_EQ(readAll(folder / "other-name.csv"), readAll(target)) << "still one file";
+        if (c.leftAsItWas) {
+            EXPECT_EQ(readAll(target), kOld);
+            EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"other-name.csv", "results.csv"}));
+            continue;
+        }
+        // The two files the reason names hold the earlier and the new content whole.
+        const std::size_t earlierAt = reason.find("kept in \"") + 9;
+        const std::string earlier = reason.substr(earlierAt, reason.find('"', earlierAt) - earlierAt);
+        const std::size_t newAt = reason.find("new content in \"") + 16;
+        const std::string fresh = reason.substr(newAt, reason.find('"', newAt) - newAt);
+        EXPECT_EQ(readAll(pathOf(earlier)), kOld);
+        EXPECT_EQ(readAll(pathOf(fresh)), kNew);
+        EXPECT_EQ(namesIn(folder.path()).size(), 4u);
+    }
+}
+
+// A link that another user put in a folder everyone may write to (with the sticky bit,
+// as /tmp) is neither written through nor read through: it could lead root to any file.
+// Links of the folder's owner, or of the one who follows them, are followed as the
+// system's own protection of such folders allows.
+TEST(FileWriter, ALinkPlantedInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can follow another user's link here";
+    const Folder folder;
+    fs::create_directories(folder / "shared");
+    fs::permissions(folder / "shared", fs::perms::all | fs::perms::sticky_bit);
+    fs::create_directories(folder / "victim");
+    writePlain(folder / "victim/config", kOld);
+    writePlain(folder / "victim/mine.csv", kOld);
+    fs::create_symlink("../victim/mine.csv", folder / "shared/mine.csv");
+    asUnprivileged([&] { fs::create_symlink("../victim/config", folder / "shared/planted.csv"); });
+
+    const std::string planted = nameOf(folder / "shared/planted.csv");
+    const std::string refusal = "this is a link that another user made in \"" +
+                                nameOf(folder / "shared") +
+                                "\", a folder everyone may write to; it is not followed, since it could lead "
+                                "wherever they chose";
+    EXPECT_EQ(writeWholeFile(planted, kNew), refusal);
+    std::string reason;
+    EXPECT_EQ(openOrdinaryFile(planted, reason), -1);
+    EXPECT_EQ(reason, refusal);
+    EXPECT_EQ(readAll(folder / "victim/config"), kOld);
+    EXPECT_TRUE(fs::is_symlink(folder / "shared/planted.csv"));
+
+    EXPECT_EQ(writeWholeFile(nameOf(folder / "shared/mine.csv"), kNew), "") << "root's own link, in root's folder";
+    EXPECT_EQ(readAll(folder / "victim/mine.csv"), kNew);
+
+    // Met on the way, it is named.
+    asUnprivileged([&] { fs::create_directory_symlink("../victim", folder / "shared/way"); });
+    EXPECT_EQ(writeWholeFile(nameOf(folder / "shared/way/config"), kNew),
+              "\"" + nameOf(folder / "shared/way") + "\" is a link that another user made in \"" +
+                  nameOf(folder / "shared") +
+                  "\", a folder everyone may write to; it is not followed, since it could lead wherever they chose");
+    EXPECT_EQ(readAll(folder / "victim/config"), kOld);
 }
 #endif

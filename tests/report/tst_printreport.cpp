@@ -234,7 +234,7 @@ void TestPrintReport::printerFailureIsSaid_data()
     // In Windows' own words ("The system cannot find the path specified.").
     const QString missingFolder;
 #else
-    const QString missingFolder = QStringLiteral("No such file or directory");
+    const QString missingFolder = QStringLiteral("no-such-folder\" does not exist");
 #endif
     QTest::newRow("file in a folder that does not exist") << QStringLiteral("no-such-folder/report.pdf") << QString()
                                                           << missingFolder;

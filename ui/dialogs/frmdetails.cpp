@@ -156,15 +156,19 @@ void FrmDetails::keepWithinLength(QLineEdit* field, const QString& caption, Aler
 {
     // What the box held before an edit that made it too long: that edit is undone whole,
     // never cut to fit, and said; a typed character only beeps.
+    // Counted as the files and tables count them (characterCount), so that what the
+    // box takes a file keeps.
+    const auto length = [](const QString& text) { return characterCount(text.toStdString()); };
     auto accepted = std::make_shared<QString>(field->text());
-    connect(field, &QLineEdit::textChanged, field, [accepted](const QString& text) {
-        if (text.size() <= kMaxDetailLength)
+    connect(field, &QLineEdit::textChanged, field, [accepted, length](const QString& text) {
+        if (length(text) <= kMaxDetailLength)
             *accepted = text;
     });
-    connect(field, &QLineEdit::textEdited, this, [this, field, caption, accepted, &alerts](const QString& text) {
-        if (text.size() <= kMaxDetailLength)
+    connect(field, &QLineEdit::textEdited, this, [this, field, caption, accepted, length, &alerts](const QString& text) {
+        const std::ptrdiff_t now = length(text);
+        if (now <= kMaxDetailLength)
             return;
-        const qsizetype added = text.size() - accepted->size();
+        const std::ptrdiff_t added = now - length(*accepted);
         field->setText(*accepted);
         alerts.beep();
         if (added > 1)

@@ -9,6 +9,7 @@
 #include "files/nativename.h"
 #include "files/programinfo.h"
 #include "files/savefile.h"
+#include "io/ordinaryfile.h"
 #include "ui/common/alerts.h"
 #include "ui/common/filedialogs.h"
 #include "report/calculationpage.h"
@@ -337,6 +338,25 @@ bool MainWindow::mayOverwriteAttachedFile()
     // removed: say what stands in the way, and save nothing.
     if (!now.exists && !isGone(now)) {
         m_alerts.warning(this, tr("Save"), tr("%1 could not be saved: %2").arg(name, whyNotThere(m_filePath, now)));
+        return false;
+    }
+    // Its folder was removed too: there is nowhere to save it again.
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    if (!now.exists && !QFileInfo(folder).isDir()) {
+        m_alerts.warning(this, tr("Save"),
+                         tr("%1 could not be saved: the folder %2 no longer exists")
+                             .arg(name, shownName(QDir::toNativeSeparators(folder))));
+        return false;
+    }
+    // Something that is no file now stands at its name (a named pipe, a folder): it
+    // would be refused whatever the answer, so nothing is asked.
+    if (now.exists && now.folder) {
+        m_alerts.warning(this, tr("Save"), tr("%1 could not be saved: this is a folder, not a file").arg(name));
+        return false;
+    }
+    if (const std::string wrongKind = wrongKindReason(fileKindAt(ioPath(m_filePath)));
+        now.exists && !wrongKind.empty()) {
+        m_alerts.warning(this, tr("Save"), tr("%1 could not be saved: %2").arg(name, ioText(wrongKind)));
         return false;
     }
     const QString question =

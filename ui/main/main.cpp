@@ -4,6 +4,7 @@
 #include "files/recentfiles.h"
 #include "files/programinfo.h"
 #include "io/filewriter.h"
+#include "io/platform.h"
 #include "report/fontsubstitutes.h"
 #include "ui/common/printdialog.h"
 #include "report/printsystem.h"
@@ -19,6 +20,9 @@
 
 int main(int argc, char* argv[])
 {
+    // First of all: a closed standard error would hand its number to a file the window
+    // opens, and Qt's notes would go into it.
+    vantorel::openMissingStandardStreams();
     QCoreApplication::setApplicationName(vantorel::programName());
     QCoreApplication::setApplicationVersion(vantorel::programVersion());
     // Desktops match the windows to the installed menu entry, and so to its icon, by this.
@@ -67,6 +71,9 @@ int main(int argc, char* argv[])
     if (const QString problem = vantorel::RecentFiles::settingsProblem(); !problem.isEmpty())
         std::fprintf(stderr, "vantorel: %s; the settings in it are ignored and recent files are not kept\n",
                      problem.toUtf8().constData());
+    else if (const QString readOnly = vantorel::RecentFiles::readOnlySettings(); !readOnly.isEmpty())
+        std::fprintf(stderr, "vantorel: %s is read-only: recent files are kept for this run only\n",
+                     readOnly.toUtf8().constData());
 
     QApplication app(argc, argv);
     // A window stopped while it saves or exports leaves no half-written file behind.

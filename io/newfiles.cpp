@@ -35,8 +35,12 @@ std::string randomEnding()
 
 std::string marked(std::string_view targetName, std::string_view mark)
 {
-    return "." + std::string(targetName.substr(0, newfiles::kNameBytesKept)) + "." + randomEnding() +
-           std::string(mark);
+    std::string name = ".";
+    name += targetName.substr(0, newfiles::kNameBytesKept);
+    name += '.';
+    name += randomEnding();
+    name += mark;
+    return name;
 }
 
 }  // namespace

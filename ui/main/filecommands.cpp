@@ -173,10 +173,10 @@ void MainWindow::updateRecentMenu()
     spaceRecent->setVisible(!paths.isEmpty());
 }
 
-bool MainWindow::maybeSave(NewWork newWork)
+bool MainWindow::maybeSave()
 {
     updateModified();
-    if (inputs() == m_savedInputs || (m_filePath.isEmpty() && newWork == NewWork::LetGo))
+    if (inputs() == m_savedInputs)
         return true;
     const QString name = m_filePath.isEmpty() ? tr("the new assessment") : shownFileName(m_filePath);
     switch (m_alerts.askToSave(this, kCaption, tr("Save changes to %1?").arg(name))) {
@@ -189,7 +189,7 @@ bool MainWindow::maybeSave(NewWork newWork)
 
 void MainWindow::newAssessment()
 {
-    if (!maybeSave(NewWork::Ask))
+    if (!maybeSave())
         return;
     resetToStart();
 }
@@ -227,7 +227,7 @@ void MainWindow::resetToStart()
 
 void MainWindow::openAssessment()
 {
-    if (!maybeSave(NewWork::Ask))
+    if (!maybeSave())
         return;
     const QString start = m_filePath.isEmpty()
                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
@@ -256,7 +256,7 @@ void MainWindow::openRecent(int index)
         m_alerts.warning(this, tr("Open"), tr("%1 cannot be opened: %2").arg(shownFileName(path), problem));
         return;
     }
-    if (maybeSave(NewWork::Ask))
+    if (maybeSave())
         openFile(path);
 }
 
@@ -404,9 +404,12 @@ void MainWindow::exportPdf()
         writeReportPdf(path, {m_results, m_sheet, m_project, m_includeCalculation ? &calculation : nullptr}, m_clock,
                        paper);
     QGuiApplication::restoreOverrideCursor();
-    if (!reason.isEmpty())
+    if (!reason.isEmpty()) {
         m_alerts.warning(this, tr("Export PDF"),
                          tr("%1 could not be written: %2").arg(shownFileName(path), reason));
+        return;
+    }
+    tellDone(tr("Exported to %1").arg(shownName(QDir::toNativeSeparators(path))));
 }
 
 }  // namespace vantorel

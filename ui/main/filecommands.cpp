@@ -303,8 +303,12 @@ void MainWindow::walkToFurthestPage()
         return;
     // Continue shows the structure page's refusal, if any, as a click would.
     m_structureTab->pressContinue();
-    for (int factor = 0; factor + 1 < progress.page; ++factor)
-        m_factorTabs[std::size_t(factor)]->pressContinue();
+    // The factor pages before the furthest all have their option chosen, so their
+    // Continue passes: the wizard goes where those presses would take it at once. Opened
+    // one by one, each page told assistive tools of every control it showed and hid, and
+    // a screen reader dropped what was said after that flood (the results).
+    if (m_page == 1 && progress.page > 1)
+        goToPage(progress.page);
 }
 
 bool MainWindow::save()

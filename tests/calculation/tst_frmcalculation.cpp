@@ -32,7 +32,7 @@ private slots:
     void opensBesideTheMainWindowWithTheWorking();
     void screenPlanIsThePagePlan();
     void copyPutsTheStepsOnTheClipboard();
-    void okHidesAndKeepsTheWindow();
+    void okAndEscapeHideAndKeepTheWindow();
     void followsTheCurrentResults();
     void describesTheLastCalculationUntilResultsAgain();
     void ctrlKFromADimensionField();
@@ -159,7 +159,7 @@ void TestFrmCalculation::copyPutsTheStepsOnTheClipboard()
     QVERIFY(copied.contains(QStringLiteral("   po = 9.372348E-06\n")));
 }
 
-void TestFrmCalculation::okHidesAndKeepsTheWindow()
+void TestFrmCalculation::okAndEscapeHideAndKeepTheWindow()
 {
     walkToResults();
     FrmCalculation* window = openCalculation();
@@ -167,8 +167,10 @@ void TestFrmCalculation::okHidesAndKeepsTheWindow()
     QCOMPARE(ok->text(), QStringLiteral("Ok"));
     QCOMPARE(ok->toolTip(), QStringLiteral("Left click to close"));
     QVERIFY(!ok->isDefault());
+    // Escape does what the title bar's close does: the window hides, as by Ok.
     QTest::keyClick(window, Qt::Key_Escape);
-    QVERIFY(window->isVisible());
+    QVERIFY(!window->isVisible());
+    QCOMPARE(openCalculation(), window);
     ok->setFocus();
     QTest::keyClick(ok, Qt::Key_Return);
     QVERIFY(!window->isVisible());

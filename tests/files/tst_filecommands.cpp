@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QStatusBar>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,7 +96,7 @@ private slots:
     void captionAndModifiedMarker();
     void unsavedChangesQuestion();
     void unsavedNewAssessmentQuestion();
-    void noFileNoQuestion();
+    void exitAsksAboutNewWork();
     void fileChangedOnDiskQuestion();
     void newReturnsToStart();
     void saveFailureIsReported();
@@ -604,10 +605,29 @@ void TestFileCommands::unsavedNewAssessmentQuestion()
     QCOMPARE(length->text(), QString());
 }
 
-// Exit and the close button ask nothing without a file, as the program always did.
-void TestFileCommands::noFileNoQuestion()
+// Work never saved is asked about before Exit or the close button ends it, as New and
+// Open ask; the program as it started ends without a question.
+void TestFileCommands::exitAsksAboutNewWork()
 {
+    const QString question = QStringLiteral("question:Calden Vantorel V2.0:Save changes to the new assessment?");
     walkToResults();
+    m_alerts.answer = SaveAnswer::Cancel;
+    trigger(QStringLiteral("mnuExit"));
+    QVERIFY(!m_window->close());
+    QCOMPARE(m_alerts.events, QStringList({question, question}));
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(control<QLineEdit>(QStringLiteral("txtDim1"))->text(), QStringLiteral("20"));
+
+    // Save: the work goes into the file chosen, then the program ends.
+    const QString path = m_dir->filePath(QStringLiteral("kept.vantorel"));
+    m_alerts.answer = SaveAnswer::Save;
+    m_fileDialogs.answers = {path};
+    trigger(QStringLiteral("mnuExit"));
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(readAssessmentFile(path).data.structure.dimText[0], std::string("20"));
+
+    // Nothing typed: nothing to ask about.
+    QVERIFY(startWindow());
     trigger(QStringLiteral("mnuExit"));
     QCOMPARE(m_alerts.events, QStringList());
     QVERIFY(!m_window->isVisible());
@@ -1030,6 +1050,9 @@ void TestFileCommands::exportPdfIsThePrintedReport()
     QCOMPARE(m_printDialog.requests, 0);
     QCOMPARE(m_fileDialogs.requests.constLast().section(QLatin1Char(':'), -1), QStringLiteral("pdf"));
     QVERIFY(QFileInfo(exported + QStringLiteral(".pdf")).size() > 0);
+    // Said where it went, as Print says it.
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             QStringLiteral("Exported to ") + QDir::toNativeSeparators(exported + QStringLiteral(".pdf")));
 
     // Print to a PDF through the print dialog, for comparison.
     const QString printed = m_dir->filePath(QStringLiteral("printed.pdf"));

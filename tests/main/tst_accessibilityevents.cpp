@@ -1,10 +1,17 @@
 #include "tests/support/mainwindowharness.h"
+#include "ui/calculation/frmcalculation.h"
+#include "ui/dialogs/frmdetails.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextEdit>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -24,6 +31,7 @@ struct Told {
     QAccessible::Role role;
     QString name;
     bool disabled;
+    bool active;
     QObject* object;
     qsizetype alertsBefore;
 };
@@ -41,7 +49,7 @@ void record(QAccessibleEvent* event)
     QAccessibleInterface* iface = event->accessibleInterface();
     told().push_back({event->type(), iface ? iface->role() : QAccessible::NoRole,
                       iface ? iface->text(QAccessible::Name) : QString(), iface && iface->state().disabled,
-                      event->object(), g_alerts ? g_alerts->events.size() : 0});
+                      iface && iface->state().active, event->object(), g_alerts ? g_alerts->events.size() : 0});
 }
 
 QList<Told> toldOf(QAccessible::Event type, QAccessible::Role role)
@@ -72,8 +80,16 @@ private slots:
     void reachingResultsIsAnnounced();
     void chosenShapeIsTheFocus();
     void refusedFieldIsEmptiedBeforeTheWarningAndFocusedLast();
+    void listTellsItsCurrentEntryOnFocus_data();
     void listTellsItsCurrentEntryOnFocus();
     void continueFocusIsNotInterrupted();
+    void fieldTextIsReadWhole_data();
+    void fieldTextIsReadWhole();
+    void flashDensityStaysInTheChainAfterWorld();
+    void calculationClosesOnEscapeAndNamesItsSteps();
+    void announcementWaitsForTheWindowToBeActive();
+    void refusedKeyIsTold();
+    void pagesNotOpenAreTold();
 
 private:
     QTabBar* tabBar() const { return control<QTabWidget>(QStringLiteral("SSTab1"))->tabBar(); }
@@ -208,19 +224,40 @@ void TestAccessibilityEvents::refusedFieldIsEmptiedBeforeTheWarningAndFocusedLas
     QCOMPARE(last.alertsBefore, 2);
 }
 
-// Back on the UK list with 0.6 chosen, the entry is told as the focus after the list.
+void TestAccessibilityEvents::listTellsItsCurrentEntryOnFocus_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("0.6 chosen") << 9 << QStringLiteral("0.6");
+    QTest::newRow("nothing chosen") << -1 << QString();
+}
+
+// Back on the UK list with 0.6 chosen, the entry is told as the focus after the list;
+// with nothing chosen, no entry is told, as none is chosen.
 void TestAccessibilityEvents::listTellsItsCurrentEntryOnFocus()
 {
+    QFETCH(int, row);
+    QFETCH(QString, entry);
     activate();
-    fillStructure(9, 0, {});
+    fillStructure(row, 0, {});
     control(QStringLiteral("cboShape"))->setFocus(Qt::TabFocusReason);
     told().clear();
-    control(QStringLiteral("List1"))->setFocus(Qt::BacktabFocusReason);
+    auto* list = control<QListWidget>(QStringLiteral("List1"));
+    list->setFocus(Qt::BacktabFocusReason);
+    if (entry.isEmpty()) {
+        QTest::qWait(100);
+        QVERIFY(toldOf(QAccessible::Focus, QAccessible::ListItem).isEmpty());
+        QCOMPARE(list->currentRow(), -1);
+        // The first Down chooses the first entry.
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->selectedItems().value(0), list->item(0));
+        return;
+    }
     QTRY_VERIFY(!toldOf(QAccessible::Focus, QAccessible::ListItem).isEmpty());
     const Told& last = told().back();
     QCOMPARE(last.event, QAccessible::Focus);
     QCOMPARE(last.role, QAccessible::ListItem);
-    QCOMPARE(last.name, QStringLiteral("0.6"));
+    QCOMPARE(last.name, entry);
 }
 
 // Choosing an option moves the focus to Continue, whose description carries the chosen
@@ -248,6 +285,175 @@ void TestAccessibilityEvents::continueFocusIsNotInterrupted()
     QVERIFY2(QAccessible::queryAccessibleInterface(next)->text(QAccessible::Description)
                  .startsWith(QStringLiteral("Multiplying factor = 0.3. ")),
              qPrintable(QAccessible::queryAccessibleInterface(next)->text(QAccessible::Description)));
+}
+
+void TestAccessibilityEvents::fieldTextIsReadWhole_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("length") << QStringLiteral("txtDim1") << QStringLiteral("20");
+    QTest::newRow("height") << QStringLiteral("txtDim3") << QStringLiteral("5");
+    QTest::newRow("company") << QStringLiteral("txtCompany") << QStringLiteral("Acme Ltd");
+    QTest::newRow("a file name") << QString() << QStringLiteral("assessment.vantorel");
+}
+
+// A field's text as a screen reader reads it: whole, its selection whole, and one run
+// of attributes over it from any offset (Qt's empty run had the last character dropped).
+void TestAccessibilityEvents::fieldTextIsReadWhole()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QLineEdit plain;  // as the file dialogs' name field
+    QLineEdit* edit = field.isEmpty() ? &plain
+                      : field == QLatin1String("txtCompany")
+                          ? m_window->detailsDialog()->findChild<QLineEdit*>(field)
+                          : control<QLineEdit>(field);
+    QVERIFY(edit);
+    edit->setText(text);
+    edit->selectAll();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
+    QCOMPARE(iface->role(), QAccessible::EditableText);
+    QCOMPARE(iface->text(QAccessible::Value), text);
+    QAccessibleTextInterface* readable = iface->textInterface();
+    QVERIFY(readable);
+    QCOMPARE(readable->characterCount(), int(text.size()));
+    QCOMPARE(readable->text(0, readable->characterCount()), text);
+    int start = -1;
+    int end = -1;
+    readable->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(0, int(text.size())));
+    for (int offset : {0, int(text.size()) - 1, int(text.size())}) {
+        readable->attributes(offset, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, int(text.size())));
+    }
+    int lineStart = -1;
+    int lineEnd = -1;
+    QCOMPARE(readable->textAtOffset(0, QAccessible::LineBoundary, &lineStart, &lineEnd), text);
+    QVERIFY(iface->state().editable && iface->state().selectableText);
+}
+
+// Tab, Down (World), then round the window by Tab: the option group comes back, at
+// World, and Up goes back to the United Kingdom without New.
+void TestAccessibilityEvents::flashDensityStaysInTheChainAfterWorld()
+{
+    activate();
+    control(QStringLiteral("List1"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), control(QStringLiteral("Option2")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    told().clear();
+    QWidget* start = QApplication::focusWidget();
+    do
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    while (QApplication::focusWidget() != start && QApplication::focusWidget() != control(QStringLiteral("Option2")));
+    const QList<Told> options = toldOf(QAccessible::Focus, QAccessible::RadioButton);
+    QCOMPARE(options.size(), 1);
+    QCOMPARE(options.first().name, QStringLiteral("World"));
+
+    told().clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QVERIFY(control<QRadioButton>(QStringLiteral("Option1"))->isChecked());
+    QCOMPARE(toldOf(QAccessible::Focus, QAccessible::RadioButton).last().name, QStringLiteral("United Kingdom"));
+    QVERIFY(control(QStringLiteral("List1"))->isVisible());
+}
+
+void TestAccessibilityEvents::calculationClosesOnEscapeAndNamesItsSteps()
+{
+    walkToResults();
+    m_window->findChild<QAction*>(QStringLiteral("mnuCalculation"))->trigger();
+    FrmCalculation* window = m_window->calculationWindow();
+    QVERIFY(window->isVisible());
+    QApplication::setActiveWindow(window);
+    QAccessibleInterface* steps = QAccessible::queryAccessibleInterface(window->findChild<QTextEdit*>(QStringLiteral("txtWorking")));
+    QCOMPARE(steps->text(QAccessible::Name), QStringLiteral("Steps of the calculation"));
+
+    told().clear();
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdCopy")), Qt::LeftButton);
+    QTRY_VERIFY(!announcements().isEmpty());
+    QCOMPARE(announcements().last().name, QStringLiteral("The calculation was copied as text"));
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+}
+
+// A file opened while a dialog is in front (the question about unsaved changes,
+// answered Discard) is announced once the window is active again, after it was told
+// so: amid the events of the window's return a screen reader drops notifications.
+void TestAccessibilityEvents::announcementWaitsForTheWindowToBeActive()
+{
+    activate();
+    walkToResults();
+    QTRY_VERIFY(!announcements().isEmpty());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.vantorel"));
+    m_fileDialogs.answers = {path};
+    m_window->findChild<QAction*>(QStringLiteral("mnuSaveAs"))->trigger();
+    QVERIFY(QFileInfo::exists(path));
+
+    QWidget dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(!m_window->isActiveWindow());
+    told().clear();
+    QVERIFY(m_window->openFile(path));
+    QTest::qWait(100);
+    QVERIFY(announcements().isEmpty());
+
+    QApplication::setActiveWindow(m_window.get());
+    QTRY_VERIFY(!announcements().isEmpty());
+    QCOMPARE(announcements().size(), 1);
+    QVERIFY2(announcements().first().name.contains(QStringLiteral("PROTECTION IS NOT REQUIRED")),
+             qPrintable(announcements().first().name));
+    const auto active = std::find_if(told().begin(), told().end(), [this](const Told& event) {
+        return event.event == QAccessible::StateChanged && event.object == m_window.get() && event.active;
+    });
+    const auto spoken = std::find_if(told().begin(), told().end(), [](const Told& event) {
+        return event.event == QAccessible::ObjectShow && event.role == QAccessible::Notification;
+    });
+    QVERIFY2(active != told().end(), "the window was not told active");
+    QVERIFY(active < spoken);
+}
+
+// A key the field refuses is echoed by the screen reader as if typed; it is told the
+// key went nowhere.
+void TestAccessibilityEvents::refusedKeyIsTold()
+{
+    activate();
+    QWidget* length = control(QStringLiteral("txtDim1"));
+    length->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(length, QStringLiteral("2a"));
+    QCOMPARE(m_alerts.events, QStringList{QStringLiteral("beep")});
+    QTRY_VERIFY(!announcements().isEmpty());
+    QCOMPARE(announcements().last().name, QStringLiteral("a not entered"));
+    QCOMPARE(length->property("text").toString(), QStringLiteral("2"));
+}
+
+// Going back by the tab strip says which pages closed; the arrow toward a page not
+// reached says why nothing moved.
+void TestAccessibilityEvents::pagesNotOpenAreTold()
+{
+    activate();
+    walkToResults();
+    tabBar()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!announcements().isEmpty());
+    told().clear();
+    QTest::keyClick(tabBar(), Qt::Key_Left);
+    QTRY_VERIFY(!announcements().isEmpty());
+    QCOMPARE(announcements().last().name, QStringLiteral("Results is closed until Continue is pressed again"));
+    told().clear();
+    QTest::mouseClick(tabBar(), Qt::LeftButton, {}, tabBar()->tabRect(2).center());
+    QTRY_VERIFY(!announcements().isEmpty());
+    QCOMPARE(announcements().last().name,
+             QStringLiteral("Weighting factor C to Weighting factor E are closed until Continue is pressed again"));
+
+    tabBar()->setFocus(Qt::TabFocusReason);
+    told().clear();
+    QTest::keyClick(tabBar(), Qt::Key_Right);
+    QCOMPARE(tabBar()->currentIndex(), 2);
+    QTRY_VERIFY(!announcements().isEmpty());
+    QCOMPARE(announcements().last().name,
+             QStringLiteral("Weighting factor C is not open yet: Continue on this page opens it"));
 }
 
 QTEST_MAIN(TestAccessibilityEvents)

@@ -78,7 +78,8 @@ private slots:
     void optionClickShowsFactor();
     void unitedKingdomAndWorld();
     void shapeChangeSetsUpFields();
-    void focusOrder();
+    void focusChain_data();
+    void focusChain();
     void startFocusIsOnTheFirstList();
     void hiddenButtonHandsFocusOn_data();
     void hiddenButtonHandsFocusOn();
@@ -514,19 +515,55 @@ void TestMainWindow::shapeChangeSetsUpFields()
     QVERIFY(control(QStringLiteral("lblDim3"))->geometry().right() < control(QStringLiteral("Picture1(1)"))->x());
 }
 
-void TestMainWindow::focusOrder()
+void TestMainWindow::focusChain_data()
 {
-    // On the structure page at start the Tab key visits the controls on screen, the
-    // option group once.
-    const QStringList expected = {"Option1", "cmdMap", "cboShape", "txtDim1", "txtDim2", "txtDim3",
-                                  "cmdContinue1", "cmdExit"};
-    control(QStringLiteral("List1"))->setFocus();
-    for (const QString& name : expected) {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QList<int>>("arrows");  // pressed on the option group first
+    QTest::addColumn<QStringList>("chain");
+    const QStringList unitedKingdom = {"List1", "Option1", "cmdMap", "cboShape", "txtDim1", "txtDim2", "txtDim3",
+                                       "cmdContinue1", "cmdExit", "SSTab1"};
+    // World: its list and option, and no map to show.
+    const QStringList world = {"List2", "Option2", "cboShape", "txtDim1", "txtDim2", "txtDim3",
+                               "cmdContinue1", "cmdExit", "SSTab1"};
+    QTest::newRow("United Kingdom") << 0 << QList<int>{} << unitedKingdom;
+    QTest::newRow("World") << 0 << QList<int>{Qt::Key_Down} << world;
+    QTest::newRow("World, then United Kingdom again") << 0 << QList<int>{Qt::Key_Down, Qt::Key_Up} << unitedKingdom;
+    // A factor page whose chosen option was not the first (Option13 is B's fourth).
+    QTest::newRow("factor B") << 2 << QList<int>{} << QStringList{"Option13", "cmdContinue3", "cmdCancel", "SSTab1", "cmdExit"};
+}
+
+// Tab and Shift+Tab go round the controls on screen, each option group once at the
+// option chosen, whichever option that is.
+void TestMainWindow::focusChain()
+{
+    QFETCH(int, tab);
+    QFETCH(QList<int>, arrows);
+    QFETCH(QStringList, chain);
+    const auto focusName = [this] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus == tabs()->tabBar() ? QStringLiteral("SSTab1") : focus ? focus->objectName() : QString();
+    };
+    if (tab > 0) {
+        walkToResults();
+        clickTab(tab);
+        control(chain.first())->setFocus(Qt::TabFocusReason);
+    } else {
+        control(QStringLiteral("List1"))->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), name);
     }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), tabs()->tabBar());
+    for (int arrow : arrows)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(arrow));
+    // From the option group, once round the window in each direction.
+    const qsizetype start = chain.indexOf(focusName());
+    QVERIFY2(start >= 0, qPrintable(focusName()));
+    for (qsizetype step = 1; step <= chain.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focusName(), chain[(start + step) % chain.size()]);
+    }
+    for (qsizetype step = 1; step <= chain.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focusName(), chain[(start + chain.size() - step) % chain.size()]);
+    }
 }
 
 void TestMainWindow::startFocusIsOnTheFirstList()
@@ -884,13 +921,16 @@ void TestMainWindow::editingShortcutsInDimensionField()
     QCOMPARE(m_alerts.events, QStringList());
 }
 
+// Ctrl+X is Exit, not Cut: the typed work is asked about, as Exit asks, and stays.
 void TestMainWindow::ctrlXExitsFromDimensionField()
 {
     auto* field = control<QLineEdit>(QStringLiteral("txtDim1"));
     field->setFocus();
     field->setText(QStringLiteral("12"));
     field->selectAll();
+    m_alerts.answer = SaveAnswer::Discard;
     QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(m_alerts.events, QStringList{QStringLiteral("question:Calden Vantorel V2.0:Save changes to the new assessment?")});
     QVERIFY(m_window->isHidden());
     QCOMPARE(field->text(), QStringLiteral("12"));
 }

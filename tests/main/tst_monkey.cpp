@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -372,6 +373,9 @@ void TestMonkey::exitProgram()
 {
     const int way = below(3);
     note(QStringLiteral("exit by %1").arg(way == 0 ? "Exit" : way == 1 ? "Ctrl+X" : "title bar"));
+    // Unsaved work is asked about first; the work is let go.
+    m_alerts.answer = SaveAnswer::Discard;
+    const auto keepAsking = qScopeGuard([this] { m_alerts.answer = SaveAnswer::Cancel; });
     if (way == 0)
         m_window->findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
     else if (way == 1)

@@ -1,6 +1,7 @@
 #include "ui/calculation/frmcalculation.h"
 
 #include "ui/calculation/planwidget.h"
+#include "ui/common/announcer.h"
 #include "ui/common/buttonkeys.h"
 #include "ui/common/fonts.h"
 #include "ui/common/twips.h"
@@ -71,6 +72,8 @@ FrmCalculation::FrmCalculation(QWidget* parent)
     txtWorking->setReadOnly(true);
     txtWorking->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtWorking->setLineWrapMode(QTextEdit::WidgetWidth);
+    // No caption stands over the steps; a screen reader names the box by this.
+    txtWorking->setAccessibleName(QStringLiteral("Steps of the calculation"));
 
     picPlan = new PlanWidget(this);
     picPlan->setObjectName(QStringLiteral("picPlan"));
@@ -162,13 +165,17 @@ bool FrmCalculation::isOutOfDate() const
 void FrmCalculation::copySteps() const
 {
     QGuiApplication::clipboard()->setText(QString::fromStdString(calculationSheetText(m_working.sheet)));
+    // The clipboard shows nothing on screen; a screen reader is told the copy was made.
+    announce(cmdCopy, QStringLiteral("The calculation was copied as text"));
 }
 
 void FrmCalculation::keyPressEvent(QKeyEvent* event)
 {
-    // No cancel button: Escape leaves the window open.
+    // Escape does what the title bar's close button does: the window hides and keeps
+    // its working. It has nothing typed that Escape could lose.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        close();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -13,7 +13,7 @@ namespace vantorel {
 class PlanWidget;
 
 // "Calculation": the steps of the last calculation as selectable text beside the plan
-// of the collection area. Not modal; Ok and the title-bar close hide it.
+// of the collection area. Not modal; Ok, Escape and the title-bar close hide it.
 class FrmCalculation : public QDialog {
     Q_OBJECT
 public:

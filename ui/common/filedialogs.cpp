@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
 
 namespace vantorel {
 
@@ -16,10 +17,50 @@ QString withSuffix(const QString& path, const QString& suffix)
     return named;
 }
 
+namespace {
+
+// The file types whose name patterns match the name, most likely first; none for a
+// name without a known pattern.
+QMimeType typeByName(const QFileInfo& info)
+{
+    const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(info.fileName());
+    return types.isEmpty() ? QMimeType() : types.constFirst();
+}
+
+}  // namespace
+
+QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const
+{
+    if (info.isRoot())
+        return icon(Drive);
+    if (info.isDir())
+        return icon(Folder);
+    const QMimeType type = typeByName(info);
+    const QIcon generic = icon(File);
+    if (!type.isValid())
+        return generic;
+    return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), generic));
+}
+
+QString NameOnlyIconProvider::type(const QFileInfo& info) const
+{
+    if (!info.isFile())
+        return QFileIconProvider::type(info);  // a drive, folder or link: told without reading
+    const QMimeType type = typeByName(info);
+    const QMimeType named = type.isValid() ? type : QMimeDatabase().mimeTypeForName(QStringLiteral("application/octet-stream"));
+    return named.comment().isEmpty() ? named.name() : named.comment();
+}
+
 QString SystemFileDialogs::openFileName(QWidget* parent, const QString& caption, const QString& suggestion,
                                         const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, suggestion, filter);
+    QFileDialog dialog(parent, caption, suggestion, filter);
+    dialog.setIconProvider(&m_icons);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString SystemFileDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& suggestion,
@@ -27,6 +68,7 @@ QString SystemFileDialogs::saveFileName(QWidget* parent, const QString& caption,
                                         QString* chosenFilter)
 {
     QFileDialog dialog(parent, caption, suggestion, filter);
+    dialog.setIconProvider(&m_icons);
     if (chosenFilter)
         dialog.selectNameFilter(*chosenFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

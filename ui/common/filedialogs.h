@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileIconProvider>
 #include <QString>
 
 class QWidget;
@@ -26,6 +27,17 @@ public:
 // "site v1.2" gives "site v1.2.vantorel", "Plan.VANTOREL" stays as it is.
 QString withSuffix(const QString& path, const QString& suffix);
 
+// The icons and types the file choosers show, found from each file's name alone. Qt's
+// own provider reads a file to tell its type, and the dialog asks for it on the
+// window's thread for each folder in a name as it is typed: a file that blocks when
+// read (/proc/kmsg) froze the window.
+class NameOnlyIconProvider final : public QFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo& info) const override;
+    QString type(const QFileInfo& info) const override;
+};
+
 class SystemFileDialogs final : public FileDialogs {
 public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& suggestion,
@@ -33,6 +45,9 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestion,
                          const QString& filter, const QString& defaultSuffix,
                          QString* chosenFilter = nullptr) override;
+
+private:
+    NameOnlyIconProvider m_icons;
 };
 
 }  // namespace vantorel

@@ -2,6 +2,7 @@
 
 #include "core/outsidetext.h"
 #include "ui/common/alerts.h"
+#include "ui/common/announcer.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -133,6 +134,9 @@ void FilteredLineEdit::keyPressEvent(QKeyEvent* event)
             if (!accepts(m_kind, c.unicode())) {
                 event->accept();
                 m_alerts.beep();
+                // A screen reader echoes the key as if typed; it is told the key went nowhere.
+                if (c.isPrint())
+                    announce(this, tr("%1 not entered").arg(c == u' ' ? tr("Space") : QString(c)));
                 return;
             }
         }

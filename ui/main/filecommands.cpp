@@ -174,10 +174,10 @@ void MainWindow::updateRecentMenu()
     spaceRecent->setVisible(!paths.isEmpty());
 }
 
-bool MainWindow::maybeSave(NewWork newWork)
+bool MainWindow::maybeSave()
 {
     updateModified();
-    if (inputs() == m_savedInputs || (m_filePath.isEmpty() && newWork == NewWork::LetGo))
+    if (inputs() == m_savedInputs)
         return true;
     const QString name = m_filePath.isEmpty() ? tr("the new assessment") : shownFileName(m_filePath);
     switch (m_alerts.askToSave(this, kCaption, tr("Save changes to %1?").arg(name))) {
@@ -190,7 +190,7 @@ bool MainWindow::maybeSave(NewWork newWork)
 
 void MainWindow::newAssessment()
 {
-    if (!maybeSave(NewWork::Ask))
+    if (!maybeSave())
         return;
     resetToStart();
 }
@@ -228,7 +228,7 @@ void MainWindow::resetToStart()
 
 void MainWindow::openAssessment()
 {
-    if (!maybeSave(NewWork::Ask))
+    if (!maybeSave())
         return;
     const QString start = m_filePath.isEmpty()
                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
@@ -257,7 +257,7 @@ void MainWindow::openRecent(int index)
         m_alerts.warning(this, tr("Open"), tr("%1 cannot be opened: %2").arg(shownFileName(path), problem));
         return;
     }
-    if (maybeSave(NewWork::Ask))
+    if (maybeSave())
         openFile(path);
 }
 
@@ -304,8 +304,12 @@ void MainWindow::walkToFurthestPage()
         return;
     // Continue shows the structure page's refusal, if any, as a click would.
     m_structureTab->pressContinue();
-    for (int factor = 0; factor + 1 < progress.page; ++factor)
-        m_factorTabs[std::size_t(factor)]->pressContinue();
+    // The factor pages before the furthest all have their option chosen, so their
+    // Continue passes: the wizard goes where those presses would take it at once. Opened
+    // one by one, each page told assistive tools of every control it showed and hid, and
+    // a screen reader dropped what was said after that flood (the results).
+    if (m_page == 1 && progress.page > 1)
+        goToPage(progress.page);
 }
 
 bool MainWindow::save()
@@ -424,9 +428,12 @@ void MainWindow::exportPdf()
         writeReportPdf(path, {m_results, m_sheet, m_project, m_includeCalculation ? &calculation : nullptr}, m_clock,
                        paper);
     QGuiApplication::restoreOverrideCursor();
-    if (!reason.isEmpty())
+    if (!reason.isEmpty()) {
         m_alerts.warning(this, tr("Export PDF"),
                          tr("%1 could not be written: %2").arg(shownFileName(path), reason));
+        return;
+    }
+    tellDone(tr("Exported to %1").arg(shownName(QDir::toNativeSeparators(path))));
 }
 
 }  // namespace vantorel

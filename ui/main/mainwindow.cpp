@@ -17,6 +17,7 @@
 #include "ui/common/filteredlineedit.h"
 #include "ui/common/printdialog.h"
 #include "ui/common/fonts.h"
+#include "ui/common/lineeditaccessible.h"
 #include "ui/common/optionaccessible.h"
 #include "ui/common/twips.h"
 #include "ui/dialogs/frmabout.h"
@@ -32,9 +33,11 @@
 #include "ui/main/wizardtabwidget.h"
 #include "ui/map/frmmap.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -42,7 +45,9 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShowEvent>
+#include <QWindow>
 #include <QStatusBar>
 #include <QTabBar>
 
@@ -60,6 +65,7 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     setFont(sansSerifFont());
     // Before any control exists, so that assistive tools see every one the same way.
     nameOptionsByTheirOwnCaption();
+    readLineEditsWhole();
     tellStateOfCheckableMenuEntries();
 
     auto* client = new QWidget(this);
@@ -86,10 +92,14 @@ MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDia
     load();
     watchForChanges();
     connect(this, &MainWindow::inputsChanged, this, &MainWindow::showWhetherCalculationIsCurrent);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (focus && focus == windowHandle())
+            QMetaObject::invokeMethod(this, &MainWindow::takeActivation, Qt::QueuedConnection);
+    });
     // A file dropped onto the window opens as File > Open opens it, after the question
     // about unsaved changes.
     new FileDrop(this, [this](const QString& path) {
-        if (maybeSave(NewWork::Ask))
+        if (maybeSave())
             openFile(path);
     });
 }
@@ -231,12 +241,14 @@ void MainWindow::createStatusBar(const Clock& clock)
 namespace {
 
 // The controls of a page that take the focus, in the order the page gave them: the
-// page's part of Qt's focus chain, which runs through the whole window.
+// page's part of Qt's focus chain, which runs through the whole window. Every option
+// button is in it, also those that are not the group's Tab stop now: the stop moves
+// to the option chosen later (World, or a factor page's third option).
 QList<QWidget*> focusOrderOf(QWidget* page)
 {
     QList<QWidget*> order;
     for (QWidget* widget = page->nextInFocusChain(); widget != page; widget = widget->nextInFocusChain()) {
-        if (page->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus))
+        if (page->isAncestorOf(widget) && ((widget->focusPolicy() & Qt::TabFocus) || qobject_cast<QRadioButton*>(widget)))
             order << widget;
     }
     return order;
@@ -382,8 +394,12 @@ bool MainWindow::event(QEvent* event)
     // Menu entries carry no status tips; their empty tips must not wipe the hint panel.
     if (event->type() == QEvent::StatusTip)
         return true;
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
         keepFocusOnScreen();
+        const bool handled = QMainWindow::event(event);
+        tellActive();
+        return handled;
+    }
     return QMainWindow::event(event);
 }
 
@@ -411,6 +427,28 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// The window system gave the window the keyboard, yet Qt may not count it active:
+// while a popup of a closing dialog (a file name's completions) is still open, Qt
+// passes over the activation. The window's controls then work, but assistive tools
+// are told the window is inactive, and a screen reader says nothing more in it.
+void MainWindow::takeActivation()
+{
+    if (QGuiApplication::focusWindow() == windowHandle() && !isActiveWindow() && !QApplication::activePopupWidget())
+        QApplication::setActiveWindow(this);
+}
+
+// Qt tells assistive tools whether the window is active as its system window takes the
+// keyboard, as Qt counts it then; where Qt counts it active only later (above), they
+// heard it inactive and a screen reader passed over every focus change in it. Told
+// again each time the window becomes active.
+void MainWindow::tellActive()
+{
+    QAccessible::State changed;
+    changed.active = true;
+    QAccessibleStateChangeEvent activated(this, changed);
+    QAccessible::updateAccessibility(&activated);
 }
 
 void MainWindow::hideNotes()
@@ -463,11 +501,21 @@ void MainWindow::goToPage(int page)
     keepFocusOnScreen();
 }
 
-// The user chose an earlier page on the tab strip (only pages reached are open).
+// The user chose an earlier page on the tab strip (only pages reached are open). The
+// pages after it close, which a screen reader is told: nothing on the tab it is on says so.
 void MainWindow::tabChanged(int tab)
 {
-    if (tab != m_page)
-        goToPage(tab);
+    if (tab == m_page)
+        return;
+    const int last = m_page;
+    goToPage(tab);
+    if (tab >= last)
+        return;
+    const QString closed = tab + 1 == last
+                               ? tr("%1 is closed until Continue is pressed again").arg(SSTab1->tabText(last))
+                               : tr("%1 to %2 are closed until Continue is pressed again")
+                                     .arg(SSTab1->tabText(tab + 1), SSTab1->tabText(last));
+    announceLater([this, tab, closed] { return m_page == tab ? closed : QString(); });
 }
 
 void MainWindow::cancel()
@@ -484,8 +532,8 @@ void MainWindow::exitProgram()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Exit and the title-bar close button end the program alike, the secondary windows
-    // with it; a question comes only for unsaved changes to an attached file.
-    if (!maybeSave(NewWork::LetGo)) {
+    // with it, once unsaved work has been asked about as New and Open ask.
+    if (!maybeSave()) {
         event->ignore();
         return;
     }
@@ -564,11 +612,17 @@ void MainWindow::printReport()
         return;
     }
     const QString count = copies == 1 ? tr("1 copy") : tr("%1 copies").arg(copies);
-    const QString sent = (toFile ? tr("Printed to %1: %2") : tr("Sent to %1: %2")).arg(where, count);
+    tellDone((toFile ? tr("Printed to %1: %2") : tr("Sent to %1: %2")).arg(where, count));
+}
+
+// What a finished command did, on the status bar and to a screen reader, which does
+// not read the status bar by itself.
+void MainWindow::tellDone(const QString& text)
+{
     // Long enough to be read; the pointer's hints come back after it.
     constexpr int kShownMilliseconds = 15000;
-    StatusBar1->showMessage(sent, kShownMilliseconds);
-    announceLater([sent] { return sent; });
+    StatusBar1->showMessage(text, kShownMilliseconds);
+    announceLater([text] { return text; });
 }
 
 CalculationWorking MainWindow::working() const

@@ -118,6 +118,9 @@ private:
     void setHint(const QString& text);
     void hideNotes();
     void announceLater(std::function<QString()> text);
+    void tellDone(const QString& text);
+    void tellActive();
+    void takeActivation();
     bool takesFocus(const QWidget* control) const;
     qsizetype orderIndex(const QWidget* widget) const;
     QWidget* nextInOrder(qsizetype from, bool forward, bool skipExit) const;
@@ -145,10 +148,9 @@ private:
     bool saveTo(const QString& path);
     bool mayOverwriteAttachedFile();
     void exportPdf();
-    // Whether unsaved work of a new assessment, never saved, is asked about too: New
-    // and Open ask, Exit does not.
-    enum class NewWork { Ask, LetGo };
-    bool maybeSave(NewWork newWork);
+    // Asks about unsaved changes, to an attached file or to a new assessment never
+    // saved; false when the user chose to stay (Cancel, or a save that failed).
+    bool maybeSave();
     void resetToStart();
     void setInputs(const AssessmentInputs& inputs);
     void walkToFurthestPage();

@@ -136,6 +136,11 @@ void StructureTab::createFlashDensityFrame()
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setGeometry(twipsRect(1920, 240, 855, 645));
         list->installEventFilter(this);
+        // With no current entry of its own, a list that takes the keyboard focus makes
+        // its first entry current without choosing it, and a screen reader read that
+        // entry as if chosen ("0.02"). Set to none, it stays none until an entry is
+        // chosen; the first Down chooses the first entry.
+        list->setCurrentIndex(QModelIndex());
     }
     List2->hide();
 
@@ -356,9 +361,10 @@ bool StructureTab::eventFilter(QObject* watched, QEvent* event)
 
 void StructureTab::tellCurrentEntry(QListWidget* list)
 {
+    // Only a chosen entry: nothing chosen, the list is heard alone.
     const int row = list->currentRow();
     QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list);
-    if (row < 0 || !view || !view->tableInterface())
+    if (row < 0 || !list->item(row)->isSelected() || !view || !view->tableInterface())
         return;
     QAccessibleInterface* entry = view->tableInterface()->cellAt(row, 0);
     const int child = entry ? view->indexOfChild(entry) : -1;

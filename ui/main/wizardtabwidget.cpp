@@ -1,10 +1,12 @@
 #include "ui/main/wizardtabwidget.h"
 
 #include "ui/common/accessibleparts.h"
+#include "ui/common/announcer.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStackedWidget>
@@ -41,6 +43,17 @@ protected:
     // The page changes by a click on an enabled tab or by a command, never by a turn
     // of the wheel over the tabs.
     void wheelEvent(QWheelEvent* event) override { event->accept(); }
+
+    // The arrow key toward a page not reached yet moves nothing; a screen reader is
+    // told why, where the eye sees the greyed tab.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int next = currentIndex() + 1;
+        if (event->key() == Qt::Key_Right && event->modifiers() == Qt::NoModifier && next < count()
+            && !isTabEnabled(next))
+            announce(this, WizardTabWidget::tr("%1 is not open yet: Continue on this page opens it").arg(tabText(next)));
+        QTabBar::keyPressEvent(event);
+    }
 
     // The style draws the tab shapes; the captions are drawn here, wrapped.
     void initStyleOption(QStyleOptionTab* option, int tabIndex) const override

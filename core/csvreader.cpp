@@ -183,7 +183,10 @@ bool CsvReader::next()
             } else {
                 if (c == '"')
                     flag(CsvProblem::StrayQuote);
-                append(c);
+                if (roomFor1())
+                    m_text.push_back(c);
+                else
+                    append(c);
                 begun = true;
             }
             break;
@@ -196,7 +199,10 @@ bool CsvReader::next()
             } else {
                 if ((c == '\r' || c == '\n') && !lineFeedOfReturn)
                     ++m_line;
-                append(c);
+                if (roomFor1())
+                    m_text.push_back(c);
+                else
+                    append(c);
             }
             break;
         }

@@ -63,6 +63,13 @@ public:
 private:
     bool fill();
     void append(char c);
+    // A byte more fits the field and the row, with nothing past a limit yet: what
+    // append() then does, checked where it is cheap.
+    bool roomFor1() const
+    {
+        return !m_dropField && m_ends.size() < m_limits.rowFields && m_text.size() - m_fieldStart < m_limits.fieldBytes &&
+               m_text.size() < m_limits.rowBytes;
+    }
     void endField();
     void flag(CsvProblem problem);
 

@@ -43,8 +43,13 @@ bool readWhole(std::string_view text, int& value)
 template <typename List>
 int entryOf(const List& list, std::string_view text)
 {
+    // The entry's own text first: what a table nearly always holds, and cheap to compare.
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].text == text || sameDecimalValue(text, list[i].text))
+        if (list[i].text == text)
+            return static_cast<int>(i);
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (sameDecimalValue(text, list[i].text))
             return static_cast<int>(i);
     }
     return -1;

@@ -31,7 +31,7 @@ std::size_t blankAt(std::string_view text, std::size_t at)
 // A cell's text as runs of digits between separators ('.', ',', or 's' for a blank or an
 // apostrophe). `numeric` is false for anything else, or more separators than a number has.
 struct NumberParts {
-    static constexpr std::size_t kMost = 16;
+    static constexpr std::size_t kMost = 8;
     std::array<std::string_view, kMost + 1> runs{};
     std::array<char, kMost> separators{};
     std::size_t count = 0;  // separators
@@ -172,14 +172,17 @@ constexpr std::size_t kMostSignificantDigits = 15;
 
 bool tooPrecise(std::string_view plain)
 {
-    std::size_t first = plain.find_first_of("123456789");
-    if (first == std::string_view::npos)
-        return false;
-    const std::size_t last = plain.find_last_of("123456789");
+    // The digits from the first that is not 0 to the last that is not 0.
     std::size_t digits = 0;
-    for (std::size_t i = first; i <= last; ++i)
-        digits += isDigit(plain[i]) ? 1 : 0;
-    return digits > kMostSignificantDigits;
+    std::size_t counted = 0;  // up to the last digit that is not 0
+    for (const char c : plain) {
+        if (!isDigit(c) || (digits == 0 && c == '0'))
+            continue;
+        ++digits;
+        if (c != '0')
+            counted = digits;
+    }
+    return counted > kMostSignificantDigits;
 }
 
 NumberCell taken(std::string text, std::string_view named)
@@ -241,16 +244,16 @@ bool holdsUnit(std::string_view text)
 // What a spreadsheet's cell format puts into the text: refused by name, whatever the mark.
 std::string formatProblem(std::string_view t)
 {
-    const std::string named = quotedForMessage(t);
+    const char* words = nullptr;
     if (t.find('/') != std::string_view::npos)
-        return named + " looks like a fraction or a date: write the number as a decimal";
-    if (t.find('%') != std::string_view::npos)
-        return named + " looks like a percentage: write the number as a decimal";
-    if (holdsCurrency(t))
-        return named + " has a currency sign: write the number alone";
-    if (holdsUnit(t))
-        return named + " has a unit: write the number alone";
-    return {};
+        words = " looks like a fraction or a date: write the number as a decimal";
+    else if (t.find('%') != std::string_view::npos)
+        words = " looks like a percentage: write the number as a decimal";
+    else if (holdsCurrency(t))
+        words = " has a currency sign: write the number alone";
+    else if (holdsUnit(t))
+        words = " has a unit: write the number alone";
+    return words ? quotedForMessage(t) + words : std::string();
 }
 
 std::string groupedProblem(std::string_view t, const std::string& value, std::size_t groups, char mark)
@@ -273,7 +276,10 @@ TableNumbers TableNumbers::stated(DecimalMark mark)
 std::optional<DecimalMark> markShownBy(std::string_view trimmed)
 {
     // Most cells hold neither mark: a whole number, or text.
-    if (trimmed.find_first_of(".,") == std::string_view::npos)
+    bool marked = false;
+    for (const char c : trimmed)
+        marked = marked || c == '.' || c == ',';
+    if (!marked)
         return std::nullopt;
     const NumberParts p = partsOf(trimmed);
     if (!p.numeric || p.count == 0)
@@ -298,8 +304,20 @@ NumberCell readTableNumber(std::string_view cell, const TableNumbers& numbers)
     const std::string_view t = trimSpaces(cell);
     if (t.empty())
         return {};
-    if (std::string problem = formatProblem(t); !problem.empty())
-        return refused(std::move(problem));
+    // Most cells hold digits and marks alone, which no cell format's sign is among.
+    bool plain = true;
+    std::size_t marks = 0;
+    for (const char c : t) {
+        const bool mark = c == '.' || c == ',';
+        marks += mark ? 1 : 0;
+        plain = plain && (isDigit(c) || mark);
+    }
+    if (plain && marks == 0)
+        return taken(std::string(t), t);
+    if (!plain) {
+        if (std::string problem = formatProblem(t); !problem.empty())
+            return refused(std::move(problem));
+    }
     const NumberParts p = partsOf(t);
     const bool known = numbers.basis != TableNumbers::Basis::Unknown;
     // A lone decimal mark is what a user may type: it reads as 0, which Continue refuses.
@@ -310,10 +328,9 @@ NumberCell readTableNumber(std::string_view cell, const TableNumbers& numbers)
     if (p.count == 0)
         return taken(std::string(t), t);
 
-    const std::string named = quotedForMessage(t);
     if (readsTwoWays(p) && (!known || numbers.contrary)) {
         const char written = p.separators[0];
-        std::string problem = named + " may be " + shownValue(p.run(0), p.run(1), written) + " or " +
+        std::string problem = quotedForMessage(t) + " may be " + shownValue(p.run(0), p.run(1), written) + " or " +
                               std::string(p.run(0)) + std::string(p.run(1)) + ": ";
         if (numbers.contrary) {
             problem += markOption(numbers.mark) + " says decimal " + markWord(numbers.mark) +
@@ -357,10 +374,10 @@ NumberCell readTableNumber(std::string_view cell, const TableNumbers& numbers)
         decimals += p.separators[i] == decimal ? 1 : 0;
     }
     if (known && holdsGroup && mark == DecimalMark::Comma)
-        return refused(named + " has a full stop, which in a table with decimal commas can only group digits: write "
+        return refused(quotedForMessage(t) + " has a full stop, which in a table with decimal commas can only group digits: write "
                                "the number with a decimal comma and without grouping");
     if (!holdsGroup && decimals == p.count && decimals > 1)
-        return refused(named + " has a second decimal " + markWord(mark) + ": write the number as a decimal");
+        return refused(quotedForMessage(t) + " has a second decimal " + markWord(mark) + ": write the number as a decimal");
     // A number with the other mark is still a number: only no number at all is "unreadable".
     return refused(unreadableDimensionMessage(t, mark), !holdsGroup);
 }

@@ -121,10 +121,10 @@ void recordFromCsv(const CsvReader& reader, TableRecord& record, TableEncoding e
         record.problemIsRow = problem == CsvProblem::TooManyFields || problem == CsvProblem::RowTooLong;
     }
     const std::size_t count = reader.fieldCount();
-    record.cells.reserve(count);
     if (encoding == TableEncoding::Utf8) {
+        record.cells.resize(count);
         for (std::size_t i = 0; i < count; ++i)
-            record.cells.push_back({reader.field(i), CellKind::Text});
+            record.cells[i].text = reader.field(i);
         return;
     }
     if (record.owned.size() < count)

@@ -66,6 +66,8 @@ private slots:
     void numbersAreReadExactlyOrRefused();
     void decimalCommas_data();
     void decimalCommas();
+    void windows1252Tables();
+    void resultsInTheTablesMark();
     void separatorsFromTheHeaderRow();
     void idsAsWrittenAndTheirReports();
     void reportsNeedNoDisplay();
@@ -366,6 +368,69 @@ void TestBatchTool::decimalCommas()
     QCOMPARE(run.exitCode, status);
     QCOMPARE(run.out, out);
     QCOMPARE(run.err, err);
+}
+
+// Excel's plain CSV on Windows: read with --encoding windows-1252, and without it the
+// table says once what to do.
+void TestBatchTool::windows1252Tables()
+{
+    QTemporaryDir dir;
+    const QByteArray figures = ",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,,\r\n";
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("w.csv")),
+                      kHeader + ",company\r\nM\xFCller,4,5000,,,,uk,1.0,3,1,2,2,2,M\xFCller; S\xF6hne GmbH\r\n"
+                                "Caf\xE9,4,5000,,,,uk,1.0,3,1,2,2,2,\x80 Ltd\r\n"));
+    const QByteArray hint = "vantorel-batch: w.csv: the table is not UTF-8: a spreadsheet's plain CSV on Windows is "
+                            "Windows-1252: give --encoding windows-1252, or save it as CSV UTF-8\n";
+    ToolRun run = runTool({QStringLiteral("w.csv")}, {}, dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, hint + "w.csv:2: M?ller: column id: not valid UTF-8\nw.csv:3: Caf?: column id: not valid UTF-8\n");
+
+    run = runTool({QStringLiteral("--encoding"), QStringLiteral("windows-1252"), QStringLiteral("w.csv")}, {},
+                  dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, kResultHeader + "\"M\xC3\xBCller\"" + figures + "\"Caf\xC3\xA9\"" + figures);
+
+    // The five bytes that stand for no character refuse their cell by name.
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("w.csv")),
+                      kHeader + ",company\r\nM\xFCller,4,5000,,,,uk,1.0,3,1,2,2,2,S\xF6hne\x8D\r\n"));
+    run = runTool({QStringLiteral("--encoding=cp1252"), QStringLiteral("w.csv")}, {}, dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QByteArray("w.csv:2: M\xC3\xBCller: column company: byte 0x8D is no character in Windows-1252\n"));
+
+    // A table that says it is UTF-8 is not read as Windows-1252.
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("w.csv")),
+                      "\xEF\xBB\xBF" + kHeader + "\r\nM\xC3\xBCller,4,5000,,,,uk,1.0,3,1,2,2,2\r\n"));
+    run = runTool({QStringLiteral("--encoding"), QStringLiteral("windows-1252"), QStringLiteral("w.csv")}, {},
+                  dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, QByteArray("vantorel-batch: w.csv: the table begins with UTF-8's byte-order mark, so it is "
+                                 "UTF-8: leave out --encoding windows-1252\n"));
+}
+
+// The results are written in the mark the tables were read with; standard input is
+// settled as a file is.
+void TestBatchTool::resultsInTheTablesMark()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("points.csv")), kHeader + "\n" + kWorkedRow + "\n"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("none.csv")), kHeader + "\nw,4,5000,,,,world,40,3,1,2,2,2\n"));
+    const QByteArray commas = "id;shape;dim1;dim2;dim3;dim4;list;entry;A;B;C;D;E\nc;4;2500,5;;;;uk;1,0;3;1;2;2;2\n";
+    const QByteArray commaResults = "id;area;ng;p;factor;po;one_in;verdict;message;report\r\n";
+
+    ToolRun run = runTool({QStringLiteral("none.csv"), QStringLiteral("-")}, commas, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, commaResults + "\"w\";5000;2,8;0,014;0,08;0,00112;893;PROTECTION IS REQUIRED;;\r\n" +
+                          "\"c\";2500,5;1;0,0025005;0,08;0,00020004;4999;PROTECTION IS REQUIRED;;\r\n");
+
+    // Tables that differ: full stops, said once.
+    run = runTool({QStringLiteral("points.csv"), QStringLiteral("-")}, commas, dir.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray("vantorel-batch: points.csv has decimal points and standard input decimal commas: "
+                                 "the results are written with decimal points, separated by ','\n"));
+    QCOMPARE(run.out, kResultHeader + kWorkedResult +
+                          "\"c\",2500.5,1,0.0025005,0.08,0.00020004,4999,PROTECTION IS REQUIRED,,\r\n");
 }
 
 // The same rows separated by semicolons or tabs, as spreadsheets write them where the

@@ -435,13 +435,13 @@ private:
         const bool forced = m_separator.has_value() || table.settled;
         CsvReader reader(std::move(source), {}, table.settled ? table.separator : m_separator.value_or(','));
         bool ok = false;
+        StructureColumns columns;
         if (!reader.next()) {
             complain(table.name + ": " + (readError ? std::strerror(readError) : "no header row"));
-        } else if (StructureColumns columns; true) {
-            if (const std::string problem = readTableHeader(reader, columns, forced); !problem.empty())
-                complain(table.name + ": " + problem);
-            else
-                ok = reading(reader, columns);
+        } else if (const std::string problem = readTableHeader(reader, columns, forced); !problem.empty()) {
+            complain(table.name + ": " + problem);
+        } else {
+            ok = reading(reader, columns);
         }
         if (ok && readError != 0) {
             complain(table.name + ": " + std::strerror(readError));

@@ -44,8 +44,10 @@ bool CsvReader::fill()
                 break;
             m_size += got;
         }
-        if (m_size >= 3 && std::memcmp(m_buffer.data(), "\xEF\xBB\xBF", 3) == 0)
+        if (m_size >= 3 && std::memcmp(m_buffer.data(), "\xEF\xBB\xBF", 3) == 0) {
             m_pos = 3;
+            m_byteOrderMark = true;
+        }
     }
     if (m_pos == m_size) {
         m_pos = 0;
@@ -181,7 +183,10 @@ bool CsvReader::next()
             } else {
                 if (c == '"')
                     flag(CsvProblem::StrayQuote);
-                append(c);
+                if (roomFor1())
+                    m_text.push_back(c);
+                else
+                    append(c);
                 begun = true;
             }
             break;
@@ -194,7 +199,10 @@ bool CsvReader::next()
             } else {
                 if ((c == '\r' || c == '\n') && !lineFeedOfReturn)
                     ++m_line;
-                append(c);
+                if (roomFor1())
+                    m_text.push_back(c);
+                else
+                    append(c);
             }
             break;
         }

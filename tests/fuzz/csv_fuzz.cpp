@@ -3,12 +3,15 @@
 // comes out is a well-formed results table.
 #include "core/csvreader.h"
 #include "core/structurerow.h"
+#include "core/tablenumbers.h"
+#include "core/tablerecord.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +75,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // How the bytes arrive never changes what is read.
     check(records(text, 1, limits) == records(text, 1 << 16, limits), "reading depends on the chunk size");
 
+    // The length picks how the numbers are read: stated either way, or settled by the
+    // table's own cells in a first reading, as the tool does.
+    std::optional<DecimalMark> stated;
+    if (text.size() % 3 == 1)
+        stated = DecimalMark::Point;
+    else if (text.size() % 3 == 2)
+        stated = DecimalMark::Comma;
+    TableNumbers numbers;
+    {
+        std::size_t at = 0;
+        CsvReader reader(sourceOf(text, 7, at), limits);
+        StructureColumns columns;
+        if (!reader.next() || !readTableHeader(reader, columns, false).empty())
+            return 0;
+        DecimalSettlement settlement(stated);
+        TableRecord record;
+        while (reader.next()) {
+            recordFromCsv(reader, record);
+            settlement.take(columns, record);
+        }
+        std::string refusal;
+        if (!settlement.settle(numbers, refusal)) {
+            check(!stated && refusal.find(" line ") != std::string::npos, "a table refused without naming its cells");
+            return 0;
+        }
+    }
+
     std::size_t at = 0;
     CsvReader reader(sourceOf(text, 7, at), limits);
     if (!reader.next())
@@ -79,20 +109,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StructureColumns columns;
     if (!readTableHeader(reader, columns, false).empty())
         return 0;
-
-    // The length's parity picks the decimal mark, so that both ways of reading numbers
-    // meet every input's shapes.
-    const DecimalMark mark = text.size() % 2 ? DecimalMark::Comma : DecimalMark::Point;
+    const DecimalMark mark = numbers.resultMark();
     std::string table = resultHeader(mark);
     std::size_t rows = 0;
     StructureRow row;
     Results a;
+    TableRecord record;
     while (reader.next()) {
-        if (!readStructureRow(columns, reader, row, mark))
+        recordFromCsv(reader, record);
+        if (!readStructureRow(columns, record, row, numbers))
             continue;
         for (const std::string& dimension : row.inputs.structure.dimText) {
             check(dimension.find_first_not_of("./0123456789") == std::string::npos,
                   "a dimension text holds what no user could type");
+            check(dimension.find('/') == std::string::npos && dimension.find('.') == dimension.rfind('.'),
+                  "a table's dimension holds a slash or a second point");
         }
         const StructureResult result = assessStructure(row, a);
         check(result.outcome == Outcome::Assessed ? result.message.empty() : !result.message.empty(),

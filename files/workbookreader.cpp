@@ -984,7 +984,7 @@ private:
         } else if (type.isEmpty() || type == u"n") {
             const std::optional<double> number = xmlNumber(QString::fromStdString(value.text()));
             if (!number) {
-                m_builder.fail(where + " holds no number: " + quoted(QString::fromStdString(value.text())));
+                m_builder.fail(where + " holds no number: " + quoted(QString::fromStdString(value.text()).left(40)));
                 return true;
             }
             cell.kind = style && *style < m_styleKinds.size() ? m_styleKinds[std::size_t(*style)] : WorkbookValue::Number;
@@ -993,6 +993,7 @@ private:
             m_builder.fail(where + " holds a value of a kind no workbook has (" + utf8(type) + ")");
             return true;
         }
+        // Whatever the kind, a cell keeps at most its limit.
         if (tooLong || cell.text.size() > m_limits.cellBytes) {
             cell.text.resize(std::min(cell.text.size(), m_limits.cellBytes));
             m_builder.fail(where + " is longer than " + std::to_string(m_limits.cellBytes) + " bytes");
@@ -1189,29 +1190,26 @@ private:
         } else if (type == u"float" || type == u"percentage" || type == u"currency") {
             const std::optional<double> number = xmlNumber(value);
             if (!number) {
-                m_builder.fail(where + " holds no number: " + quoted(value));
+                m_builder.fail(where + " holds no number: " + quoted(value.left(40)));
                 return true;
             }
             cell.kind = type == u"float"        ? WorkbookValue::Number
                         : type == u"percentage" ? WorkbookValue::Percentage
                                                 : WorkbookValue::Currency;
             cell.text = shortestDecimal(*number);
-            return true;
         } else if (type == u"date" || type == u"time") {
             cell.kind = type == u"date" ? WorkbookValue::Date : WorkbookValue::Time;
             cell.text = utf8(value);
-            return true;
         } else if (type == u"boolean") {
             cell.kind = WorkbookValue::Boolean;
             cell.text = value == u"true" ? "TRUE" : "FALSE";
-            return true;
         } else if (type.isEmpty() && formula) {
             cell.kind = WorkbookValue::NoResult;
-            return true;
         } else {
             cell.text = std::move(text.text());
         }
-        if (text.tooLong()) {
+        // Whatever the kind, a cell keeps at most its limit.
+        if ((text.tooLong() && cell.kind == WorkbookValue::Text) || cell.text.size() > m_limits.cellBytes) {
             cell.text.resize(std::min(cell.text.size(), m_limits.cellBytes));
             m_builder.fail(where + " is longer than " + std::to_string(m_limits.cellBytes) + " bytes");
         }

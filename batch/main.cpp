@@ -4,6 +4,8 @@
 // vantorel-batch-qt, to which the first hands a command line that asks for them.
 #include "batch/assessmentinput.h"
 #include "batch/resultsfile.h"
+#include "batch/resultsworkbook.h"
+#include "batch/workbookinput.h"
 #include "core/assessment.h"
 #include "core/calculationsheet.h"
 #include "core/csvreader.h"
@@ -40,13 +42,16 @@ using namespace vantorel;
 constexpr const char* kProgram = "vantorel-batch";
 
 constexpr const char* kUsage =
-    "Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] [--working] [-d CHAR]\n"
-    "                      [--decimal-comma] [-q] INPUT...\n"
-    "Assesses every structure of the INPUT tables (CSV; - reads standard input) and\n"
-    "assessment files (.vantorel) as the Vantorel window does, and writes one results\n"
-    "row per structure: id,area,ng,p,factor,po,one_in,verdict,message,report.\n"
+    "Usage: vantorel-batch [--pdf DIR] [-o OUT.csv|OUT.xlsx] [--force] [--working]\n"
+    "                      [-d CHAR] [--decimal-comma] [--sheet NAME] [-q] INPUT...\n"
+    "Assesses every structure of the INPUT tables (CSV, or a workbook: .xlsx or .ods;\n"
+    "- reads standard input) and assessment files (.vantorel) as the Vantorel window\n"
+    "does, and writes one results row per structure:\n"
+    "id,area,ng,p,factor,po,one_in,verdict,message,report.\n"
     "\n"
-    "  -o, --output OUT.csv    write the results to OUT.csv, not to standard output\n"
+    "  -o, --output OUT.csv    write the results to OUT.csv, not to standard output;\n"
+    "                          OUT.xlsx writes them as a workbook: numbers as\n"
+    "                          numbers, the verdict coloured, each report a link\n"
     "      --pdf DIR           also write one report per assessed structure into DIR;\n"
     "                          the results' report column names its file\n"
     "      --force             replace reports that already exist in DIR\n"
@@ -60,15 +65,17 @@ constexpr const char* kUsage =
     "                          export them; a full stop in a number is then refused.\n"
     "                          The results are written the same way: fields\n"
     "                          separated by ';', decimal commas\n"
+    "      --sheet NAME        read the sheet NAME of each workbook INPUT; without it\n"
+    "                          the first sheet shown\n"
     "  -q, --quiet             do not report refused and malformed rows on standard\n"
     "                          error\n"
     "  -h, --help              show this help and exit\n"
     "      --version           show the version and exit\n"
     "\n"
     "Each refused or malformed row is also reported on standard error as\n"
-    "FILE:LINE: ID: message, LINE the line of FILE where the row begins (an\n"
-    "assessment file as FILE: message). Every id in the results is quoted, so that a\n"
-    "spreadsheet keeps it as text.\n"
+    "FILE:LINE: ID: message, LINE the line of FILE where the row begins (a workbook's\n"
+    "as FILE:SHEET:ROW: ID: message, an assessment file's as FILE: message). Every id\n"
+    "in the results is quoted, so that a spreadsheet keeps it as text.\n"
     "\n"
     "Exit status: 0 every structure was assessed; 1 a row was refused or malformed\n"
     "(the results are complete all the same); 2 a usage or file error.\n";
@@ -77,6 +84,7 @@ struct Options {
     std::vector<std::string> inputs;
     std::string output;
     std::string pdfFolder;
+    std::string sheet;  // --sheet: of every workbook INPUT; else each one's first shown
     std::optional<char> separator;  // --delimiter; else each table's header row decides
     bool force = false;
     bool working = false;
@@ -148,6 +156,8 @@ std::string parseArguments(int argc, char** argv, Options& options)
             problem = value(arg == "-o" ? "-o" : "--output", options.output);
         } else if (is("--pdf")) {
             problem = value("--pdf", options.pdfFolder);
+        } else if (is("--sheet")) {
+            problem = value("--sheet", options.sheet);
         } else {
             problem = "unknown option " + std::string(arg);
         }
@@ -156,6 +166,11 @@ std::string parseArguments(int argc, char** argv, Options& options)
     }
     if (options.inputs.empty() && !options.help && !options.version)
         return "no INPUT given";
+    if (options.working && isWorkbookOutput(options.output))
+        return "--working writes plain text, not a workbook: give -o a .txt name";
+    if (!options.sheet.empty() && std::none_of(options.inputs.begin(), options.inputs.end(),
+                                               [](const std::string& input) { return isWorkbookFile(input); }))
+        return "--sheet names a sheet of a workbook, and no INPUT is one (.xlsx, .ods)";
     return {};
 }
 
@@ -178,8 +193,8 @@ void execQtProgram(char** argv)
          {folder / name, (folder / VANTOREL_BATCH_QT_FROM_BIN / name).lexically_normal()}) {
         error = runInstead(candidate, argv);
     }
-    complain(std::string("reports and assessment files need ") + name + ", which is not installed beside " +
-             kProgram + ": " + error.words);
+    complain(std::string("reports, workbooks and assessment files need ") + name +
+             ", which is not installed beside " + kProgram + ": " + error.words);
 }
 #endif
 
@@ -204,10 +219,11 @@ public:
     // `separator`: of every table, else each header decides. `mark`: of the numbers in
     // the tables and in the results. `quiet`: no line on standard error for a row that
     // was not assessed.
-    Batch(ResultsFile& results, ReportWriter report, bool working, std::optional<char> separator, DecimalMark mark,
-          bool quiet)
-        : m_results(results), m_report(std::move(report)), m_working(working), m_separator(separator), m_mark(mark),
-          m_quiet(quiet)
+    // `workbook`: where the results rows go instead of `results`, when they go into one.
+    Batch(ResultsFile& results, ResultsWorkbook* workbook, ReportWriter report, bool working,
+          std::optional<char> separator, DecimalMark mark, bool quiet)
+        : m_results(results), m_workbook(workbook), m_report(std::move(report)), m_working(working),
+          m_separator(separator), m_mark(mark), m_quiet(quiet)
     {
     }
 
@@ -281,7 +297,7 @@ private:
             return name + ":" + std::to_string(m_row.line) + ": " + m_row.id + ": " + message;
         };
         bool hinted = false;
-        while (!m_results.failed() && reader.next()) {
+        while (!outputFailed() && reader.next()) {
             if (!readStructureRow(columns, reader, m_row, m_mark))
                 continue;
             assess(m_row.id, where);
@@ -326,6 +342,10 @@ private:
                 reportFile.clear();
             }
         }
+        if (m_workbook) {
+            m_workbook->add(m_row, result, m_calculated, reportFile);
+            return;
+        }
         m_line.clear();
         if (m_working)
             appendWorking(result);
@@ -345,7 +365,10 @@ private:
         m_line += '\n';
     }
 
+    bool outputFailed() const { return m_workbook ? m_workbook->failed() : m_results.failed(); }
+
     ResultsFile& m_results;
+    ResultsWorkbook* m_workbook;
     ReportWriter m_report;
     bool m_working;
     std::optional<char> m_separator;
@@ -396,7 +419,7 @@ int main(int argc, char** argv)
 #if !VANTOREL_BATCH_QT
     if (!options.pdfFolder.empty() ||
         std::any_of(options.inputs.begin(), options.inputs.end(),
-                    [](const std::string& input) { return isAssessmentFile(input); })) {
+                    [](const std::string& input) { return isAssessmentFile(input) || isWorkbookFile(input); })) {
         std::fflush(stderr);
         execQtProgram(argv);
         return finish(2);
@@ -437,16 +460,23 @@ int main(int argc, char** argv)
     }
 #endif
 
+    // The results as a table of text, or as a workbook.
     ResultsFile results;
-    if (std::string error; !results.open(options.output, error)) {
+    ResultsWorkbook workbook;
+    const bool toWorkbook = isWorkbookOutput(options.output);
+    const std::string links = options.pdfFolder.empty() ? std::string()
+                                                        : reportLinkFolder(options.output, options.pdfFolder);
+    if (std::string error; toWorkbook ? !workbook.open(options.output, links, error)
+                                      : !results.open(options.output, error)) {
         complain(error);
         return finish(2);
     }
     const DecimalMark mark = options.decimalComma ? DecimalMark::Comma : DecimalMark::Point;
-    if (!options.working)
+    if (!options.working && !toWorkbook)
         results.write(resultHeader(mark));
 
-    Batch batch(results, report, options.working, options.separator, mark, options.quiet);
+    Batch batch(results, toWorkbook ? &workbook : nullptr, report, options.working, options.separator, mark,
+                options.quiet);
     bool fileError = false;
     for (const std::string& input : options.inputs) {
         if (!batch.run(input))
@@ -455,10 +485,10 @@ int main(int argc, char** argv)
     // A results file takes its place only after a run without file errors; standard
     // output has had the rows all along.
     if (fileError || batch.reportFailed()) {
-        results.discard();
+        toWorkbook ? workbook.discard() : results.discard();
         return finish(2);
     }
-    if (std::string error; !results.commit(error)) {
+    if (std::string error; toWorkbook ? !workbook.commit(error) : !results.commit(error)) {
         complain(error);
         return finish(2);
     }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 
 namespace vantorel {
 
@@ -86,7 +87,35 @@ std::string reportLink(const std::string& folder, std::string_view name)
     return link;
 }
 
+// A name of io/'s (the system's bytes, or UTF-8 on Windows) as a path, and back.
+std::filesystem::path pathOf(const std::string& name)
+{
+    if constexpr (kFileNamesAreUtf8)
+        return std::filesystem::path(std::u8string(name.begin(), name.end()));
+    else
+        return std::filesystem::path(name);
+}
+
+std::string nameOf(const std::filesystem::path& path)
+{
+    if constexpr (kFileNamesAreUtf8) {
+        const std::u8string name = path.generic_u8string();
+        return std::string(name.begin(), name.end());
+    } else {
+        return path.generic_string();
+    }
+}
+
 }  // namespace
+
+std::string reportLinkFolder(const std::string& output, const std::string& reports)
+{
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::absolute(pathOf(output), ignored).lexically_normal().parent_path();
+    const std::filesystem::path target = std::filesystem::absolute(pathOf(reports), ignored).lexically_normal();
+    const std::filesystem::path relative = target.lexically_relative(folder);
+    return nameOf(relative.empty() ? target : relative);
+}
 
 ResultsWorkbook::~ResultsWorkbook()
 {

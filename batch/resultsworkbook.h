@@ -70,4 +70,9 @@ private:
     std::string m_error;
 };
 
+// How a link in the workbook at `output` reaches the folder `reports`: relative to the
+// workbook's folder ("reports", "../out/reports"), so that the two can move together,
+// or absolute where no relative way exists (another drive); '/' between names.
+std::string reportLinkFolder(const std::string& output, const std::string& reports);
+
 }  // namespace vantorel

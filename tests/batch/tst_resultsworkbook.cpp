@@ -13,8 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <minizip/unzip.h>
-
 #include <cstring>
 
 using namespace vantorel;
@@ -48,22 +46,6 @@ std::vector<Assessed> assessed(const std::string& table)
             a.result = assessStructure(a.row, a.results), out.push_back(a);
     }
     return out;
-}
-
-// A member of a zip file, as text.
-QByteArray member(const QString& path, const char* name)
-{
-    QByteArray bytes;
-    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
-    if (zip && unzLocateFile(zip, name, 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
-        char buffer[4096];
-        for (int got; (got = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0;)
-            bytes.append(buffer, got);
-        unzCloseCurrentFile(zip);
-    }
-    if (zip)
-        unzClose(zip);
-    return bytes;
 }
 
 const std::string kTable =
@@ -165,9 +147,9 @@ void TestResultsWorkbook::looksAsTheResultsPage()
         workbook.add(rows[2].row, rows[2].result, rows[2].results, "");
         QVERIFY(workbook.commit(error));
     }
-    const QByteArray sheet = member(path, "xl/worksheets/sheet1.xml");
-    const QByteArray styles = member(path, "xl/styles.xml");
-    const QByteArray links = member(path, "xl/worksheets/_rels/sheet1.xml.rels");
+    const QByteArray sheet = memberOf(path, "xl/worksheets/sheet1.xml");
+    const QByteArray styles = memberOf(path, "xl/styles.xml");
+    const QByteArray links = memberOf(path, "xl/worksheets/_rels/sheet1.xml.rels");
     // The header stays in view, and the columns are wide enough for what they hold.
     QVERIFY2(sheet.contains(R"(ySplit="1")") && sheet.contains(R"(state="frozen")"), sheet);
     QVERIFY2(sheet.contains("<cols>"), sheet);

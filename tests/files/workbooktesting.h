@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <minizip/unzip.h>
 #include <minizip/zip.h>
 
 #include <string>
@@ -108,6 +109,26 @@ inline SheetRead readSheetFile(const QString& path, const QString& sheet = {}, c
     if (!file.open(QIODevice::ReadOnly))
         return {{}, "cannot open " + path.toStdString(), 0, {}};
     return readSheet(file, sheet, limits);
+}
+
+// A member of the zip file at `path`, unpacked; empty when there is none.
+inline QByteArray memberOf(const QString& path, const char* name)
+{
+    QFile file(path);
+    QByteArray bytes;
+    if (!file.open(QIODevice::ReadOnly))
+        return bytes;
+    zlib_filefunc64_def functions = zipFunctionsOverDevice();
+    unzFile zip = unzOpen2_64(&file, &functions);
+    if (zip && unzLocateFile(zip, name, 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        char buffer[4096];
+        for (int got; (got = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, got);
+        unzCloseCurrentFile(zip);
+    }
+    if (zip)
+        unzClose(zip);
+    return bytes;
 }
 
 }  // namespace vantorel::testing

@@ -5,8 +5,11 @@
 #include "core/tablerecord.h"
 #include "files/nativename.h"
 #include "files/workbookreader.h"
+#include "io/ordinaryfile.h"
 
 #include <QFile>
+
+#include <unistd.h>
 
 namespace vantorel {
 
@@ -65,7 +68,15 @@ WorkbookTable::~WorkbookTable() = default;
 
 bool WorkbookTable::open(const std::string& path, const std::string& sheet, std::string& error)
 {
-    m_source->file.setFileName(nameFromNative(QByteArray::fromStdString(path)));
+    // Not there, a folder, a pipe, not readable: the same file errors as for a table.
+    std::string reason;
+    const int fd = openOrdinaryFile(path, reason);
+    if (fd < 0) {
+        error = shownUtf8(path) + ": " + reason;
+        return false;
+    }
+    ::close(fd);
+    m_source->file.setFileName(nameFromNative(path));
     if (!m_source->file.open(QIODevice::ReadOnly)) {
         error = shownUtf8(path) + ": " + m_source->file.errorString().toStdString();
         return false;

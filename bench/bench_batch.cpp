@@ -6,6 +6,8 @@
 
 #include "core/csvreader.h"
 #include "core/structurerow.h"
+#include "core/tablenumbers.h"
+#include "core/tablerecord.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,28 +55,47 @@ std::string table(std::size_t rows)
     return text;
 }
 
-// Rows read, assessed and written as the tool does, all in memory.
+// Rows read, assessed and written as the tool does, all in memory: the table read once
+// to settle its decimal mark, then again for its rows.
 void BM_RowsThroughTheCore(benchmark::State& state)
 {
     const std::string input = table(10'000);
     std::string output;
-    for (auto _ : state) {
-        std::size_t at = 0;
-        CsvReader reader([&](char* buffer, std::size_t size) {
+    const auto reading = [&input](std::size_t& at) {
+        return [&input, &at](char* buffer, std::size_t size) {
             const std::size_t n = std::min(size, input.size() - at);
             std::memcpy(buffer, input.data() + at, n);
             at += n;
             return n;
-        });
-        reader.next();
+        };
+    };
+    for (auto _ : state) {
         StructureColumns columns;
+        TableRecord record;
+        std::size_t first = 0;
+        CsvReader settling(reading(first));
+        settling.next();
+        readTableHeader(settling, columns, false);
+        DecimalSettlement settlement;
+        while (settling.next()) {
+            recordFromCsv(settling, record);
+            settlement.take(columns, record);
+        }
+        TableNumbers numbers;
+        std::string refusal;
+        settlement.settle(numbers, refusal);
+
+        std::size_t at = 0;
+        CsvReader reader(reading(at));
+        reader.next();
         readTableHeader(reader, columns, false);
         StructureRow row;
         Results a;
         output.clear();
         while (reader.next()) {
-            if (readStructureRow(columns, reader, row))
-                appendResultLine(output, row, assessStructure(row, a), a);
+            recordFromCsv(reader, record);
+            if (readStructureRow(columns, record, row, numbers))
+                appendResultLine(output, row, assessStructure(row, a), a, {}, numbers.resultMark());
         }
         benchmark::DoNotOptimize(output.data());
     }

@@ -44,8 +44,10 @@ bool CsvReader::fill()
                 break;
             m_size += got;
         }
-        if (m_size >= 3 && std::memcmp(m_buffer.data(), "\xEF\xBB\xBF", 3) == 0)
+        if (m_size >= 3 && std::memcmp(m_buffer.data(), "\xEF\xBB\xBF", 3) == 0) {
             m_pos = 3;
+            m_byteOrderMark = true;
+        }
     }
     if (m_pos == m_size) {
         m_pos = 0;

@@ -46,6 +46,8 @@ public:
     // otherwise, with nothing changed.
     bool rereadFirstWith(char separator);
     char separator() const { return m_separator; }
+    // The input began with UTF-8's byte-order mark (skipped).
+    bool byteOrderMark() const { return m_byteOrderMark; }
 
     std::size_t fieldCount() const { return m_ends.size(); }
     std::string_view field(std::size_t index) const;
@@ -72,6 +74,7 @@ private:
     std::size_t m_size = 0;
     bool m_started = false;
     bool m_sourceEnded = false;   // the source has returned 0
+    bool m_byteOrderMark = false;
     bool m_ended = false;
     bool m_skipLineFeed = false;  // a CR ended the last record; a LF right after belongs to it
     bool m_afterQuotedReturn = false;  // a CR inside a quoted field; a LF right after is the same line break

@@ -23,15 +23,35 @@ void appendCsvField(std::string& out, std::string_view field, char separator)
     appendQuotedCsvField(out, field);
 }
 
+namespace {
+
+bool runsAsFormula(std::string_view text)
+{
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+}  // namespace
+
 void appendCsvText(std::string& out, std::string_view text, char separator)
 {
-    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
+    if (runsAsFormula(text)) {
         std::string guarded = "'";
         guarded += text;
         appendCsvField(out, guarded, separator);
         return;
     }
     appendCsvField(out, text, separator);
+}
+
+void appendQuotedCsvText(std::string& out, std::string_view text)
+{
+    if (runsAsFormula(text)) {
+        std::string guarded = "'";
+        guarded += text;
+        appendQuotedCsvField(out, guarded);
+        return;
+    }
+    appendQuotedCsvField(out, text);
 }
 
 }  // namespace vantorel

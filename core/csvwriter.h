@@ -18,4 +18,7 @@ void appendQuotedCsvField(std::string& out, std::string_view field);
 // as text instead of running it as a formula.
 void appendCsvText(std::string& out, std::string_view text, char separator = ',');
 
+// The same guard for a field always quoted (appendQuotedCsvField).
+void appendQuotedCsvText(std::string& out, std::string_view text);
+
 }  // namespace vantorel

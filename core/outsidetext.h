@@ -36,25 +36,13 @@ enum class DecimalMark { Point, Comma };
 // Callers put where it came from in front.
 std::string unreadableDimensionMessage(std::string_view text, DecimalMark mark = DecimalMark::Point);
 
-// Whether the text is shaped like a number written with grouping points, 25.000 or
-// 1.250.000: a leading group of one to three digits (not starting with 0), then groups
-// of a point and three digits.
-bool looksGrouped(std::string_view text);
-
-// Whether the text is a number with one decimal comma and nothing else (10,5 or ,5).
-bool looksDecimalComma(std::string_view text);
-
-// A number in a cell of a table, read by the table's decimal mark. `groupingAmbiguous`:
-// whether 25.000 may mean 25000 where the cell comes from (the comma is the decimal
-// mark, or fields are separated by ';' as such spreadsheets write them); then such a
-// text is refused, never read. With the comma as the mark a full stop is refused (it can
-// only group digits) and each comma stands for the full stop a user would type.
+// A number cell of a table as a dimension field would take it (readTableNumber,
+// core/tablenumbers.h).
 struct NumberCell {
-    std::string text;           // what a field takes: readable by dimensionTextFromOutside
-    std::string problem;        // why the cell is refused, naming its text; empty when read
-    bool decimalComma = false;  // refused for a decimal comma that --decimal-comma would read
+    std::string text;         // what a field takes: readable by dimensionTextFromOutside
+    std::string problem;      // why the cell is refused, naming its text; empty when read
+    bool unreadable = false;  // refused for being no number at all (letters, a sign)
 };
-NumberCell numberCellFromOutside(std::string_view cell, DecimalMark mark, bool groupingAmbiguous);
 
 // Whether two plain decimal texts (digits with at most one full stop, at least one digit)
 // are the same number, compared as written: "0.60" and ".6" are "0.6", "1" is "1.0",

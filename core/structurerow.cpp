@@ -62,19 +62,18 @@ int worldEntryOf(std::string_view text)
 
 class RowReader {
 public:
-    RowReader(const StructureColumns& columns, const CsvReader& record, StructureRow& row, DecimalMark mark)
-        : m_columns(columns), m_record(record), m_row(row), m_mark(mark),
-          // Spreadsheets that write ';' between fields are those that write 25.000 for 25000.
-          m_groupingAmbiguous(mark == DecimalMark::Comma || record.separator() == ';')
+    RowReader(const StructureColumns& columns, const TableRecord& record, StructureRow& row,
+              const TableNumbers& numbers)
+        : m_columns(columns), m_record(record), m_row(row), m_numbers(numbers)
     {
     }
 
     void read()
     {
-        if (m_record.problem() != CsvProblem::None)
+        if (!m_record.problem.empty())
             fail(recordProblem());
-        else if (m_record.fieldsSeen() != m_columns.width())
-            fail("the row has " + std::to_string(m_record.fieldsSeen()) + " fields where the header has " +
+        else if (m_record.fieldsSeen != m_columns.width())
+            fail("the row has " + std::to_string(m_record.fieldsSeen) + " fields where the header has " +
                  std::to_string(m_columns.width()));
 
         const std::string_view id = text(Column::Id);
@@ -82,7 +81,7 @@ public:
             m_row.id.assign(id);
         } else {
             m_row.id = repairedUtf8(id);
-            fail("column id: not valid UTF-8");
+            notUtf8(Column::Id);
         }
 
         int shape = 0;
@@ -107,14 +106,8 @@ public:
             const Column column = static_cast<Column>(static_cast<int>(Column::Dim1) + field - 1);
             if (!require(column))
                 continue;
-            const std::string_view cell = text(column);
-            if (!isValidUtf8(cell)) {
-                fail("column " + name(column) + ": not valid UTF-8");
-                continue;
-            }
-            NumberCell number = numberCellFromOutside(cell, m_mark, m_groupingAmbiguous);
+            NumberCell number = readNumber(column);
             if (!number.problem.empty()) {
-                m_row.decimalCommaRefused = m_row.decimalCommaRefused || number.decimalComma;
                 fail("column " + name(column) + ": " + number.problem);
                 continue;
             }
@@ -129,12 +122,28 @@ public:
 
 private:
     // Every cell is read without the spaces at its ends.
-    std::string_view text(Column column) const
+    TableCell cell(Column column) const
     {
         const int at = m_columns.position(column);
-        if (at < 0 || static_cast<std::size_t>(at) >= m_record.fieldCount())
+        if (at < 0 || static_cast<std::size_t>(at) >= m_record.cells.size())
             return {};
-        return trimSpaces(m_record.field(static_cast<std::size_t>(at)));
+        const TableCell& cell = m_record.cells[static_cast<std::size_t>(at)];
+        return {trimSpaces(cell.text), cell.kind};
+    }
+
+    std::string_view text(Column column) const { return cell(column).text; }
+
+    // A number column's cell, as its kind is read; a text that is not UTF-8 is refused.
+    NumberCell readNumber(Column column)
+    {
+        const TableCell number = cell(column);
+        if (!isValidUtf8(number.text)) {
+            m_row.notUtf8 = true;
+            NumberCell refused;
+            refused.problem = "not valid UTF-8";
+            return refused;
+        }
+        return number.kind == CellKind::Number ? readNumberValue(number.text) : readTableNumber(number.text, m_numbers);
     }
 
     static std::string name(Column column) { return std::string(kColumnNames[static_cast<std::size_t>(column)]); }
@@ -153,19 +162,24 @@ private:
         return false;
     }
 
+    void notUtf8(Column column)
+    {
+        m_row.notUtf8 = true;
+        fail("column " + name(column) + ": not valid UTF-8");
+    }
+
     void checkUtf8(Column column, std::string_view value)
     {
         if (!isValidUtf8(value))
-            fail("column " + name(column) + ": not valid UTF-8");
+            notUtf8(column);
     }
 
     std::string recordProblem() const
     {
-        const CsvProblem problem = m_record.problem();
-        const std::string words = csvProblemText(problem, m_record.limits());
-        if (problem == CsvProblem::TooManyFields || problem == CsvProblem::RowTooLong)
+        const std::string& words = m_record.problem;
+        if (m_record.problemIsRow)
             return words;
-        const std::size_t at = m_record.problemField();
+        const std::size_t at = m_record.problemField;
         if (at < m_columns.width() && !m_columns.nameAt(at).empty())
             return "column " + std::string(m_columns.nameAt(at)) + ": " + words;
         return "field " + std::to_string(at + 1) + ": " + words;
@@ -193,16 +207,9 @@ private:
         const std::string_view entry = text(Column::Entry);
         if (entry.empty())
             return;  // nothing selected: Continue refuses it
-        const NumberCell number = numberCellFromOutside(entry, m_mark, m_groupingAmbiguous);
-        if (number.decimalComma) {
-            m_row.decimalCommaRefused = true;
-            std::string point(entry);
-            point[point.find(',')] = '.';
-            fail("column entry: " + quotedForMessage(entry) + " has a decimal comma: write " + point +
-                 ", or give --decimal-comma for a table written so");
-            return;
-        }
-        if (!number.problem.empty() && (m_mark == DecimalMark::Comma || looksGrouped(entry))) {
+        const NumberCell number = readNumber(Column::Entry);
+        // Text that is no number at all is simply no entry of the list.
+        if (!number.problem.empty() && !number.unreadable) {
             fail("column entry: " + number.problem);
             return;
         }
@@ -268,10 +275,9 @@ private:
     }
 
     const StructureColumns& m_columns;
-    const CsvReader& m_record;
+    const TableRecord& m_record;
     StructureRow& m_row;
-    DecimalMark m_mark;
-    bool m_groupingAmbiguous;
+    const TableNumbers& m_numbers;
 };
 
 char decimalCharacter(DecimalMark mark)
@@ -288,15 +294,24 @@ char resultSeparator(DecimalMark mark)
 
 std::string StructureColumns::read(const CsvReader& header)
 {
+    TableRecord record;
+    recordFromCsv(header, record);
+    return read(record);
+}
+
+std::string StructureColumns::read(const TableRecord& header)
+{
     m_position.fill(-1);
     m_names.clear();
     m_ignored.clear();
-    if (header.problem() != CsvProblem::None)
-        return "the header row: " + csvProblemText(header.problem(), header.limits());
-    for (std::size_t i = 0; i < header.fieldCount(); ++i) {
-        const std::string_view name = trimSpaces(header.field(i));
+    m_notUtf8 = false;
+    if (!header.problem.empty())
+        return "the header row: " + header.problem;
+    for (std::size_t i = 0; i < header.cells.size(); ++i) {
+        const std::string_view name = trimSpaces(header.cells[i].text);
         // No column's name holds such bytes: it can only be one to ignore.
         if (!isValidUtf8(name)) {
+            m_notUtf8 = true;
             m_names.push_back(repairedUtf8(name));
             m_ignored.push_back(m_names.back());
             continue;
@@ -381,20 +396,29 @@ std::string readTableHeader(CsvReader& reader, StructureColumns& columns, bool s
     return "no usable header row: expected columns such as id, shape, dim1 \u2026" + hint;
 }
 
-bool readStructureRow(const StructureColumns& columns, const CsvReader& record, StructureRow& row, DecimalMark mark)
+bool readStructureRow(const StructureColumns& columns, const TableRecord& record, StructureRow& row,
+                      const TableNumbers& numbers)
 {
-    if (record.problem() == CsvProblem::None) {
+    if (record.problem.empty()) {
         bool blank = true;
-        for (std::size_t i = 0; i < record.fieldCount() && blank; ++i)
-            blank = trimSpaces(record.field(i)).empty();
+        for (std::size_t i = 0; i < record.cells.size() && blank; ++i)
+            blank = trimSpaces(record.cells[i].text).empty();
         if (blank)
             return false;
     }
-    row.line = record.line();
+    row.line = record.line;
     row.problem.clear();
-    row.decimalCommaRefused = false;
-    RowReader(columns, record, row, mark).read();
+    row.notUtf8 = false;
+    RowReader(columns, record, row, numbers).read();
     return true;
+}
+
+bool readStructureRow(const StructureColumns& columns, const CsvReader& record, StructureRow& row,
+                      const TableNumbers& numbers)
+{
+    TableRecord table;
+    recordFromCsv(record, table);
+    return readStructureRow(columns, table, row, numbers);
 }
 
 StructureResult assessStructure(const StructureRow& row, Results& results)
@@ -423,8 +447,9 @@ void appendResultLine(std::string& out, const StructureRow& row, const Structure
                       std::string_view report, DecimalMark mark)
 {
     const char separator = resultSeparator(mark);
-    // The id as given, so that the results join back to the table by it.
-    appendQuotedCsvField(out, row.id);
+    // The id as given, so that the results join back to the table by it; one that a
+    // spreadsheet would run as a formula with the same guard as the message.
+    appendQuotedCsvText(out, row.id);
     out += separator;
     if (result.outcome == Outcome::Assessed) {
         for (const float value : {a.Ac, a.Ng, a.P, a.totalfactor, a.Po, a.Prob}) {
@@ -438,7 +463,7 @@ void appendResultLine(std::string& out, const StructureRow& row, const Structure
         appendCsvText(out, result.message, separator);
     }
     out += separator;
-    appendCsvField(out, report, separator);
+    appendCsvText(out, report, separator);
     out += "\r\n";
 }
 

@@ -3,6 +3,8 @@
 #include "core/assessment.h"
 #include "core/inputs.h"
 #include "core/outsidetext.h"
+#include "core/tablenumbers.h"
+#include "core/tablerecord.h"
 
 #include <array>
 #include <cstddef>
@@ -31,6 +33,7 @@ class StructureColumns {
 public:
     // Reads the header record; returns what is wrong with it (a column named twice, a
     // broken record), or the empty text. Names it does not know are ignored.
+    std::string read(const TableRecord& header);
     std::string read(const CsvReader& header);
 
     int position(Column column) const { return m_position[static_cast<std::size_t>(column)]; }
@@ -39,11 +42,14 @@ public:
     std::string_view nameAt(std::size_t index) const { return m_names[index]; }
     // The header's names that are no column, as written (bytes that are not UTF-8 as '?').
     const std::vector<std::string>& ignored() const { return m_ignored; }
+    // A name of the header was not UTF-8.
+    bool notUtf8() const { return m_notUtf8; }
 
 private:
     std::array<int, kColumnCount> m_position{};
     std::vector<std::string> m_names;
     std::vector<std::string> m_ignored;
+    bool m_notUtf8 = false;
 };
 
 // One structure as a row gives it: what the structure page and the factor pages
@@ -55,8 +61,7 @@ struct StructureRow {
     // CR LF, as the dialog keeps them.
     AssessmentInputs inputs;
     std::string problem;  // malformed: the message naming the column; else empty
-    // A number was refused for a decimal comma, which --decimal-comma would have read.
-    bool decimalCommaRefused = false;
+    bool notUtf8 = false;  // a cell was refused for not being UTF-8
 };
 
 // Reads a table's header row, the reader's first record, into `columns`. Unless the
@@ -67,13 +72,16 @@ struct StructureRow {
 // have given one.
 std::string readTableHeader(CsvReader& reader, StructureColumns& columns, bool separatorForced);
 
-// Reads the reader's current record into `row`, each field without the spaces at its
-// ends; dimension texts and the entry are numbers by the table's decimal mark
-// (numberCellFromOutside), read as typed ones would be; in a table separated by ';' a
-// number shaped like 25.000 is refused whatever the mark. Returns false for a row whose
-// fields are all empty or spaces, which stands for no structure.
+// Reads a record of the table into `row`, each cell without the spaces at its ends;
+// dimension texts and the entry are numbers, read as typed ones would be: a Text cell by
+// readTableNumber with the table's `numbers` (settled by a DecimalSettlement over the
+// whole table first), a Number cell by readNumberValue. Returns false for a record whose
+// cells are all empty or spaces, which stands for no structure.
+bool readStructureRow(const StructureColumns& columns, const TableRecord& record, StructureRow& row,
+                      const TableNumbers& numbers = {});
+// The same for a CSV reader's current record, as UTF-8.
 bool readStructureRow(const StructureColumns& columns, const CsvReader& record, StructureRow& row,
-                      DecimalMark mark = DecimalMark::Point);
+                      const TableNumbers& numbers = {});
 
 enum class Outcome { Assessed, Refused, Malformed };
 
@@ -95,8 +103,9 @@ std::string resultHeader(DecimalMark mark);
 // Appends the row's line of the results table: the id as the row has it, always quoted
 // so that a spreadsheet keeps it as text (007, 1E5, 3/4), numbers as number texts, or
 // empty ones and the message, then the name of the row's report file (empty for none).
-// Fields are separated by ',' with '.' as the decimal mark, or by ';' with ','. Ends
-// with CR LF.
+// The id, the message and the report's name get a ' in front where they begin as a
+// formula would (=, +, -, @), so that no field runs as one. Fields are separated by ','
+// with '.' as the decimal mark, or by ';' with ','. Ends with CR LF.
 void appendResultLine(std::string& out, const StructureRow& row, const StructureResult& result,
                       const Results& r, std::string_view report = {}, DecimalMark mark = DecimalMark::Point);
 

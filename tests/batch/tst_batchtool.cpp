@@ -195,9 +195,17 @@ void TestBatchTool::exitStatus_data()
         << kHeader + "\n" << 2 << QByteArray()
         << QByteArray("vantorel-batch: no/such/folder/out.csv: ") + kNotThere;
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << QByteArray() << 0
-                          << QByteArray("Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] [--working] [-d CHAR]\n"
-                                        "                      [--decimal-comma] [-q] INPUT...\n")
+                          << QByteArray("Usage: vantorel-batch [--pdf DIR] [-o OUT.csv|OUT.xlsx] [--force] [--working]\n"
+                                        "                      [-d CHAR] [--decimal-point | --decimal-comma]\n"
+                                        "                      [--encoding NAME] [--sheet NAME] [-q] INPUT...\n")
                           << QByteArray();
+    QTest::newRow("both decimal marks stated")
+        << QStringList{QStringLiteral("--decimal-point"), QStringLiteral("--decimal-comma"), QStringLiteral("IN")}
+        << QByteArray() << 2 << QByteArray()
+        << QByteArray("vantorel-batch: give --decimal-point or --decimal-comma, not both");
+    QTest::newRow("an encoding it does not know")
+        << QStringList{QStringLiteral("--encoding"), QStringLiteral("latin-9"), QStringLiteral("IN")} << QByteArray()
+        << 2 << QByteArray() << QByteArray("vantorel-batch: --encoding takes windows-1252 or utf-8, not \"latin-9\"");
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << QByteArray() << 0
                              << QByteArray("vantorel-batch 2.0\n") << QByteArray();
 }
@@ -230,28 +238,40 @@ void TestBatchTool::exitStatus()
 void TestBatchTool::numbersAreReadExactlyOrRefused()
 {
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.csv")),
-                      kHeader + "\n\n"
-                                "big,4,\"1,250,000\",,,,uk,0.6,1,4,1,2,1\n"
-                                "thousands,0,\"1,200.00\",10,5,,uk,0.6,1,4,1,2,1\n"
-                                "comma,0,20,\"10,5\",5,,uk,0.6,1,4,1,2,1\n"
-                                "\"feet,\nin two lines\",0,65ft,10,5,,uk,0.6,1,4,1,2,1\n"
-                                "minus,0,-20,10,5,,uk,0.6,1,4,1,2,1\n"
-                                "spaces,0, 20 ,10,5,,uk,0.6,1,4,1,2,1\n"));
+    const QByteArray rows = "big,4,\"1,250,000\",,,,uk,0.6,1,4,1,2,1\n"
+                            "thousands,0,\"1,200.00\",10,5,,uk,0.6,1,4,1,2,1\n"
+                            "\"feet,\nin two lines\",0,65ft,10,5,,uk,0.6,1,4,1,2,1\n"
+                            "minus,0,-20,10,5,,uk,0.6,1,4,1,2,1\n"
+                            "fraction,0,25/2,10,5,,uk,0.6,1,4,1,2,1\n"
+                            "spaces,0, 20 ,10,5,,uk,0.6,1,4,1,2,1\n";
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.csv")), kHeader + "\n\n" + rows));
     const ToolRun run = runTool({QStringLiteral("t.csv")}, {}, dir.path());
     QCOMPARE(run.exitCode, 1);
     const QByteArray tail = " is not a number the program can read: use digits and a full stop, for example 10.5";
-    QCOMPARE(run.err, "t.csv:3: big: column dim1: \"1,250,000\"" + tail + "\n" +
-                          "t.csv:4: thousands: column dim1: \"1,200.00\"" + tail + "\n" +
-                          "t.csv:5: comma: column dim2: \"10,5\"" + tail + "\n" +
-                          "vantorel-batch: t.csv: the table seems to use decimal commas: try --decimal-comma\n" +
-                          "t.csv:6: feet, in two lines: column dim1: \"65ft\"" + tail + "\n" +
-                          "t.csv:8: minus: column dim1: \"-20\"" + tail + "\n");
+    const QByteArray grouped = " written with thousands separators: format the column without thousands separators";
+    const QByteArray oneGroup = " written with a thousands separator: format the column without thousands separators";
+    QCOMPARE(run.err, "t.csv:3: big: column dim1: \"1,250,000\" is 1250000" + grouped + "\n" +
+                          "t.csv:4: thousands: column dim1: \"1,200.00\" is 1200.00" + oneGroup + "\n" +
+                          "t.csv:5: feet, in two lines: column dim1: \"65ft\" has a unit: write the number alone\n" +
+                          "t.csv:7: minus: column dim1: \"-20\"" + tail + "\n" +
+                          "t.csv:8: fraction: column dim1: \"25/2\" looks like a fraction or a date: write the "
+                          "number as a decimal\n");
     const QList<QByteArray> lines = run.out.split('\n');  // the two-line id is two of them
     QCOMPARE(lines.size(), 9);
-    QCOMPARE(lines[1], "\"big\",,,,,,,,\"column dim1: \"\"1,250,000\"\"" + tail + "\",\r");
-    QCOMPARE(lines[6], "\"minus\",,,,,,,,\"column dim1: \"\"-20\"\"" + tail + "\",\r");
+    QCOMPARE(lines[1], "\"big\",,,,,,,,\"column dim1: \"\"1,250,000\"\" is 1250000" + grouped + "\",\r");
+    QCOMPARE(lines[5], "\"minus\",,,,,,,,\"column dim1: \"\"-20\"\"" + tail + "\",\r");
     QCOMPARE(lines[7], "\"spaces\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,,\r");
+
+    // A decimal comma in the same table: it shows both marks, and no row is read.
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("t.csv")),
+                      kHeader + "\n" + rows + "comma,0,20,\"10,5\",5,,uk,0.6,1,4,1,2,1\n"));
+    const ToolRun both = runTool({QStringLiteral("-o"), QStringLiteral("out.csv"), QStringLiteral("t.csv")}, {},
+                                 dir.path());
+    QCOMPARE(both.exitCode, 2);
+    QCOMPARE(both.err, QByteArray("vantorel-batch: t.csv: the table has both decimal points (\"0.6\", line 2) and "
+                                  "decimal commas (\"10,5\", line 9): write every number with one of them, or say "
+                                  "--decimal-point or --decimal-comma\n"));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.csv"))));
 }
 
 void TestBatchTool::decimalCommas_data()
@@ -266,41 +286,63 @@ void TestBatchTool::decimalCommas_data()
     const QStringList option{QStringLiteral("--decimal-comma"), QStringLiteral("in.csv")};
     const QByteArray header = "id;shape;dim1;dim2;dim3;list;entry;A;B;C;D;E\n";
     const QByteArray commaResults = "id;area;ng;p;factor;po;one_in;verdict;message;report\r\n";
-    const QByteArray hint = "vantorel-batch: in.csv: the table seems to use decimal commas: try --decimal-comma\n";
 
-    QTest::newRow("grouped thousands in a ';' table")
+    const QByteArray twoWays = ": format the column without thousands separators, or say --decimal-point or "
+                               "--decimal-comma";
+    QTest::newRow("a ';' table without decimals: grouping that reads two ways")
         << plain << QByteArray("id;shape;dim1;list;entry;A;B;C;D;E\nStadium;4;25.000;world;50;5;1;5;3;1\n") << 1
-        << kResultHeader + "\"Stadium\",,,,,,,,\"column dim1: \"\"25.000\"\" may be 25000 written with a grouping "
-                           "point: export the sheet without thousands separators\",\r\n"
-        << QByteArray("in.csv:2: Stadium: column dim1: \"25.000\" may be 25000 written with a grouping point: export "
-                      "the sheet without thousands separators\n");
+        << kResultHeader + "\"Stadium\",,,,,,,,\"column dim1: \"\"25.000\"\" may be 25 or 25000" + twoWays + "\",\r\n"
+        << "in.csv:2: Stadium: column dim1: \"25.000\" may be 25 or 25000" + twoWays + "\n";
     QTest::newRow("the same area without grouping")
         << plain << QByteArray("id;shape;dim1;list;entry;A;B;C;D;E\nStadium;4;25000;world;50;5;1;5;3;1\n") << 0
         << kResultHeader + "\"Stadium\",25000,3.7,0.0925,0.1326,0.0122655,82,PROTECTION IS REQUIRED,,\r\n"
         << QByteArray();
-    QTest::newRow("decimal commas refused, with one hint")
-        << plain << header + "a;0;12,5;10;5;uk;0.6;1;4;1;2;1\nb;0;20;10;5;uk;0,6;1;4;1;2;1\n" << 1
-        << kResultHeader +
-               "\"a\",,,,,,,,\"column dim1: \"\"12,5\"\" is not a number the program can read: use digits and a full "
-               "stop, for example 10.5\",\r\n"
-               "\"b\",,,,,,,,\"column entry: \"\"0,6\"\" has a decimal comma: write 0.6, or give --decimal-comma for a "
-               "table written so\",\r\n"
-        << "in.csv:2: a: column dim1: \"12,5\" is not a number the program can read: use digits and a full stop, for "
-           "example 10.5\n" +
-               hint +
-               "in.csv:3: b: column entry: \"0,6\" has a decimal comma: write 0.6, or give --decimal-comma for a "
-               "table written so\n";
+    QTest::newRow("the same area stated with --decimal-comma")
+        << option << QByteArray("id;shape;dim1;list;entry;A;B;C;D;E\nStadium;4;25.000;world;50;5;1;5;3;1\n") << 1
+        << commaResults + "\"Stadium\";;;;;;;;\"column dim1: \"\"25.000\"\" is 25000 written with a thousands "
+                          "separator: format the column without thousands separators\";\r\n"
+        << QByteArray("in.csv:2: Stadium: column dim1: \"25.000\" is 25000 written with a thousands separator: "
+                      "format the column without thousands separators\n");
+    QTest::newRow("three decimals stated with --decimal-point")
+        << QStringList{QStringLiteral("--decimal-point"), QStringLiteral("in.csv")}
+        << QByteArray("id;shape;dim1;dim2;dim3;list;entry;A;B;C;D;E\nd;0;10.125;10;5;world;40;1;4;1;2;1\n") << 0
+        << kResultHeader + "\"d\",381.04,2.8,0.001066912,0.027,2.880662E-05,34714,PROTECTION IS RECOMMENDED,,\r\n"
+        << QByteArray();
+    QTest::newRow("decimal commas shown by the table")
+        << plain << header + "a;0;12,5;10;5;uk;0,6;1;4;1;2;1\nb;4;5000;;;uk;1,0;3;1;2;2;2\n" << 0
+        << commaResults + "\"a\";428,54;0,6;0,000257124;0,027;6,942349E-06;144043;PROTECTION IS NOT REQUIRED;;\r\n" +
+               "\"b\";5000;1;0,005;0,08;0,0004;2500;PROTECTION IS REQUIRED;;\r\n"
+        << QByteArray();
     QTest::newRow("decimal commas read with the option")
         << option << header + "a;0;12,5;10;5;uk;0,6;1;4;1;2;1\nb;4;5000;;;uk;1,0;3;1;2;2;2\n" << 0
         << commaResults + "\"a\";428,54;0,6;0,000257124;0,027;6,942349E-06;144043;PROTECTION IS NOT REQUIRED;;\r\n" +
                "\"b\";5000;1;0,005;0,08;0,0004;2500;PROTECTION IS REQUIRED;;\r\n"
         << QByteArray();
+    QTest::newRow("both marks: the table refused whole")
+        << plain << header + "a;0;12,5;10;5;uk;0.6;1;4;1;2;1\n" << 2 << kResultHeader
+        << QByteArray("vantorel-batch: in.csv: the table has both decimal points (\"0.6\", line 2) and decimal "
+                      "commas (\"12,5\", line 2): write every number with one of them, or say --decimal-point or "
+                      "--decimal-comma\n");
+    QTest::newRow("a UK table's grouping under --decimal-comma")
+        << option
+        << kHeader + "\nDepot,4,\"25,000\",,,,world,30,3,2,2,2,1\nHall,0,10.5,10,5,,world,30,3,2,2,2,1\n" << 1
+        << commaResults +
+               "\"Depot\";;;;;;;;\"column dim1: \"\"25,000\"\" may be 25 or 25000: --decimal-comma says decimal "
+               "commas, but the table also has \"\"10.5\"\" (line 3), a decimal point: format the column without "
+               "thousands separators\";\r\n"
+               "\"Hall\";;;;;;;;\"column dim1: \"\"10.5\"\" has a full stop, which in a table with decimal commas can "
+               "only group digits: write the number with a decimal comma and without grouping\";\r\n"
+        << QByteArray("in.csv:2: Depot: column dim1: \"25,000\" may be 25 or 25000: --decimal-comma says decimal "
+                      "commas, but the table also has \"10.5\" (line 3), a decimal point: format the column without "
+                      "thousands separators\n"
+                      "in.csv:3: Hall: column dim1: \"10.5\" has a full stop, which in a table with decimal commas "
+                      "can only group digits: write the number with a decimal comma and without grouping\n");
     QTest::newRow("a full stop refused with the option")
         << option << header + "g;4;1.250;;;uk;0,6;1;4;1;2;1\n" << 1
-        << commaResults + "\"g\";;;;;;;;\"column dim1: \"\"1.250\"\" may be 1250 written with a grouping point: "
-                          "export the sheet without thousands separators\";\r\n"
-        << QByteArray("in.csv:2: g: column dim1: \"1.250\" may be 1250 written with a grouping point: export the "
-                      "sheet without thousands separators\n");
+        << commaResults + "\"g\";;;;;;;;\"column dim1: \"\"1.250\"\" is 1250 written with a thousands separator: "
+                          "format the column without thousands separators\";\r\n"
+        << QByteArray("in.csv:2: g: column dim1: \"1.250\" is 1250 written with a thousands separator: format the "
+                      "column without thousands separators\n");
     QTest::newRow("an entry a little above the list's")
         << plain << kHeader + "\ne,0,20,10,5,,uk,0.60000001,1,4,1,2,1\n" << 1
         << kResultHeader + "\"e\",,,,,,,,\"column entry: \"\"0.60000001\"\" is not in the uk list\",\r\n"
@@ -372,8 +414,9 @@ void TestBatchTool::idsAsWrittenAndTheirReports()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, QByteArray());
     const QByteArray figures = ",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,,";
-    QCOMPARE(run.out, kResultHeader + "\"-rf\"" + figures + "-rf.pdf\r\n" + "\"+1\"" + figures + "+1.pdf\r\n" +
-                          "\"=X\"" + figures + "=X.pdf\r\n" + "\"@home\"" + figures + "@home.pdf\r\n" + "\"Barn\"" +
+    // Names that a spreadsheet would run as formulas are guarded as the messages are.
+    QCOMPARE(run.out, kResultHeader + "\"'-rf\"" + figures + "'-rf.pdf\r\n" + "\"'+1\"" + figures + "'+1.pdf\r\n" +
+                          "\"'=X\"" + figures + "'=X.pdf\r\n" + "\"'@home\"" + figures + "'@home.pdf\r\n" + "\"Barn\"" +
                           figures + "Barn.pdf\r\n" + "\"barn\"" + figures + "barn-2.pdf\r\n" + "\"a/b\"" + figures +
                           "a_b.pdf\r\n" + "\"r\",,,,,,,,The length cannot be less than 1,\r\n");
     QStringList expected{QStringLiteral("-rf.pdf"), QStringLiteral("+1.pdf"), QStringLiteral("=X.pdf"),

@@ -71,6 +71,7 @@ private slots:
     void workbooksGiveTheTablesResults_data();
     void workbooksGiveTheTablesResults();
     void cellsThatAreNoPlainNumber();
+    void storedErrorsAndPrecision();
     void sheetsByName();
     void brokenWorkbooks();
     void resultsAsAWorkbook();
@@ -157,13 +158,14 @@ void TestBatchWorkbooks::cellsThatAreNoPlainNumber()
     const QString where = path + QStringLiteral(":Sheet1:");
     const QStringList err = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(err, QStringList({
+                      "vantorel-batch: " + path + ":Sheet1: column \"note\" is not known and is ignored",
                       where + "3: date: column dim1: the cell is formatted as a date (45580 stored): format the "
                               "column as plain numbers or text",
                       where + "4: percent: column dim2: the cell is formatted as a percentage (0.25 stored): format "
                               "the column as plain numbers or text",
                       where + "5: no result: column dim3: the cell's formula has no result stored in the file: open "
                               "the workbook in its spreadsheet program and save it again",
-                      where + "9: 7: column shape is missing",
+                      where + "9: 7: column shape: \"\" is not one of 0 to 4",
                   }));
     const QByteArray out = run.out;
     QVERIFY2(out.contains("\"007\",578.54,"), out);
@@ -171,6 +173,42 @@ void TestBatchWorkbooks::cellsThatAreNoPlainNumber()
     QVERIFY2(out.contains("\"text number\",578.54,"), out);
     QVERIFY2(out.contains("\"date in an ignored column\",578.54,"), out);
     QVERIFY2(out.contains("\"9\",578.54,"), out);
+}
+
+// Cells as a spreadsheet program stores them, which libxlsxwriter does not write: a
+// formula's error, and a sum to the last digit of a double.
+void TestBatchWorkbooks::storedErrorsAndPrecision()
+{
+    const QByteArray row = R"(<c t="inlineStr"><is><t>%1</t></is></c><c><v>0</v></c><c>%2</c><c><v>10</v></c><c><v>5</v></c><c/>)"
+                           R"(<c t="inlineStr"><is><t>uk</t></is></c><c><v>0.6</v></c><c><v>1</v></c><c><v>1</v></c><c><v>1</v></c><c><v>1</v></c><c><v>1</v></c>)";
+    QByteArray sheet = R"(<row r="1">)";
+    for (const char* name : {"id", "shape", "dim1", "dim2", "dim3", "dim4", "list", "entry", "A", "B", "C", "D", "E"})
+        sheet += QByteArray(R"(<c t="inlineStr"><is><t>)") + name + "</t></is></c>";
+    sheet += "</row>";
+    const std::pair<const char*, const char*> cells[] = {
+        {"error", R"(<f>1/0</f><v>#DIV/0!</v>)"},
+        {"sum", R"(<f>0.1+0.2</f><v>0.30000000000000004</v>)"},
+        {"negative", R"(<v>-20</v>)"},
+        {"whole", R"(<f>10+10</f><v>20</v>)"},
+    };
+    int r = 2;
+    for (const auto& [id, cell] : cells) {
+        QByteArray line = row;
+        line.replace("%1", id).replace("%2", cell);
+        sheet += "<row r=\"" + QByteArray::number(r++) + "\">" + line.replace("<c t=\"e\">", "") + "</row>";
+    }
+    sheet.replace("<c><f>1/0</f>", "<c t=\"e\"><f>1/0</f>");
+    const QString path = m_dir.filePath("stored.xlsx");
+    QVERIFY(writeFile(path, zipOf(xlsxMembers(sheet))));
+    const ToolRun run = runTool({path});
+    QCOMPARE(run.exitCode, 1);
+    const QString where = path + QStringLiteral(":Sheet1:");
+    const QStringList err = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(err.size(), 3);
+    QCOMPARE(err[0], where + "2: error: column dim1: the cell shows the error #DIV/0!: mend its formula");
+    QVERIFY2(err[1].startsWith(where + "3: sum: column dim1: \"0.30000000000000004\" is more precise"), qPrintable(err[1]));
+    QVERIFY2(err[2].startsWith(where + "4: negative: column dim1: \"-20\""), qPrintable(err[2]));
+    QVERIFY2(run.out.contains("\"whole\",578.54,"), run.out);
 }
 
 void TestBatchWorkbooks::sheetsByName()

@@ -73,55 +73,6 @@ TEST(ShownUtf8, ReplacesEachByteThatIsNotUtf8)
         EXPECT_EQ(shownUtf8(c.bytes), c.shown) << c.name;
 }
 
-TEST(NumberCellFromOutside, ReadsEachCellByTheTablesDecimalMark)
-{
-    constexpr auto point = DecimalMark::Point;
-    constexpr auto comma = DecimalMark::Comma;
-    const struct {
-        const char* name;
-        const char* cell;
-        DecimalMark mark;
-        bool groupingAmbiguous;  // a table separated by ';'
-        const char* taken;       // nullptr: refused
-        const char* problem;
-        bool decimalComma;
-    } cases[] = {
-        {"whole number", "25000", point, true, "25000", "", false},
-        {"decimals", "12.5", point, true, "12.5", "", false},
-        {"grouping point in a ';' table", "25.000", point, true, nullptr,
-         "\"25.000\" may be 25000 written with a grouping point: export the sheet without thousands separators", false},
-        {"grouping points", " 1.250.000 ", point, true, nullptr,
-         "\"1.250.000\" may be 1250000 written with grouping points: export the sheet without thousands separators",
-         false},
-        {"three decimals in a ',' table", "25.000", point, false, "25.000", "", false},
-        {"a leading zero groups nothing", "0.600", point, true, "0.600", "", false},
-        {"four digits after the point group nothing", "2.5000", point, true, "2.5000", "", false},
-        {"decimal comma without the option", "12,5", point, false, nullptr,
-         "\"12,5\" is not a number the program can read: use digits and a full stop, for example 10.5", true},
-        {"comma grouping is no decimal comma", "1,250,000", point, true, nullptr,
-         "\"1,250,000\" is not a number the program can read: use digits and a full stop, for example 10.5", false},
-        {"decimal comma with the option", " 12,5 ", comma, false, "12.5", "", false},
-        {"whole number with the option", "20", comma, false, "20", "", false},
-        {"slash with the option, as a user could type it", "12/5", comma, false, "12/5", "", false},
-        {"grouping point with the option", "1.250", comma, false, nullptr,
-         "\"1.250\" may be 1250 written with a grouping point: export the sheet without thousands separators", false},
-        {"full stop with the option", "12.5", comma, false, nullptr,
-         "\"12.5\" has a full stop, which in a table with decimal commas can only group digits: write the number "
-         "with a decimal comma and without grouping",
-         false},
-        {"words with the option", "12 m", comma, false, nullptr,
-         "\"12 m\" is not a number the program can read: use digits and a decimal comma, for example 10,5", false},
-    };
-    for (const auto& c : cases) {
-        const NumberCell read = numberCellFromOutside(c.cell, c.mark, c.groupingAmbiguous);
-        EXPECT_EQ(read.problem, c.problem) << c.name;
-        EXPECT_EQ(read.decimalComma, c.decimalComma) << c.name;
-        if (c.taken) {
-            EXPECT_EQ(read.text, c.taken) << c.name;
-        }
-    }
-}
-
 TEST(SameDecimalValue, ComparesTheDecimalsAsWritten)
 {
     const struct {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,11 +26,35 @@ CsvReader::Source sourceOf(const std::string& table, std::size_t& at)
     };
 }
 
+// The table's numbers settled as the tool settles them: every row read once first.
+TableNumbers settledNumbers(const std::string& table, char separator, std::optional<DecimalMark> stated,
+                            std::string* refusal = nullptr)
+{
+    std::size_t at = 0;
+    CsvReader reader(sourceOf(table, at), {}, separator ? separator : ',');
+    TableNumbers numbers;
+    StructureColumns columns;
+    if (!reader.next() || !readTableHeader(reader, columns, separator != 0).empty())
+        return numbers;
+    DecimalSettlement settlement(stated);
+    TableRecord record;
+    while (reader.next()) {
+        recordFromCsv(reader, record);
+        settlement.take(columns, record);
+    }
+    std::string words;
+    settlement.settle(numbers, words);
+    if (refusal)
+        *refusal = words;
+    return numbers;
+}
+
 // Runs a table through the row code as the tool does: the result lines without the
 // header, each without its empty report field and its CR LF. `separator` forces one.
 std::vector<std::string> results(const std::string& table, std::string* headerProblem = nullptr,
                                  CsvLimits limits = {}, char separator = 0)
 {
+    const TableNumbers numbers = settledNumbers(table, separator, std::nullopt);
     std::size_t at = 0;
     CsvReader reader(sourceOf(table, at), limits, separator ? separator : ',');
     std::vector<std::string> lines;
@@ -43,11 +69,11 @@ std::vector<std::string> results(const std::string& table, std::string* headerPr
     StructureRow row;
     Results a;
     while (reader.next()) {
-        if (!readStructureRow(columns, reader, row))
+        if (!readStructureRow(columns, reader, row, numbers))
             continue;
         std::string line;
-        appendResultLine(line, row, assessStructure(row, a), a);
-        EXPECT_TRUE(line.ends_with(",\r\n"));
+        appendResultLine(line, row, assessStructure(row, a), a, {}, numbers.resultMark());
+        EXPECT_TRUE(line.ends_with(",\r\n") || line.ends_with(";\r\n"));
         line.resize(line.size() - 3);
         lines.push_back(line);
     }
@@ -94,7 +120,7 @@ TEST(StructureRow, AssessesEachShapeFromBothLists)
          "\"f\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
         {"1 for the entry 1.0, as spreadsheets write it", "f,0,20,10,5,,uk,1,1,4,1,2,1",
          "\"f\",578.54,1,0.00057854,0.027,1.562058E-05,64018,PROTECTION IS RECOMMENDED,"},
-        {"dimensions read as typed ones", "f,0,20/5, 10 ,5.0.1,,uk,0.6,1,4,1,2,1",
+        {"dimensions read as typed ones", "f,0,20, 10 ,5.0,,uk,0.6,1,4,1,2,1",
          "\"f\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
         {"every cell without its spaces", " f , 0 , 20 , 10 , 5 ,, uk , 0.6 , 1 , 4 , 1 , 2 , 1 ",
          "\"f\",578.54,0.6,0.000347124,0.027,9.372348E-06,106697,PROTECTION IS NOT REQUIRED,"},
@@ -184,12 +210,12 @@ TEST(StructureRow, QuotesTextsItWritesBack)
          "\"The \"\"Old\"\" Mill\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
         {"line break in the id", "\"two\nlines\",4,5000,,,,uk,1.0,3,1,2,2,2",
          "\"two\nlines\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
-        {"formula in the id, as given", "\"=HYPERLINK(\"\"http://x\"\")\",4,5000,,,,uk,1.0,3,1,2,2,2",
-         "\"=HYPERLINK(\"\"http://x\"\")\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
-        {"ids that look like options or signs, as given", "-rf,4,5000,,,,uk,1.0,3,1,2,2,2",
-         "\"-rf\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
+        {"formula in the id, guarded", "\"=HYPERLINK(\"\"http://x\"\")\",4,5000,,,,uk,1.0,3,1,2,2,2",
+         "\"'=HYPERLINK(\"\"http://x\"\")\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
+        {"ids that begin with a sign, guarded", "-rf,4,5000,,,,uk,1.0,3,1,2,2,2",
+         "\"'-rf\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
         {"an id with a plus", "+1,4,0.5,,,,uk,1.0,3,1,2,2,2",
-         "\"+1\",,,,,,,,The collection area cannot be less than 1"},
+         "\"'+1\",,,,,,,,The collection area cannot be less than 1"},
         {"UTF-8 id", "Caf\xC3\xA9 \xE2\x82\xAC,4,5000,,,,uk,1.0,3,1,2,2,2",
          "\"Caf\xC3\xA9 \xE2\x82\xAC\",5000,1,0.005,0.08,0.0004,2500,PROTECTION IS REQUIRED,"},
         {"leading zeros a spreadsheet would drop", "007,4,5000,,,,uk,1.0,3,1,2,2,2",
@@ -206,8 +232,9 @@ TEST(StructureRow, QuotesTextsItWritesBack)
         EXPECT_EQ(resultOf(c.row), c.result) << c.name;
 }
 
-// Dimension texts are taken as a user could have typed them, or the row is refused
-// naming the column; other cells of the row do not matter.
+// A dimension cell is taken as a user could have typed it, or the row is refused naming
+// the column; other cells of the row do not matter. A table's own rules come first: what
+// typed text reads by its leading number (12/5, 1.2.3) a cell refuses.
 TEST(StructureRow, ReadsDimensionTextsAsTypedOnesOrRefusesTheRow)
 {
     const auto read = [](const char* cell, StructureRow& row) {
@@ -215,115 +242,154 @@ TEST(StructureRow, ReadsDimensionTextsAsTypedOnesOrRefusesTheRow)
         for (const char* c = cell; *c; ++c)
             quotedCell += *c == '"' ? std::string("\"\"") : std::string(1, *c);
         quotedCell += '"';
-        const std::string table = kHeader + "\nx,1,20,10,5," + quotedCell + ",uk,0.6,1,4,1,2,1\n";
+        const std::string table = kHeader + "\nx,1,20,10,5," + quotedCell + ",world,40,1,4,1,2,1\n";
+        const TableNumbers numbers = settledNumbers(table, 0, std::nullopt);
         std::size_t at = 0;
         CsvReader reader(sourceOf(table, at));
         StructureColumns columns;
         return reader.next() && readTableHeader(reader, columns, false).empty() && reader.next() &&
-               readStructureRow(columns, reader, row);
+               readStructureRow(columns, reader, row, numbers);
     };
-    for (const test::DimensionTextCase& c : test::kRefusedDimensionTexts) {
+    // Where a cell differs from typed text: refused otherwise, or read by the table's mark.
+    const std::map<std::string_view, std::pair<const char*, const char*>> cellRules = {
+        {"thousands separators",
+         {"\"1,250,000\" is 1250000 written with thousands separators: format the column without thousands "
+          "separators",
+          nullptr}},
+        {"thousands separator and decimals",
+         {"\"1,200.00\" is 1200.00 written with a thousands separator: format the column without thousands "
+          "separators",
+          nullptr}},
+        {"decimal comma", {"", "10.5"}},
+        {"decimal comma between spaces", {"", "10.5"}},
+        {"unit", {"\"65ft\" has a unit: write the number alone", nullptr}},
+        {"unit after a space", {"\"5 m\" has a unit: write the number alone", nullptr}},
+        {"space between digits",
+         {"\"1 000\" is 1000 written with a thousands separator: format the column without thousands separators",
+          nullptr}},
+        {"slash", {"\"12/5\" looks like a fraction or a date: write the number as a decimal", nullptr}},
+        {"several points", {"\"1.2.3\" has a second decimal point: write the number as a decimal", nullptr}},
+    };
+    const auto check = [&](const test::DimensionTextCase& c) {
         StructureRow row;
         ASSERT_TRUE(read(c.text, row)) << c.name;
-        EXPECT_EQ(row.problem, "column dim4: \"" + std::string(c.named) + test::kUnreadableDimension) << c.name;
-    }
-    for (const test::DimensionTextCase& c : test::kAcceptedDimensionTexts) {
-        StructureRow row;
-        ASSERT_TRUE(read(c.text, row)) << c.name;
-        EXPECT_EQ(row.problem, "") << c.name;
-        EXPECT_EQ(row.inputs.structure.dimText[3], c.taken) << c.name;
-    }
+        if (const auto rule = cellRules.find(c.name); rule != cellRules.end()) {
+            const auto [problem, taken] = rule->second;
+            EXPECT_EQ(row.problem, *problem ? "column dim4: " + std::string(problem) : std::string()) << c.name;
+            if (taken) {
+                EXPECT_EQ(row.inputs.structure.dimText[3], taken) << c.name;
+            }
+        } else if (c.taken) {
+            EXPECT_EQ(row.problem, "") << c.name;
+            EXPECT_EQ(row.inputs.structure.dimText[3], c.taken) << c.name;
+        } else {
+            EXPECT_EQ(row.problem, "column dim4: \"" + std::string(c.named) + test::kUnreadableDimension) << c.name;
+        }
+    };
+    for (const test::DimensionTextCase& c : test::kRefusedDimensionTexts)
+        check(c);
+    for (const test::DimensionTextCase& c : test::kAcceptedDimensionTexts)
+        check(c);
 
     // What the issue's spreadsheet did: a complex shape's area with thousands separators.
     EXPECT_EQ(resultOf("big,4,\"1,250,000\",,,,uk,0.6,1,4,1,2,1"),
-              "\"big\",,,,,,,,\"column dim1: \"\"1,250,000\"\" is not a number the program can read: use digits and a "
-              "full stop, for example 10.5\"");
+              "\"big\",,,,,,,,\"column dim1: \"\"1,250,000\"\" is 1250000 written with thousands separators: format "
+              "the column without thousands separators\"");
     EXPECT_EQ(resultOf("big,4,1250000,,,,uk,0.6,1,4,1,2,1"),
               "\"big\",1250000,0.6,0.75,0.027,0.02025,49,PROTECTION IS REQUIRED,");
 }
 
-// One row of a table read with a decimal mark: its results line without the report
-// field and CR LF, and whether a decimal comma was refused in it.
-struct MarkedRow {
-    std::string line;
-    bool decimalCommaRefused = false;
-};
-
-MarkedRow readWithMark(const std::string& table, DecimalMark mark)
+// The first row of a table, its numbers settled by the table or stated: its results
+// line without the report field and CR LF, in the mark the results are written with.
+std::string readWithMark(const std::string& table, std::optional<DecimalMark> stated)
 {
+    const TableNumbers numbers = settledNumbers(table, 0, stated);
     std::size_t at = 0;
     CsvReader reader(sourceOf(table, at));
     StructureColumns columns;
-    MarkedRow read;
+    std::string line;
     if (!reader.next() || !readTableHeader(reader, columns, false).empty() || !reader.next())
-        return read;
+        return line;
     StructureRow row;
-    if (!readStructureRow(columns, reader, row, mark))
-        return read;
+    if (!readStructureRow(columns, reader, row, numbers))
+        return line;
     Results a;
-    appendResultLine(read.line, row, assessStructure(row, a), a, {}, mark);
-    read.line.resize(read.line.size() - 3);
-    read.decimalCommaRefused = row.decimalCommaRefused;
-    return read;
+    appendResultLine(line, row, assessStructure(row, a), a, {}, numbers.resultMark());
+    line.resize(line.size() - 3);
+    return line;
 }
 
-TEST(StructureRow, ReadsNumbersByTheTablesDecimalMark)
+// A table's numbers are read as the table shows them, or as the user states: the cases
+// of spreadsheets exported in several languages, with and without grouping.
+TEST(StructureRow, ReadsNumbersAsTheTableShowsThem)
 {
-    constexpr auto point = DecimalMark::Point;
-    constexpr auto comma = DecimalMark::Comma;
+    const std::optional<DecimalMark> none;
+    const std::optional<DecimalMark> point = DecimalMark::Point;
+    const std::optional<DecimalMark> comma = DecimalMark::Comma;
     const std::string semicolons = "id;shape;dim1;dim2;dim3;dim4;list;entry;A;B;C;D;E\n";
     const std::string commas = kHeader + "\n";
     const struct {
         const char* name;
         std::string table;
-        DecimalMark mark;
+        std::optional<DecimalMark> stated;
         const char* result;
-        bool hint;
     } cases[] = {
-        {"grouped thousands in a ';' table", semicolons + "Stadium;4;25.000;;;;world;50;5;1;5;3;1", point,
-         "\"Stadium\",,,,,,,,\"column dim1: \"\"25.000\"\" may be 25000 written with a grouping point: export the "
-         "sheet without thousands separators\"",
-         false},
-        {"the same area without grouping", semicolons + "Stadium;4;25000;;;;world;50;5;1;5;3;1", point,
-         "\"Stadium\",25000,3.7,0.0925,0.1326,0.0122655,82,PROTECTION IS REQUIRED,", false},
-        {"three decimals in a ',' table are decimals", commas + "d,0,20.125,10,5,,uk,0.6,1,4,1,2,1", point,
-         "\"d\",581.04,0.6,0.000348624,0.027,9.412848E-06,106238,PROTECTION IS NOT REQUIRED,", false},
-        {"decimal comma without the option", semicolons + "c;0;12,5;10;5;;uk;0.6;1;4;1;2;1", point,
-         "\"c\",,,,,,,,\"column dim1: \"\"12,5\"\" is not a number the program can read: use digits and a full "
-         "stop, for example 10.5\"",
-         true},
-        {"decimal comma with the option", semicolons + "c;0;12,5;10;5;;uk;0,6;1;4;1;2;1", comma,
-         "\"c\";428,54;0,6;0,000257124;0,027;6,942349E-06;144043;PROTECTION IS NOT REQUIRED;", false},
-        {"entry with a decimal comma without the option", semicolons + "e;0;20;10;5;;uk;0,6;1;4;1;2;1", point,
-         "\"e\",,,,,,,,\"column entry: \"\"0,6\"\" has a decimal comma: write 0.6, or give --decimal-comma for a "
-         "table written so\"",
-         true},
-        {"grouping point with the option", semicolons + "g;4;1.250;;;;uk;0,6;1;4;1;2;1", comma,
-         "\"g\";;;;;;;;\"column dim1: \"\"1.250\"\" may be 1250 written with a grouping point: export the sheet "
-         "without thousands separators\"",
-         false},
-        {"full stop with the option", semicolons + "f;0;12.5;10;5;;uk;0,6;1;4;1;2;1", comma,
+        {"German export with ',' and a decimal comma elsewhere",
+         commas + "Depot Nord,4,25.000,,,,world,30,3,2,2,2,1\nx,0,\"20,5\",10,5,,world,30,3,2,2,2,1", none,
+         "\"Depot Nord\";;;;;;;;\"column dim1: \"\"25.000\"\" is 25000 written with a thousands separator: format the "
+         "column without thousands separators\""},
+        {"German export with ',' and no decimals", commas + "Depot Nord,4,25.000,,,,world,30,3,2,2,2,1", none,
+         "\"Depot Nord\",,,,,,,,\"column dim1: \"\"25.000\"\" may be 25 or 25000: format the column without thousands "
+         "separators, or say --decimal-point or --decimal-comma\""},
+        {"German export with ';'", semicolons + "Depot Nord;4;25.000;;;;world;30;3;2;2;2;1", none,
+         "\"Depot Nord\",,,,,,,,\"column dim1: \"\"25.000\"\" may be 25 or 25000: format the column without thousands "
+         "separators, or say --decimal-point or --decimal-comma\""},
+        {"the same area without grouping", semicolons + "Depot Nord;4;25000;;;;world;30;3;2;2;2;1", none,
+         "\"Depot Nord\",25000,1.9,0.0475,0.048,0.00228,439,PROTECTION IS REQUIRED,"},
+        {"German grouping over the limit", commas + "Big,4,12.345.678,,,,world,30,3,2,2,2,1", none,
+         "\"Big\",,,,,,,,\"column dim1: \"\"12.345.678\"\" is 12345678 written with thousands separators: format the "
+         "column without thousands separators\""},
+        {"UK grouping under --decimal-comma, the table showing points",
+         commas + "Depot,4,\"25,000\",,,,world,30,3,2,2,2,1\nx,0,10.5,10,5,,world,30,3,2,2,2,1", comma,
+         "\"Depot\";;;;;;;;\"column dim1: \"\"25,000\"\" may be 25 or 25000: --decimal-comma says decimal commas, but "
+         "the table also has \"\"10.5\"\" (line 3), a decimal point: format the column without thousands separators\""},
+        {"two groups under --decimal-comma", commas + "Big,4,\"1,250,000\",,,,world,30,3,2,2,2,1", comma,
+         "\"Big\";;;;;;;;\"column dim1: \"\"1,250,000\"\" is 1250000 written with thousands separators: format the "
+         "column without thousands separators\""},
+        {"UK grouping, the table showing points",
+         commas + "Depot,4,\"25,000\",,,,uk,0.6,3,2,2,2,1", none,
+         "\"Depot\",,,,,,,,\"column dim1: \"\"25,000\"\" is 25000 written with a thousands separator: format the column "
+         "without thousands separators\""},
+        {"a fraction", commas + "F,0,25/2,10,5,,uk,0.6,1,4,1,2,1", none,
+         "\"F\",,,,,,,,\"column dim1: \"\"25/2\"\" looks like a fraction or a date: write the number as a decimal\""},
+        {"three decimals in a UK table", commas + "d,0,10.125,10,5,,uk,0.6,1,4,1,2,1\ne,0,10.5,10,5,,uk,0.6,1,4,1,2,1",
+         none, "\"d\",381.04,0.6,0.000228624,0.027,6.172849E-06,162000,PROTECTION IS NOT REQUIRED,"},
+        {"decimal commas shown, the results in kind",
+         semicolons + "c;0;12,5;10;5;;uk;0,6;1;4;1;2;1", none,
+         "\"c\";428,54;0,6;0,000257124;0,027;6,942349E-06;144043;PROTECTION IS NOT REQUIRED;"},
+        {"decimal commas stated", semicolons + "c;0;12,5;10;5;;uk;0,6;1;4;1;2;1", comma,
+         "\"c\";428,54;0,6;0,000257124;0,027;6,942349E-06;144043;PROTECTION IS NOT REQUIRED;"},
+        {"a full stop under --decimal-comma", semicolons + "f;0;12.5;10;5;;uk;0,6;1;4;1;2;1", comma,
          "\"f\";;;;;;;;\"column dim1: \"\"12.5\"\" has a full stop, which in a table with decimal commas can only "
-         "group digits: write the number with a decimal comma and without grouping\"",
-         false},
-        {"entry with a full stop with the option", semicolons + "f;0;20;10;5;;uk;0.6;1;4;1;2;1", comma,
-         "\"f\";;;;;;;;\"column entry: \"\"0.6\"\" has a full stop, which in a table with decimal commas can only "
-         "group digits: write the number with a decimal comma and without grouping\"",
-         false},
-        {"entry a little above a list entry", commas + "e,0,20,10,5,,uk,0.60000001,1,4,1,2,1", point,
-         "\"e\",,,,,,,,\"column entry: \"\"0.60000001\"\" is not in the uk list\"", false},
-        {"entry the nearest float would take for one", commas + "e,0,20,10,5,,uk,0.6000000238,1,4,1,2,1", point,
-         "\"e\",,,,,,,,\"column entry: \"\"0.6000000238\"\" is not in the uk list\"", false},
-        {"thunderstorm days a little above an entry", commas + "w,0,20,10,5,,world,40.000001,1,4,1,2,1", point,
-         "\"w\",,,,,,,,\"column entry: \"\"40.000001\"\" is not in the world list\"", false},
-        {"entry written with other zeros", commas + "z,0,20,10,5,,world,040.00,1,4,1,2,1", point,
-         "\"z\",578.54,2.8,0.001619912,0.027,4.373762E-05,22864,PROTECTION IS RECOMMENDED,", false},
+         "group digits: write the number with a decimal comma and without grouping\""},
+        {"a decimal comma under --decimal-point", semicolons + "e;0;20;10;5;;uk;0,6;1;4;1;2;1", point,
+         "\"e\",,,,,,,,\"column entry: \"\"0,6\"\" is not a number the program can read: use digits and a full stop, "
+         "for example 10.5\""},
+        {"a table without decimals gets full stops", semicolons + "w;0;20;10;5;;world;40;1;4;1;2;1", none,
+         "\"w\",578.54,2.8,0.001619912,0.027,4.373762E-05,22864,PROTECTION IS RECOMMENDED,"},
+        {"entry a little above a list entry", commas + "e,0,20,10,5,,uk,0.60000001,1,4,1,2,1", none,
+         "\"e\",,,,,,,,\"column entry: \"\"0.60000001\"\" is not in the uk list\""},
+        {"entry the nearest float would take for one", commas + "e,0,20,10,5,,uk,0.6000000238,1,4,1,2,1", none,
+         "\"e\",,,,,,,,\"column entry: \"\"0.6000000238\"\" is not in the uk list\""},
+        {"thunderstorm days a little above an entry", commas + "w,0,20,10,5,,world,40.000001,1,4,1,2,1", none,
+         "\"w\",,,,,,,,\"column entry: \"\"40.000001\"\" is not in the world list\""},
+        {"entry written with other zeros", commas + "z,0,20,10,5,,world,040.00,1,4,1,2,1", none,
+         "\"z\",578.54,2.8,0.001619912,0.027,4.373762E-05,22864,PROTECTION IS RECOMMENDED,"},
+        {"entry that is no number", commas + "z,0,20,10,5,,world,forty,1,4,1,2,1", none,
+         "\"z\",,,,,,,,\"column entry: \"\"forty\"\" is not in the world list\""},
     };
-    for (const auto& c : cases) {
-        const MarkedRow read = readWithMark(c.table, c.mark);
-        EXPECT_EQ(read.line, c.result) << c.name;
-        EXPECT_EQ(read.decimalCommaRefused, c.hint) << c.name;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(readWithMark(c.table, c.stated), c.result) << c.name;
 }
 
 // Results written for a spreadsheet that reads decimal commas hold the same numbers.
@@ -339,7 +405,7 @@ TEST(StructureRow, ResultsWithDecimalCommasReadBackAsTheSameNumbers)
     };
     for (const std::string& text : rows) {
         const std::string table = kHeader + "\n" + text + "\n";
-        const std::string withPoints = readWithMark(table, DecimalMark::Point).line;
+        const std::string withPoints = readWithMark(table, DecimalMark::Point);
         std::size_t at = 0;
         CsvReader points(sourceOf(withPoints, at));
         ASSERT_TRUE(points.next()) << text;
@@ -354,7 +420,7 @@ TEST(StructureRow, ResultsWithDecimalCommasReadBackAsTheSameNumbers)
             else if (c == '.')
                 c = ',';
         }
-        const std::string withCommas = readWithMark(commaTable, DecimalMark::Comma).line;
+        const std::string withCommas = readWithMark(commaTable, DecimalMark::Comma);
         std::size_t commaAt = 0;
         CsvReader commas(sourceOf(withCommas, commaAt), {}, ';');
         ASSERT_TRUE(commas.next()) << text;
@@ -381,6 +447,34 @@ TEST(StructureRow, TheLastFieldNamesTheReport)
     line.clear();
     appendResultLine(line, row, {Outcome::Refused, "Choose an option"}, a, "a,b.pdf");
     EXPECT_EQ(line, "\"Barn\",,,,,,,,Choose an option,\"a,b.pdf\"\r\n");
+
+    // A report named after an id that a spreadsheet would run as a formula is guarded as
+    // the id is, in both separators.
+    const struct {
+        const char* id;
+        const char* report;
+        const char* points;
+        const char* commas;
+    } formulas[] = {
+        {"=1+1", "=1+1.pdf", "\"'=1+1\",,,,,,,,Choose an option,'=1+1.pdf\r\n",
+         "\"'=1+1\";;;;;;;;Choose an option;'=1+1.pdf\r\n"},
+        {"-2+3", "-2+3.pdf", "\"'-2+3\",,,,,,,,Choose an option,'-2+3.pdf\r\n",
+         "\"'-2+3\";;;;;;;;Choose an option;'-2+3.pdf\r\n"},
+        {"@SUM(1)", "@SUM(1).pdf", "\"'@SUM(1)\",,,,,,,,Choose an option,'@SUM(1).pdf\r\n",
+         "\"'@SUM(1)\";;;;;;;;Choose an option;'@SUM(1).pdf\r\n"},
+        {"+1", "+1.pdf", "\"'+1\",,,,,,,,Choose an option,'+1.pdf\r\n", "\"'+1\";;;;;;;;Choose an option;'+1.pdf\r\n"},
+        {"=a;b", "=a;b.pdf", "\"'=a;b\",,,,,,,,Choose an option,'=a;b.pdf\r\n",
+         "\"'=a;b\";;;;;;;;Choose an option;\"'=a;b.pdf\"\r\n"},
+    };
+    for (const auto& f : formulas) {
+        row.id = f.id;
+        line.clear();
+        appendResultLine(line, row, {Outcome::Refused, "Choose an option"}, a, f.report);
+        EXPECT_EQ(line, f.points) << f.id;
+        line.clear();
+        appendResultLine(line, row, {Outcome::Refused, "Choose an option"}, a, f.report, DecimalMark::Comma);
+        EXPECT_EQ(line, f.commas) << f.id;
+    }
 }
 
 TEST(StructureRow, ReadsColumnsInAnyOrderAndCase)

@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StructureRow row;
     Results a;
     while (reader.next()) {
-        if (!readStructureRow(columns, reader, row, mark))
+        if (!readStructureRow(columns, reader, row, TableNumbers::stated(mark)))
             continue;
         for (const std::string& dimension : row.inputs.structure.dimText) {
             check(dimension.find_first_not_of("./0123456789") == std::string::npos,

@@ -71,35 +71,39 @@ bench:
 	xvfb-run -a -s "-screen 0 1600x1200x24" env QT_QPA_PLATFORM=xcb $(BUILD_BENCH)/bench/bench_startup
 	$(BUILD_BENCH)/bench/bench_batch
 
-# Fuzzes with libFuzzer for FUZZ_SECONDS in all, shared by three targets: the core
-# (the reading of dimensions, validation, calculation), the assessment file reader and
-# the batch tool's CSV reading. A failing input is written to build/fuzz/ and belongs
-# in tests/fuzz/regressions/ (or file-regressions/, csv-regressions/) once fixed.
+# Fuzzes with libFuzzer for FUZZ_SECONDS in all, shared by four targets: the core
+# (the reading of dimensions, validation, calculation), the assessment file reader,
+# the batch tool's CSV reading and the workbook reader. A failing input is written to
+# build/fuzz/ and belongs in tests/fuzz/regressions/ (or file-regressions/,
+# csv-regressions/, workbook-regressions/) once fixed.
 FUZZ_SECONDS ?= 60
-FUZZ_EACH = $$(( $(FUZZ_SECONDS) / 3 > 0 ? $(FUZZ_SECONDS) / 3 : 1 ))
+FUZZ_EACH = $$(( $(FUZZ_SECONDS) / 4 > 0 ? $(FUZZ_SECONDS) / 4 : 1 ))
 BUILD_FUZZ ?= build/fuzz
 fuzz:
 	@scripts/install-deps fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVANTOREL_FUZZ=ON \
 	  -DVANTOREL_BUILD_UI=OFF
-	cmake --build $(BUILD_FUZZ) --target core_fuzz file_fuzz csv_fuzz -j $(JOBS)
-	mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/file-corpus $(BUILD_FUZZ)/csv-corpus
+	cmake --build $(BUILD_FUZZ) --target core_fuzz file_fuzz csv_fuzz workbook_fuzz -j $(JOBS)
+	mkdir -p $(BUILD_FUZZ)/corpus $(BUILD_FUZZ)/file-corpus $(BUILD_FUZZ)/csv-corpus $(BUILD_FUZZ)/workbook-corpus
 	cd $(BUILD_FUZZ) && ./tests/fuzz/core_fuzz -max_total_time=$(FUZZ_EACH) -max_len=512 -print_final_stats=1 \
 	  corpus $(CURDIR)/tests/fuzz/seeds $(CURDIR)/tests/fuzz/regressions
 	cd $(BUILD_FUZZ) && ./tests/fuzz/file_fuzz -max_total_time=$(FUZZ_EACH) -max_len=4096 -timeout=10 -print_final_stats=1 \
 	  -dict=$(CURDIR)/tests/fuzz/file.dict file-corpus $(CURDIR)/tests/fuzz/file-seeds $(CURDIR)/tests/fuzz/file-regressions
 	cd $(BUILD_FUZZ) && ./tests/fuzz/csv_fuzz -max_total_time=$(FUZZ_EACH) -max_len=1024 -print_final_stats=1 \
 	  csv-corpus $(CURDIR)/tests/fuzz/csv-seeds $(CURDIR)/tests/fuzz/csv-regressions
+	cd $(BUILD_FUZZ) && ./tests/fuzz/workbook_fuzz -max_total_time=$(FUZZ_EACH) -max_len=16384 -timeout=10 \
+	  -print_final_stats=1 workbook-corpus $(CURDIR)/tests/fuzz/workbook-seeds $(CURDIR)/tests/fuzz/workbook-regressions
 
 # Windows, cross-built with MinGW-w64 against Qt 6.4.2 for Windows (scripts/windows-qt
-# unpacks the ready one or builds it), in build/windows/: the programs, the zip of the
+# unpacks the ready one or builds it) and the workbook libraries for Windows
+# (scripts/windows-spreadsheet-libs), in build/windows/: the programs, the zip of the
 # program folder and the installer. windows-test runs the tests under Wine and compares
 # the Windows batch tool's output with the Linux build's.
 BUILD_WINDOWS ?= build/windows
 windows-build:
 	@scripts/install-deps windows
-	qt=$$(scripts/windows-qt) && cmake -G Ninja -S . -B $(BUILD_WINDOWS) \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH="$$qt" \
+	qt=$$(scripts/windows-qt) && libs=$$(scripts/windows-spreadsheet-libs) && cmake -G Ninja -S . -B $(BUILD_WINDOWS) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH="$$qt;$$libs" \
 	  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
 windows: windows-build

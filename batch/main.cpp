@@ -1,9 +1,12 @@
 // vantorel-batch: assesses a table of structures as the window does, and writes a
 // table of results and, on request, one report per structure. Built twice: without Qt
-// as vantorel-batch, and with the parts that need it (reports, assessment files) as
-// vantorel-batch-qt, to which the first hands a command line that asks for them.
+// as vantorel-batch, and with the parts that need it (reports, assessment files,
+// workbooks) as vantorel-batch-qt, to which the first hands a command line that asks
+// for them.
 #include "batch/assessmentinput.h"
 #include "batch/resultsfile.h"
+#include "batch/resultsworkbook.h"
+#include "batch/workbookinput.h"
 #include "core/assessment.h"
 #include "core/calculationsheet.h"
 #include "core/csvreader.h"
@@ -43,14 +46,17 @@ using namespace vantorel;
 constexpr const char* kProgram = "vantorel-batch";
 
 constexpr const char* kUsage =
-    "Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] [--working] [-d CHAR]\n"
-    "                      [--decimal-point | --decimal-comma] [--encoding NAME]\n"
-    "                      [-q] INPUT...\n"
-    "Assesses every structure of the INPUT tables (CSV; - reads standard input) and\n"
-    "assessment files (.vantorel) as the Vantorel window does, and writes one results\n"
-    "row per structure: id,area,ng,p,factor,po,one_in,verdict,message,report.\n"
+    "Usage: vantorel-batch [--pdf DIR] [-o OUT.csv|OUT.xlsx] [--force] [--working]\n"
+    "                      [-d CHAR] [--decimal-point | --decimal-comma]\n"
+    "                      [--encoding NAME] [--sheet NAME] [-q] INPUT...\n"
+    "Assesses every structure of the INPUT tables (CSV, or a workbook: .xlsx or .ods;\n"
+    "- reads standard input) and assessment files (.vantorel) as the Vantorel window\n"
+    "does, and writes one results row per structure:\n"
+    "id,area,ng,p,factor,po,one_in,verdict,message,report.\n"
     "\n"
-    "  -o, --output OUT.csv    write the results to OUT.csv, not to standard output\n"
+    "  -o, --output OUT.csv    write the results to OUT.csv, not to standard output;\n"
+    "                          OUT.xlsx writes them as a workbook: numbers as\n"
+    "                          numbers, the verdict coloured, each report a link\n"
     "      --pdf DIR           also write one report per assessed structure into DIR;\n"
     "                          the results' report column names its file\n"
     "      --force             replace reports that already exist in DIR\n"
@@ -67,13 +73,18 @@ constexpr const char* kUsage =
     "      --encoding NAME     the tables' encoding: utf-8 (the default) or\n"
     "                          windows-1252, what a spreadsheet's plain CSV is on\n"
     "                          Windows\n"
+    "      --sheet NAME        read the sheet NAME of each workbook INPUT; without it\n"
+    "                          the first sheet shown\n"
     "  -q, --quiet             do not report refused and malformed rows on standard\n"
     "                          error\n"
     "  -h, --help              show this help and exit\n"
     "      --version           show the version and exit\n"
     "\n"
     "From a spreadsheet:\n"
-    "  Give the workbook itself (.xlsx, .ods) where you can.\n"
+    "  Give the workbook itself (.xlsx, .ods) where you can: a number cell is read as\n"
+    "  the number it holds, with no decimal mark involved; a cell formatted as a\n"
+    "  date, a time, a percentage or money, a formula's error, or a formula without\n"
+    "  its stored result is refused, naming its column.\n"
     "  A CSV table is read once before any row is assessed, and its numbers decide the\n"
     "  decimal mark: 10.5, 0.600 or .5 can only have a decimal point, 10,5 or 2.963,50\n"
     "  only a decimal comma. A table with both is refused whole. In a table with\n"
@@ -89,8 +100,8 @@ constexpr const char* kUsage =
     "  the file uses (Comma, or Semicolon) in the Text Import dialog.\n"
     "\n"
     "Each refused or malformed row is also reported on standard error as\n"
-    "FILE:LINE: ID: message, LINE the line of FILE where the row begins (an\n"
-    "assessment file as FILE: message). Every id in the results is quoted, so that a\n"
+    "FILE:LINE: ID: message, LINE the line of FILE where the row begins (a workbook's\n"
+    "as FILE:SHEET:ROW: ID: message, an assessment file's as FILE: message). Every id in the results is quoted, so that a\n"
     "spreadsheet keeps it as text; an id, message or report name that begins with =,\n"
     "+, - or @ has a ' in front, so that no spreadsheet runs it as a formula.\n"
     "Standard input is held in memory, at most 256 MiB.\n"
@@ -102,6 +113,7 @@ struct Options {
     std::vector<std::string> inputs;
     std::string output;
     std::string pdfFolder;
+    std::string sheet;  // --sheet: of every workbook INPUT; else each one's first shown
     std::optional<char> separator;  // --delimiter; else each table's header row decides
     std::optional<DecimalMark> mark;  // --decimal-point or --decimal-comma; else each table's numbers decide
     TableEncoding encoding = TableEncoding::Utf8;
@@ -200,6 +212,8 @@ std::string parseArguments(int argc, char** argv, Options& options)
             problem = value(arg == "-o" ? "-o" : "--output", options.output);
         } else if (is("--pdf")) {
             problem = value("--pdf", options.pdfFolder);
+        } else if (is("--sheet")) {
+            problem = value("--sheet", options.sheet);
         } else {
             problem = "unknown option " + std::string(arg);
         }
@@ -208,6 +222,11 @@ std::string parseArguments(int argc, char** argv, Options& options)
     }
     if (options.inputs.empty() && !options.help && !options.version)
         return "no INPUT given";
+    if (options.working && isWorkbookOutput(options.output))
+        return "--working writes plain text, not a workbook: give -o a .txt name";
+    if (!options.sheet.empty() && std::none_of(options.inputs.begin(), options.inputs.end(),
+                                               [](const std::string& input) { return isWorkbookFile(input); }))
+        return "--sheet names a sheet of a workbook, and no INPUT is one (.xlsx, .ods)";
     return {};
 }
 
@@ -230,8 +249,8 @@ void execQtProgram(char** argv)
          {folder / name, (folder / VANTOREL_BATCH_QT_FROM_BIN / name).lexically_normal()}) {
         error = runInstead(candidate, argv);
     }
-    complain(std::string("reports and assessment files need ") + name + ", which is not installed beside " +
-             kProgram + ": " + error.words);
+    complain(std::string("reports, workbooks and assessment files need ") + name +
+             ", which is not installed beside " + kProgram + ": " + error.words);
 }
 #endif
 
@@ -254,8 +273,8 @@ std::string oneLine(std::string text)
 // file has no such limit: it is read again from the disk).
 constexpr std::size_t kMostStandardInputBytes = 256u * 1024 * 1024;
 
-// One CSV table of the run: read once to settle how its numbers are written, then again
-// for its rows.
+// One table of the run, a CSV file or a workbook's sheet: read once to settle how its
+// numbers are written, then again for its rows.
 struct TableInput {
     std::string input;  // as given
     std::string name;   // in messages
@@ -269,14 +288,17 @@ struct TableInput {
 
 class Batch {
 public:
+    // `workbook`: where the results rows go instead of `results`, when they go into one.
     // `working`: each structure's calculation as text instead of its results row.
     // `separator`: of every table, else each header decides. `mark`: stated for the
-    // numbers of every table, else each table's own decide. `quiet`: no line on standard
-    // error for a row that was not assessed.
-    Batch(ResultsFile& results, ReportWriter report, bool working, std::optional<char> separator,
-          std::optional<DecimalMark> mark, TableEncoding encoding, bool quiet)
-        : m_results(results), m_report(std::move(report)), m_working(working), m_separator(separator), m_mark(mark),
-          m_encoding(encoding), m_quiet(quiet)
+    // numbers of every table, else each table's own decide. `sheet`: of every workbook,
+    // else each one's first shown. `quiet`: no line on standard error for a row that was
+    // not assessed.
+    Batch(ResultsFile& results, ResultsWorkbook* workbook, ReportWriter report, bool working,
+          std::optional<char> separator, std::optional<DecimalMark> mark, TableEncoding encoding, std::string sheet,
+          bool quiet)
+        : m_results(results), m_workbook(workbook), m_report(std::move(report)), m_working(working),
+          m_separator(separator), m_mark(mark), m_encoding(encoding), m_sheet(std::move(sheet)), m_quiet(quiet)
     {
     }
 
@@ -306,6 +328,10 @@ public:
     // said on standard error, when it cannot be read or is refused whole.
     bool settle(TableInput& table)
     {
+#if VANTOREL_BATCH_QT
+        if (isWorkbookFile(table.input))
+            return settleWorkbook(table);
+#endif
         table.standardInput = table.input == "-";
         table.name = table.standardInput ? std::string("standard input") : table.input;
         if (table.standardInput && !holdStandardInput(table))
@@ -341,6 +367,10 @@ public:
             complain(table.name + ": the file changed while it was being read: run again");
             return false;
         }
+#if VANTOREL_BATCH_QT
+        if (isWorkbookFile(table.input))
+            return runWorkbook(table);
+#endif
         return readTable(table, [this, &table](CsvReader& reader, const StructureColumns& columns) {
             if (!columns.ignored().empty())
                 complain(table.name + ": " + ignoredColumnsNote(columns.ignored()));
@@ -358,7 +388,7 @@ public:
             const auto where = [this, &table](const std::string& message) {
                 return table.name + ":" + std::to_string(m_row.line) + ": " + m_row.id + ": " + message;
             };
-            while (!m_results.failed() && reader.next()) {
+            while (!outputFailed() && reader.next()) {
                 recordFromCsv(reader, m_record, m_encoding);
                 if (!readStructureRow(columns, m_record, m_row, table.numbers))
                     continue;
@@ -375,6 +405,79 @@ public:
 
 private:
     using TableReading = std::function<bool(CsvReader&, const StructureColumns&)>;
+
+    bool outputFailed() const { return m_workbook ? m_workbook->failed() : m_results.failed(); }
+
+#if VANTOREL_BATCH_QT
+    using SheetReading = std::function<bool(WorkbookTable&, const StructureColumns&)>;
+
+    // Opens a workbook's sheet, reads its header and hands the sheet on; false when it
+    // cannot be read, said on standard error. Its rows are named FILE:SHEET:ROW.
+    bool readWorkbook(TableInput& table, const SheetReading& reading)
+    {
+        WorkbookTable sheet;
+        std::string error;
+        if (!sheet.open(table.input, m_sheet, error)) {
+            complain(error);
+            return false;
+        }
+        table.name = sheet.name();
+        if (!sheet.next(m_record, nullptr)) {
+            complain(sheet.error().empty() ? table.name + ": no header row" : sheet.error());
+            return false;
+        }
+        StructureColumns columns;
+        std::string problem = columns.read(m_record);
+        if (problem.empty() && !columns.anyKnown())
+            problem = "no usable header row: expected columns such as id, shape, dim1 \u2026";
+        if (!problem.empty()) {
+            complain(table.name + ":" + std::to_string(m_record.line) + ": " + problem);
+            return false;
+        }
+        const bool ok = reading(sheet, columns);
+        if (!sheet.error().empty()) {
+            complain(sheet.error());
+            return false;
+        }
+        return ok;
+    }
+
+    // The first reading of a workbook's sheet: how the numbers it holds as text are
+    // written (its number cells need no mark).
+    bool settleWorkbook(TableInput& table)
+    {
+        table.name = table.input;
+        table.stamp = fileStamp(table.input);
+        return readWorkbook(table, [this, &table](WorkbookTable& sheet, const StructureColumns& columns) {
+            DecimalSettlement settlement(m_mark);
+            while (sheet.next(m_record, &columns))
+                settlement.take(columns, m_record);
+            std::string refusal;
+            if (sheet.error().empty() && !settlement.settle(table.numbers, refusal, "row")) {
+                complain(table.name + ": " + refusal);
+                return false;
+            }
+            table.settled = sheet.error().empty();
+            return table.settled;
+        });
+    }
+
+    bool runWorkbook(TableInput& table)
+    {
+        return readWorkbook(table, [this, &table](WorkbookTable& sheet, const StructureColumns& columns) {
+            if (!columns.ignored().empty())
+                complain(table.name + ": " + ignoredColumnsNote(columns.ignored()));
+            const auto where = [this, &table](const std::string& message) {
+                return table.name + ":" + std::to_string(m_row.line) + ": " + m_row.id + ": " + message;
+            };
+            while (!outputFailed() && sheet.next(m_record, &columns)) {
+                if (readStructureRow(columns, m_record, m_row, table.numbers))
+                    assess(m_row.id, where);
+            }
+            return true;
+        });
+    }
+#endif
 
     bool holdStandardInput(TableInput& table)
     {
@@ -480,6 +583,10 @@ private:
                 reportFile.clear();
             }
         }
+        if (m_workbook) {
+            m_workbook->add(m_row, result, m_calculated, reportFile);
+            return;
+        }
         m_line.clear();
         if (m_working)
             appendWorking(result);
@@ -500,11 +607,13 @@ private:
     }
 
     ResultsFile& m_results;
+    ResultsWorkbook* m_workbook;
     ReportWriter m_report;
     bool m_working;
     std::optional<char> m_separator;
     std::optional<DecimalMark> m_mark;
     TableEncoding m_encoding;
+    std::string m_sheet;
     bool m_quiet;
     DecimalMark m_resultMark = DecimalMark::Point;
     TableRecord m_record;
@@ -579,7 +688,7 @@ int main(int argc, char** argv)
 #if !VANTOREL_BATCH_QT
     if (!options.pdfFolder.empty() ||
         std::any_of(options.inputs.begin(), options.inputs.end(),
-                    [](const std::string& input) { return isAssessmentFile(input); })) {
+                    [](const std::string& input) { return isAssessmentFile(input) || isWorkbookFile(input); })) {
         std::fflush(stderr);
         execQtProgram(argv);
         return finish(2);
@@ -620,12 +729,19 @@ int main(int argc, char** argv)
     }
 #endif
 
+    // The results as a table of text, or as a workbook.
     ResultsFile results;
-    if (std::string error; !results.open(options.output, error)) {
+    ResultsWorkbook workbook;
+    const bool toWorkbook = isWorkbookOutput(options.output);
+    const std::string links = options.pdfFolder.empty() ? std::string()
+                                                        : reportLinkFolder(options.output, options.pdfFolder);
+    if (std::string error; toWorkbook ? !workbook.open(options.output, links, error)
+                                      : !results.open(options.output, error)) {
         complain(error);
         return finish(2);
     }
-    Batch batch(results, report, options.working, options.separator, options.mark, options.encoding, options.quiet);
+    Batch batch(results, toWorkbook ? &workbook : nullptr, report, options.working, options.separator, options.mark,
+                options.encoding, options.sheet, options.quiet);
     // Every table is read once before any row is assessed: its numbers decide how the
     // table is read and how the results are written.
     bool fileError = false;
@@ -637,7 +753,7 @@ int main(int argc, char** argv)
     }
     const DecimalMark mark = resultMarkOf(options.mark, tables);
     batch.setResultMark(mark);
-    if (!options.working)
+    if (!options.working && !toWorkbook)
         results.write(resultHeader(mark));
     for (TableInput& table : tables) {
 #if VANTOREL_BATCH_QT
@@ -654,10 +770,10 @@ int main(int argc, char** argv)
     // A results file takes its place only after a run without file errors; standard
     // output has had the rows all along.
     if (fileError || batch.reportFailed()) {
-        results.discard();
+        toWorkbook ? workbook.discard() : results.discard();
         return finish(2);
     }
-    if (std::string error; !results.commit(error)) {
+    if (std::string error; toWorkbook ? !workbook.commit(error) : !results.commit(error)) {
         complain(error);
         return finish(2);
     }

@@ -60,6 +60,15 @@ void openMissingStandardStreams();
 // LF nor taken away, and a Ctrl+Z does not end the input.
 void useBinaryStandardStreams();
 
+// A new folder that only this user can reach, in the system's folder for temporary
+// files, for a library that keeps temporary files of its own there: its name, which
+// the C library's fopen takes as it is (on Windows the short name, plain ASCII, where
+// the system has one). Empty with `error` set when it cannot be made.
+std::string makePrivateFolder(SystemError& error);
+// Removes a folder made by makePrivateFolder with everything in it; quietly, as there
+// is nothing a user could do about a temporary folder left behind.
+void removeFolderTree(const std::string& path);
+
 // For tests of what a failing disk does, on every system alike: the `nth` next write,
 // sync or move into place of a new file fails with the errno value `code`; for a file
 // written over in place, also the keeping of its earlier content beside it, the copy

@@ -62,7 +62,11 @@ private:
 
 extern "C" void removeUnfinishedAndEnd(int signal)
 {
-    forEachUnfinished([](const char* path) { ::unlink(path); });
+    // A folder in the list (a library's temporary one) goes once the files in it have.
+    forEachUnfinished([](const char* path) {
+        if (::unlink(path) != 0)
+            ::rmdir(path);
+    });
     // The handler was reset to the default on entry; the signal, raised again, ends
     // the program once this handler returns, as if no handler had been there.
     ::raise(signal);
@@ -606,6 +610,24 @@ bool canUseNamelessFiles()
 }
 
 }  // namespace
+
+std::string makePrivateFolder(SystemError& error)
+{
+    const char* temporary = std::getenv("TMPDIR");
+    std::string name = std::string(temporary && *temporary ? temporary : "/tmp") + "/vantorel-XXXXXX";
+    // mkdtemp makes it with mode 0700, under a name no one else has taken.
+    if (!::mkdtemp(name.data())) {
+        error = lastSystemError();
+        return {};
+    }
+    return name;
+}
+
+void removeFolderTree(const std::string& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
 
 SystemError lastSystemError()
 {

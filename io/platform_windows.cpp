@@ -6,12 +6,15 @@
 #include "io/systemfile.h"
 #include "io/unfinishedfiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <io.h>
 #include <mutex>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -343,10 +346,11 @@ BOOL WINAPI removeUnfinishedAndEnd(DWORD)
 {
     {
         std::lock_guard lock(namesLock);
+        // A folder in the list (a library's temporary one) goes once the files in it have.
         forEachUnfinished([](const char* path) {
             std::wstring wide;
-            if (wideOf(path, wide))
-                ::DeleteFileW(wide.c_str());
+            if (wideOf(path, wide) && !::DeleteFileW(wide.c_str()))
+                ::RemoveDirectoryW(wide.c_str());
         });
     }
     // Ended as the system's own handler ends a program, with the status that says it
@@ -376,6 +380,51 @@ std::wstring argumentText(const std::wstring& argument)
 }
 
 }  // namespace
+
+std::string makePrivateFolder(SystemError& error)
+{
+    wchar_t temporary[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, temporary);
+    if (length == 0 || length > MAX_PATH) {
+        error = windowsError(length == 0 ? ::GetLastError() : ERROR_FILENAME_EXCED_RANGE);
+        return {};
+    }
+    // The user's own temporary folder is theirs alone; the folder made in it is too.
+    std::wstring base(temporary, length);
+    const auto plain = [](const std::wstring& name) {
+        return std::all_of(name.begin(), name.end(), [](wchar_t c) { return c > 0 && c < 0x80; });
+    };
+    if (!plain(base)) {
+        wchar_t shortName[MAX_PATH + 1];
+        const DWORD shortLength = ::GetShortPathNameW(base.c_str(), shortName, MAX_PATH + 1);
+        if (shortLength > 0 && shortLength <= MAX_PATH && plain(std::wstring(shortName, shortLength)))
+            base.assign(shortName, shortLength);
+    }
+    static const wchar_t letters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::wstring name = base + L"vantorel-";
+        for (int i = 0; i < 8; ++i)
+            name += letters[random() % 36];
+        if (::CreateDirectoryW(name.c_str(), nullptr))
+            return utf8Of(name);
+        if (::GetLastError() != ERROR_ALREADY_EXISTS) {
+            error = windowsError(::GetLastError());
+            return {};
+        }
+    }
+    error = windowsError(ERROR_ALREADY_EXISTS);
+    return {};
+}
+
+void removeFolderTree(const std::string& path)
+{
+    std::wstring wide;
+    if (!wideOf(path, wide))
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(wide), ignored);
+}
 
 SystemError lastSystemError()
 {

@@ -4,7 +4,8 @@
 # writes the installer's lists of files to install and to remove.
 #
 # Variables: STAGE (the folder to fill), PROGRAMS, QT_PREFIX, RUNTIME_DIRS, OBJDUMP,
-# SOURCE_DIR, FONTS_DIR, FONTS_LICENCE, FILES_NSH, UNFILES_NSH.
+# SOURCE_DIR, FONTS_DIR, FONTS_LICENCE, LIBRARY_LICENCES (the notices of the libraries
+# linked in statically), FILES_NSH, UNFILES_NSH.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${STAGE}")
@@ -73,6 +74,12 @@ foreach(family Sans Serif)
   endforeach()
 endforeach()
 file(COPY_FILE "${FONTS_LICENCE}" "${STAGE}/fonts/LICENCE.txt")
+
+# The workbook libraries are linked into the programs; their notices go with them.
+file(MAKE_DIRECTORY "${STAGE}/licences")
+foreach(licence IN LISTS LIBRARY_LICENCES)
+  file(COPY "${licence}" DESTINATION "${STAGE}/licences")
+endforeach()
 
 file(MAKE_DIRECTORY "${STAGE}/examples")
 file(COPY "${SOURCE_DIR}/examples/worked-example.vantorel" DESTINATION "${STAGE}/examples")

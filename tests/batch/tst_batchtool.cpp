@@ -198,9 +198,9 @@ void TestBatchTool::exitStatus_data()
         << QByteArray("vantorel-batch: no/such/folder/out.csv: ") +
                (kNotThere.isEmpty() ? QByteArray() : QByteArray("the folder \"no/such/folder\" does not exist"));
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << QByteArray() << 0
-                          << QByteArray("Usage: vantorel-batch [--pdf DIR] [-o OUT.csv] [--force] [--working] [-d CHAR]\n"
-                                        "                      [--decimal-point | --decimal-comma] [--encoding NAME]\n"
-                                        "                      [-q] INPUT...\n")
+                          << QByteArray("Usage: vantorel-batch [--pdf DIR] [-o OUT.csv|OUT.xlsx] [--force] [--working]\n"
+                                        "                      [-d CHAR] [--decimal-point | --decimal-comma]\n"
+                                        "                      [--encoding NAME] [--sheet NAME] [-q] INPUT...\n")
                           << QByteArray();
     QTest::newRow("both decimal marks stated")
         << QStringList{QStringLiteral("--decimal-point"), QStringLiteral("--decimal-comma"), QStringLiteral("IN")}

@@ -29,8 +29,8 @@ const QByteArray kNotThere = "No such file or directory";
 #endif
 
 // Runs `command`, a program and its arguments, in `folder`, in the environment runTool
-// gives the tool.
-ToolRun runCommand(const QStringList& command, const QString& folder)
+// gives the tool. Only the POSIX cases (a shell, another user) use it.
+[[maybe_unused]] ToolRun runCommand(const QStringList& command, const QString& folder)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -3,29 +3,25 @@
 // Each measurement runs in a fresh process: the program starts itself again with
 // `--child KIND`, so nothing an earlier run loaded into memory (fonts, plugins,
 // pictures) helps the next one; the system's disk caches still do, as for a user.
-// The parent alternates the kinds and reports min and median of each.
+// The parent starts the program and an empty window in pairs, alternated, and reports
+// the median of the pairs' ratios beside min and median of each step.
 //
-//   bench_startup [--runs N]   start-up of the main window against an empty window
-//                              (and one with a single label, which loads the fonts);
-//                              the map's opening and memory are in bench_map
-//   bench_startup --child main|empty|label
+//   bench_startup [--runs N]   N pairs (21 unless given): the main window's start-up
+//                              against an empty window's; the map's opening and memory
+//                              are in bench_map
+//   bench_startup --child main|empty
 //
 // The offscreen platform is used unless QT_QPA_PLATFORM is set; under a real X
 // server pass QT_QPA_PLATFORM=xcb.
 
-#include "ui/common/printdialog.h"
-#include "ui/common/alerts.h"
-#include "files/clock.h"
-#include "report/fontsubstitutes.h"
 #include "ui/common/twips.h"
 #include "ui/main/mainwindow.h"
+#include "ui/main/startup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QIcon>
-#include <QLabel>
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
@@ -101,41 +97,32 @@ int startupChild(int argc, char** argv, const std::string& kind)
     QApplication app(argc, argv);
     const std::int64_t appNs = nowNs();
     failAfterTimeout();
-    // Each piece main() builds, timed apart so that a slow start-up shows its cause.
-    std::int64_t iconNs = appNs, printDialogNs = appNs, windowNs = appNs;
-    std::optional<SystemAlerts> alerts;
-    std::optional<SystemClock> clock;
-    std::optional<SystemPrintDialog> printDialog;
-    std::optional<MainWindow> mainWindow;
+    // What main() builds, in its order, timed in two parts so that a slow start-up
+    // shows its cause.
+    std::int64_t prepareNs = appNs;
+    std::optional<Program> program;
     std::optional<QWidget> plain;
     QWidget* window = nullptr;
     if (kind == "main") {
-        installFontSubstitutes();
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
-        iconNs = nowNs();
-        alerts.emplace();
-        clock.emplace();
-        printDialog.emplace();
-        printDialogNs = nowNs();
-        mainWindow.emplace(*alerts, *clock, *printDialog);
-        window = &*mainWindow;
+        prepareApplication();
+        prepareNs = nowNs();
+        program.emplace();
+        window = &program->window();
     } else {
         plain.emplace();
         // About the main window's size, so that both fill a similar backing store.
         plain->resize(twipsSize(8655, 6870));
-        if (kind == "label")
-            (new QLabel(QStringLiteral("One line of text"), &*plain))->move(20, 20);
         window = &*plain;
     }
     if (const QScreen* screen = window->screen())
         window->move(screen->availableGeometry().center() - window->rect().center());
-    windowNs = nowNs();
+    const std::int64_t windowNs = nowNs();
     FirstPaint watch(window, [] { QCoreApplication::exit(0); });
     window->show();
     app.exec();
-    std::printf("start %lld app %lld icon %lld printdialog %lld window %lld paint %lld frame %lld\n",
-                static_cast<long long>(startNs), static_cast<long long>(appNs), static_cast<long long>(iconNs),
-                static_cast<long long>(printDialogNs), static_cast<long long>(windowNs),
+    std::printf("start %lld app %lld prepare %lld window %lld paint %lld frame %lld\n",
+                static_cast<long long>(startNs), static_cast<long long>(appNs), static_cast<long long>(prepareNs),
+                static_cast<long long>(windowNs),
                 static_cast<long long>(watch.paintNs), static_cast<long long>(watch.frameNs));
     std::fflush(stdout);
     return 0;
@@ -147,9 +134,8 @@ struct Run {
     double frame = 0;        // .. the whole first frame painted and flushed
     double launch = 0;       // from the parent starting the process .. first paint event
     double application = 0;  // QApplication's constructor
-    double icon = 0;         // font substitutes and the window icon
-    double printDialog = 0;  // alerts, clock and print dialog
-    double window = 0;       // the window's constructor and placing it
+    double prepare = 0;      // the application's set-up: font substitutes, style, window icon
+    double window = 0;       // the window and its alerts, clock and print dialog made, and placed
     double show = 0;         // show() .. first paint event
 };
 
@@ -176,17 +162,17 @@ std::optional<Run> startupRun(const char* kind, const QProcessEnvironment& env)
     const auto out = runChild({QStringLiteral("--child"), QString::fromLatin1(kind)}, env, &launchedNs);
     if (!out)
         return std::nullopt;
-    long long start = 0, app = 0, icon = 0, printDialog = 0, window = 0, paint = 0, frame = 0;
-    if (std::sscanf(out->constData(), "start %lld app %lld icon %lld printdialog %lld window %lld paint %lld frame %lld",
-                    &start, &app, &icon, &printDialog, &window, &paint, &frame)
-            != 7
+    long long start = 0, app = 0, prepare = 0, window = 0, paint = 0, frame = 0;
+    if (std::sscanf(out->constData(), "start %lld app %lld prepare %lld window %lld paint %lld frame %lld", &start,
+                    &app, &prepare, &window, &paint, &frame)
+            != 6
         || paint == 0) {
         std::fprintf(stderr, "bench_startup: unreadable child output: %s\n", out->constData());
         return std::nullopt;
     }
     const auto ms = [](long long from, long long to) { return (to - from) / 1e6; };
-    return Run{ms(start, paint),  ms(start, frame),        ms(launchedNs, paint),  ms(start, app),
-               ms(app, icon),      ms(icon, printDialog),  ms(printDialog, window), ms(window, paint)};
+    return Run{ms(start, paint), ms(start, frame),   ms(launchedNs, paint), ms(start, app),
+               ms(app, prepare), ms(prepare, window), ms(window, paint)};
 }
 
 double median(std::vector<double> values)
@@ -209,59 +195,86 @@ std::vector<double> column(const std::vector<Run>& runs, double Run::*field)
     return values;
 }
 
-bool benchStartup(int count, const QProcessEnvironment& env)
+// The median of the pairs' ratios, and its spread.
+struct Ratio {
+    double median = 0, low = 0, high = 0;
+};
+
+Ratio pairedRatio(const std::vector<double>& program, const std::vector<double>& empty)
 {
-    const std::array<const char*, 3> kinds{"main", "empty", "label"};
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < program.size(); ++i)
+        ratios.push_back(program[i] / empty[i]);
+    return {median(ratios), minimum(ratios), *std::max_element(ratios.begin(), ratios.end())};
+}
+
+// Each pair starts the program and an empty window one after the other, the program
+// first in every other pair, so that a change in the machine's load between the two
+// falls on both alike; a pair's ratio compares two starts made under the same load.
+bool benchStartup(int pairs, const QProcessEnvironment& env)
+{
     // One unrecorded run of each warms the disk cache, as any start but the very
     // first after boot finds it.
-    for (const char* kind : kinds) {
+    for (const char* kind : {"main", "empty"}) {
         if (!startupRun(kind, env))
             return false;
     }
-    std::array<std::vector<Run>, 3> runs;
-    for (int i = 0; i < count; ++i) {
-        for (std::size_t k = 0; k < kinds.size(); ++k) {
-            const auto run = startupRun(kinds[k], env);
+    std::vector<Run> program, empty;
+    for (int i = 0; i < pairs; ++i) {
+        const bool programFirst = i % 2 == 0;
+        for (int k = 0; k < 2; ++k) {
+            const bool isProgram = (k == 0) == programFirst;
+            const auto run = startupRun(isProgram ? "main" : "empty", env);
             if (!run)
                 return false;
-            runs[k].push_back(*run);
+            (isProgram ? program : empty).push_back(*run);
         }
     }
 
-    std::printf("Start-up, %d fresh processes of each kind, alternating; ms, min / median\n", count);
-    std::printf("  %-38s %15s %15s %7s %15s\n", "", "main window", "empty QWidget", "ratio", "QWidget+QLabel");
+    std::printf("Start-up, %d pairs of fresh processes (the program and an empty window, alternated); ms, min / median\n",
+                pairs);
+    std::printf("  %-38s %15s %15s %22s\n", "", "program", "empty QWidget", "paired ratio (range)");
     const auto row = [&](const char* name, double Run::*field, bool ratio) {
-        const auto m = column(runs[0], field), e = column(runs[1], field), l = column(runs[2], field);
+        const auto m = column(program, field), e = column(empty, field);
         std::printf("  %-38s %6.1f / %6.1f %6.1f / %6.1f", name, minimum(m), median(m), minimum(e), median(e));
-        if (ratio)
-            std::printf(" %6.2fx", median(m) / median(e));
-        else
-            std::printf(" %7s", "");
-        std::printf(" %6.1f / %6.1f\n", minimum(l), median(l));
+        if (ratio) {
+            const Ratio r = pairedRatio(m, e);
+            std::printf("   %5.2fx (%.2f..%.2f)", r.median, r.low, r.high);
+        }
+        std::printf("\n");
     };
     row("before QApplication .. first Paint", &Run::paint, true);
     row("before QApplication .. frame flushed", &Run::frame, true);
     row("process launch .. first Paint", &Run::launch, true);
     row("  of which QApplication()", &Run::application, false);
-    row("  font substitutes, window icon", &Run::icon, false);
-    row("  alerts, clock, print dialog", &Run::printDialog, false);
-    row("  window constructed and placed", &Run::window, false);
+    row("  fonts, style, icon", &Run::prepare, false);
+    row("  window made and placed", &Run::window, false);
     row("  show() .. first Paint", &Run::show, false);
-    const double ratio = median(column(runs[0], &Run::paint)) / median(column(runs[1], &Run::paint));
+
+    // The program's own part: what it adds to an empty window's start, pair by pair.
+    std::vector<double> own;
+    const auto m = column(program, &Run::paint), e = column(empty, &Run::paint);
+    for (std::size_t i = 0; i < m.size(); ++i)
+        own.push_back(m[i] - e[i]);
+    std::printf("  the program's own milliseconds (program - empty window, median of the pairs): %.1f ms\n", median(own));
+
+    const Ratio ratio = pairedRatio(m, e);
+    constexpr double kGoal = 1.3;
     // Offscreen an empty window never loads the fonts, which any window on a display
     // does in QApplication: the goal is judged on a display.
     if (env.value(QStringLiteral("QT_QPA_PLATFORM")).startsWith(QLatin1String("offscreen")))
-        std::printf("  goal: main window within 1.5x the empty window: judged under an X server only"
-                    " (QT_QPA_PLATFORM=xcb, as make bench runs it)\n\n");
+        std::printf("  goal: the program within %.1fx the empty window: judged under an X server only"
+                    " (QT_QPA_PLATFORM=xcb, as make bench runs it)\n\n",
+                    kGoal);
     else
-        std::printf("  goal: main window within 1.5x the empty window: %s (%.3fx)\n\n", ratio <= 1.5 ? "met" : "MISSED",
-                    ratio);
+        std::printf("  goal: the program within %.1fx the empty window, median of %d pairs: %s (%.2fx)\n\n", kGoal,
+                    pairs, ratio.median <= kGoal ? "met" : "MISSED", ratio.median);
     return true;
 }
 
 int parent(int argc, char** argv)
 {
-    int runs = 7;
+    int runs = 21;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::max(1, std::atoi(argv[i + 1]));
@@ -282,7 +295,7 @@ int main(int argc, char** argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         const std::string kind = argv[2];
-        if (kind == "main" || kind == "empty" || kind == "label")
+        if (kind == "main" || kind == "empty")
             return startupChild(argc, argv, kind);
         std::fprintf(stderr, "unknown child kind %s\n", argv[2]);
         return 2;

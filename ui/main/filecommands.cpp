@@ -96,6 +96,7 @@ void MainWindow::createRecentFileActions()
     }
     spaceRecent = mnuFile->addSeparator();
     spaceRecent->setObjectName(u"spaceRecent"_s);
+    // Read now: the File menu's entries are the list, also to assistive tools.
     updateRecentMenu();
 }
 

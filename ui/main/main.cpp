@@ -1,19 +1,12 @@
-#include "ui/common/alerts.h"
-#include "files/clock.h"
 #include "files/nativename.h"
-#include "files/recentfiles.h"
 #include "files/programinfo.h"
-#include "io/filewriter.h"
+#include "files/recentfiles.h"
 #include "io/platform.h"
-#include "report/fontsubstitutes.h"
-#include "ui/common/printdialog.h"
-#include "report/printsystem.h"
-#include "ui/common/focusframestyle.h"
 #include "ui/main/mainwindow.h"
+#include "ui/main/startup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -67,7 +60,8 @@ int main(int argc, char* argv[])
         return usageError(QStringLiteral("one assessment file at a time, please"));
 
     // Settings that cannot be read as an ordinary file (a named pipe would keep Qt
-    // waiting for ever) are left alone, and the program starts without them.
+    // waiting for ever) are left alone, and the program starts without them. Looked at
+    // here, before anything of Qt's, so that this is the first line on the terminal.
     if (const QString problem = vantorel::RecentFiles::settingsProblem(); !problem.isEmpty())
         std::fprintf(stderr, "vantorel: %s; the settings in it are ignored and recent files are not kept\n",
                      problem.toUtf8().constData());
@@ -76,20 +70,9 @@ int main(int argc, char* argv[])
                      readOnly.toUtf8().constData());
 
     QApplication app(argc, argv);
-    // A window stopped while it saves or exports leaves no half-written file behind.
-    vantorel::removeUnfinishedFilesOnSignals();
-    vantorel::installFontSubstitutes();
-    QApplication::setStyle(new vantorel::FocusFrameStyle);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
-
-    vantorel::SystemAlerts alerts;
-    vantorel::SystemClock clock;
-    // Shared with the thread that asks whether the print system answers, which may
-    // outlive the question.
-    const std::shared_ptr<const vantorel::PrintSystem> printSystem = vantorel::systemPrintSystem();
-    vantorel::SystemPrintDialog printDialog(
-        [printSystem](int milliseconds) { return printSystem->reachable(milliseconds); });
-    vantorel::MainWindow window(alerts, clock, printDialog);
+    vantorel::prepareApplication();
+    vantorel::Program program;
+    vantorel::MainWindow& window = program.window();
     window.show();
     if (!parser.positionalArguments().isEmpty()) {
         // Once the window is up, so that a refusal has it to stand over.

@@ -56,14 +56,17 @@
 namespace vantorel {
 
 MainWindow::MainWindow(Alerts& alerts, const Clock& clock, PrintDialog& printDialog, QWidget* parent)
-    : QMainWindow(parent), m_alerts(alerts), m_clock(clock), m_printDialog(printDialog), m_printSystem(systemPrintSystem())
+    : QMainWindow(parent), m_alerts(alerts), m_clock(clock), m_printDialog(printDialog),
+      // Made now, as it costs nothing: it loads the print system's library at the first report.
+      m_printSystem(systemPrintSystem())
 {
     setObjectName(QStringLiteral("frmMain"));
     updateCaption();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(sansSerifFont());
-    // Before any control exists, so that assistive tools see every one the same way.
+    // Before any control exists, so that assistive tools see every one the same way;
+    // a factory costs nothing until an interface is asked of it.
     nameOptionsByTheirOwnCaption();
     readLineEditsWhole();
     tellStateOfCheckableMenuEntries();
@@ -117,6 +120,8 @@ void MainWindow::createTabs()
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->setGeometry(twipsRect(120, 120, 8400, 6015));
 
+    // Every page is built now: a page's controls hold its part of the inputs, which the
+    // window reads and sets, and tests and assistive tools find, before it is shown.
     m_structureTab = new StructureTab(m_alerts);
     SSTab1->addTab(m_structureTab, QStringLiteral("Structure"));
     const auto& tables = factorTables();

@@ -299,7 +299,10 @@ bool ResultsWorkbook::commit(std::string& error)
 void ResultsWorkbook::close()
 {
     if (m_workbook) {
-        lxw_workbook_free(m_workbook);
+        // Closed rather than freed: freeing leaves the sheet's row file open, and Windows
+        // removes no open file, so the private folder would stay behind. What closing
+        // writes there goes with the folder.
+        workbook_close(m_workbook);
         m_workbook = nullptr;
         m_sheet = nullptr;
     }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -21,9 +22,11 @@ struct ToolRun {
     QByteArray err;
 };
 
+// Made absolute here, with its drive under Wine, so that the tool finds it also when run
+// in a folder on another drive.
 inline QString fixture(const char* name)
 {
-    return QStringLiteral(VANTOREL_BATCH_FIXTURES "/") + QLatin1String(name);
+    return QFileInfo(QStringLiteral(VANTOREL_BATCH_FIXTURES "/") + QLatin1String(name)).absoluteFilePath();
 }
 
 inline QByteArray readAll(const QString& path)

@@ -266,7 +266,7 @@ void TestBatchWorkbooks::resultsWorkbookLinksItsReports()
     const ToolRun run = runTool({QStringLiteral("-o"), QStringLiteral("out/results.xlsx"), QStringLiteral("--pdf"),
                                  QStringLiteral("reports"), fixture("structures-en.xlsx")},
                                 {}, folder);
-    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.exitCode == 1, run.err.constData());
     const SheetRead sheet = readSheetFile(folder + "/out/results.xlsx");
     QCOMPARE(sheet.rows.at(1).cells.at(9).text, std::string("Gatehouse.pdf"));
     QVERIFY(QFile::exists(folder + "/reports/Gatehouse.pdf"));

@@ -18,9 +18,10 @@ OPTIONS = [6, 7, 5, 3, 4]
 NAMES = ["Barn", "Gebäude", "Chapel, north", 'The "Old" Mill', "倉庫", "Tower", "Café",
          "Water tower", "Mast", "Hall; east", "Terrace 1-6", " Lodge "]
 # Texts a dimension box may be given: numbers in the forms the program reads, and
-# others it refuses.
+# others it refuses (a comma as a thousands separator among them: the table
+# itself shows decimal points).
 ODD_DIMENSIONS = ["", "0", "-5", "abc", "1D2", "&H10", "12/5", " 7", "1e3", "1000.00001",
-                  "1000", "0.0001", "3,5", "٣"]
+                  "1000", "0.0001", "3,500", "٣"]
 
 
 def dimension(rng):

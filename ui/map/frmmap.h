@@ -43,7 +43,7 @@ public:
     // "Map view: north-west, 20% across, 15% down".
     QString whereTheViewIs() const;
 
-    // The window's controls, named as they were on the original form:
+    // The window's controls, by the program's own established names:
     QWidget* Picture1 = nullptr;        // the viewport: the sunken box the map is seen through
     MapCanvas* Picture2 = nullptr;      // the canvas: the whole map, moved about inside Picture1
     QScrollBar* VScroll1 = nullptr;     // the vertical bar: how far down the map the view is
